@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the tour need, when any is missing.
+set -euo pipefail
+packages=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
+          qt6-base-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libxdo-dev libcanberra-dev fonts-liberation fonts-dejavu-core
+          xvfb xauth x11-apps imagemagick)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
