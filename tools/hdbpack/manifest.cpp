@@ -1,0 +1,267 @@
+#include "tools/hdbpack/manifest.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/files/files.h"
+#include "platform/rtf/rtf.h"
+#include "platform/text/codepage.h"
+#include "platform/text/vbstring.h"
+
+namespace hdbpack {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+    throw ManifestError(where.empty() ? what : where + ": " + what);
+}
+
+std::string at(const std::string& where, const std::string& key) { return where.empty() ? key : where + "." + key; }
+
+const char* typeName(const json& v) {
+    switch (v.type()) {
+    case json::value_t::null: return "null";
+    case json::value_t::object: return "an object";
+    case json::value_t::array: return "an array";
+    case json::value_t::string: return "a string";
+    case json::value_t::boolean: return "a boolean";
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: return "an integer";
+    case json::value_t::number_float: return "a number";
+    default: return "something else";
+    }
+}
+
+// Manifest text in the stored code page, checked against the field it goes into.
+std::string text(const json& v, const std::string& where, std::size_t width) {
+    if (!v.is_string()) fail(where, std::string("expected a string, found ") + typeName(v));
+    std::string s = vb::utf8ToCp1252(v.get<std::string>());
+    if (s.size() > width)
+        fail(where, "\"" + v.get<std::string>() + "\" is " + std::to_string(s.size()) + " characters long; at most " +
+                        std::to_string(width) + " fit");
+    return s;
+}
+
+std::int64_t integer(const json& v, const std::string& where, std::int64_t lo, std::int64_t hi) {
+    if (!v.is_number_integer()) fail(where, std::string("expected an integer, found ") + typeName(v));
+    auto n = v.get<std::int64_t>();
+    if (n < lo || n > hi) fail(where, std::to_string(n) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
+    return n;
+}
+
+const json* member(const json& obj, const char* key) {
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+const json& required(const json& obj, const char* key, const std::string& where) {
+    const json* v = member(obj, key);
+    if (!v) fail(where, std::string("\"") + key + "\" is missing");
+    return *v;
+}
+
+void onlyKeys(const json& obj, std::initializer_list<const char*> keys, const std::string& where) {
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        bool known = false;
+        for (const char* k : keys) known = known || it.key() == k;
+        if (!known) fail(where, "unknown key \"" + it.key() + "\"");
+    }
+}
+
+const json& arrayOf(const json& obj, const char* key, const std::string& where) {
+    static const json empty = json::array();
+    const json* v = member(obj, key);
+    if (!v) return empty;
+    if (!v->is_array()) fail(at(where, key), std::string("expected an array, found ") + typeName(*v));
+    return *v;
+}
+
+void readFont(const json& v, const std::string& where, std::string& name, std::int16_t& size) {
+    if (!v.is_object()) fail(where, std::string("expected an object {\"name\", \"size\"}, found ") + typeName(v));
+    onlyKeys(v, {"name", "size"}, where);
+    if (const json* n = member(v, "name")) name = vb::Trim(text(*n, at(where, "name"), 16));
+    if (const json* s = member(v, "size")) size = static_cast<std::int16_t>(integer(*s, at(where, "size"), 1, 32767));
+}
+
+std::string lfToCrLf(const std::string& s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\n' && (i == 0 || s[i - 1] != '\r')) out += '\r';
+        out += s[i];
+    }
+    return out;
+}
+
+bool endsWithRtf(const std::string& path) {
+    return vb::LCase(std::filesystem::path(path).extension().string()) == ".rtf";
+}
+
+void readContent(const json& o, const std::string& where, const std::string& baseDir, const Database& db,
+                 ObjectDesc& d) {
+    const json* file = member(o, "file");
+    const json* inl = member(o, "text");
+    if (file && inl) fail(where, "give either \"file\" or \"text\", not both");
+    std::string raw;
+    bool isRtf = false, isText = true;
+    if (file) {
+        if (!file->is_string()) fail(at(where, "file"), std::string("expected a path, found ") + typeName(*file));
+        std::filesystem::path p = file->get<std::string>();
+        if (p.is_relative()) p = std::filesystem::path(baseDir) / p;
+        auto bytes = vb::ReadFile(p.string());
+        if (!bytes) fail(at(where, "file"), "cannot read " + p.string());
+        raw = std::move(*bytes);
+        isRtf = endsWithRtf(p.string());
+        isText = d.type == hdb::kind::Topic || d.type == hdb::kind::Note;
+    } else if (inl) {
+        if (!inl->is_string()) fail(at(where, "text"), std::string("expected a string, found ") + typeName(*inl));
+        raw = inl->get<std::string>();
+    } else if (d.type == hdb::kind::Topic || d.type == hdb::kind::Note) {
+        fail(where, "a topic or note needs \"file\" or \"text\"");
+    } else {
+        fail(where, "an attached object needs \"file\" or \"text\"");
+    }
+
+    if (d.type == hdb::kind::Topic) {
+        if (isRtf) {
+            d.content = std::move(raw);
+        } else {
+            std::string name = d.fontName.empty() ? db.fontName : d.fontName;
+            std::int16_t size = d.fontSize == 0 ? db.fontSize : d.fontSize;
+            d.content = rtf::write(vb::utf8ToCp1252(raw), name, size);
+        }
+    } else if (d.type == hdb::kind::Note) {
+        // Notes are plain text with the line ends of the stored format.
+        d.content = isRtf ? raw : lfToCrLf(vb::utf8ToCp1252(raw));
+    } else {
+        // File contents are bytes; inline text is the writer's text.
+        d.content = isText && !file ? vb::utf8ToCp1252(raw) : raw;
+    }
+}
+
+std::string jidKey(const ObjectDesc& d) {
+    const char* prefix = d.type == hdb::kind::Note ? "_n" : d.type == hdb::kind::Picture ? "_b" : "_t";
+    return prefix + vb::LngStr(d.jid);
+}
+
+} // namespace
+
+std::optional<std::int16_t> typeByName(std::string_view name) {
+    static const std::map<std::string, std::int16_t, std::less<>> types{
+        {"topic", hdb::kind::Topic},       {"note", hdb::kind::Note},         {"picture", hdb::kind::Picture},
+        {"program", hdb::kind::Program},   {"file", hdb::kind::Binary},       {"web", hdb::kind::WebPage},
+        {"pdf", hdb::kind::Pdf},           {"document", hdb::kind::Document}, {"spreadsheet", hdb::kind::Spreadsheet},
+        {"archive", hdb::kind::Archive}};
+    auto it = types.find(name);
+    if (it == types.end()) return std::nullopt;
+    return it->second;
+}
+
+Database readManifest(std::string_view source, const std::string& baseDir) {
+    json m;
+    try {
+        m = json::parse(source);
+    } catch (const json::parse_error& e) {
+        throw ManifestError(std::string("not valid JSON: ") + e.what());
+    }
+    if (!m.is_object()) fail("", std::string("the manifest must be a JSON object, found ") + typeName(m));
+    onlyKeys(m, {"font", "info", "classes", "objects", "keywords", "index"}, "");
+
+    Database db;
+    if (const json* f = member(m, "font")) readFont(*f, "font", db.fontName, db.fontSize);
+
+    const json& info = arrayOf(m, "info", "");
+    if (info.size() > 3) fail("info", "at most three lines");
+    for (std::size_t k = 0; k < info.size(); ++k) db.info[k] = text(info[k], "info[" + std::to_string(k) + "]", 126);
+
+    std::set<std::string> classKeys;
+    const json& classes = arrayOf(m, "classes", "");
+    for (std::size_t c = 0; c < classes.size(); ++c) {
+        std::string where = "classes[" + std::to_string(c) + "]";
+        std::string name = vb::RTrim(text(classes[c], where, 80));
+        if (name.empty()) fail(where, "a class needs a name");
+        std::string key = vb::RTrim(vb::Left(name, 44));
+        if (key == "Classes") fail(where, "a class cannot be named \"Classes\"");
+        if (!classKeys.insert(key).second)
+            fail(where, "\"" + classes[c].get<std::string>() + "\" repeats the first 44 characters of another class");
+        db.classes.push_back(name);
+    }
+
+    std::set<std::string> objectKeys;
+    const json& objects = arrayOf(m, "objects", "");
+    for (std::size_t o = 0; o < objects.size(); ++o) {
+        std::string where = "objects[" + std::to_string(o) + "]";
+        const json& v = objects[o];
+        if (!v.is_object()) fail(where, std::string("expected an object, found ") + typeName(v));
+        onlyKeys(v, {"type", "class", "title", "jid", "file", "text", "font", "index"}, where);
+        ObjectDesc d;
+        const json& type = required(v, "type", where);
+        if (type.is_string()) {
+            auto t = typeByName(type.get<std::string>());
+            if (!t)
+                fail(at(where, "type"), "unknown type \"" + type.get<std::string>() +
+                                            "\" (topic, note, picture, program, file, web, pdf, document, "
+                                            "spreadsheet, archive, or a number)");
+            d.type = *t;
+        } else {
+            d.type = static_cast<std::int16_t>(integer(type, at(where, "type"), -32768, 32767));
+        }
+        // Objects name their class by its first 44 characters; the full name is accepted too.
+        d.className = vb::RTrim(vb::Left(text(required(v, "class", where), at(where, "class"), 80), 44));
+        if (!classKeys.count(d.className))
+            fail(at(where, "class"), "\"" + v["class"].get<std::string>() + "\" is not one of the classes");
+        d.title = text(required(v, "title", where), at(where, "title"), 78);
+        d.jid = static_cast<std::int32_t>(integer(required(v, "jid", where), at(where, "jid"), INT32_MIN, INT32_MAX));
+        if (!objectKeys.insert(jidKey(d)).second)
+            fail(at(where, "jid"), "JID " + std::to_string(d.jid) + " is already used by an object of the same kind");
+        if (const json* f = member(v, "font")) readFont(*f, at(where, "font"), d.fontName, d.fontSize);
+        if (const json* ix = member(v, "index")) {
+            if (!ix->is_boolean()) fail(at(where, "index"), std::string("expected true or false, found ") + typeName(*ix));
+            d.indexed = ix->get<bool>();
+        }
+        readContent(v, where, baseDir, db, d);
+        db.objects.push_back(std::move(d));
+    }
+
+    const json& keywords = arrayOf(m, "keywords", "");
+    for (std::size_t k = 0; k < keywords.size(); ++k) {
+        std::string where = "keywords[" + std::to_string(k) + "]";
+        const json& v = keywords[k];
+        if (!v.is_object()) fail(where, std::string("expected an object {\"word\", \"jid\"}, found ") + typeName(v));
+        onlyKeys(v, {"word", "jid"}, where);
+        KeywordDesc kw;
+        kw.word = text(required(v, "word", where), at(where, "word"), 110);
+        if (vb::Trim(kw.word).empty()) fail(at(where, "word"), "a keyword cannot be blank");
+        kw.jid = static_cast<std::int32_t>(integer(required(v, "jid", where), at(where, "jid"), INT32_MIN, INT32_MAX));
+        db.keywords.push_back(std::move(kw));
+    }
+
+    // A top-level index lists the JIDs that get entries; it replaces the per-object flags.
+    if (const json* ix = member(m, "index")) {
+        if (!ix->is_array()) fail("index", std::string("expected an array of JIDs, found ") + typeName(*ix));
+        std::set<std::int32_t> jids;
+        for (std::size_t i = 0; i < ix->size(); ++i) {
+            std::string where = "index[" + std::to_string(i) + "]";
+            auto jid = static_cast<std::int32_t>(integer((*ix)[i], where, INT32_MIN, INT32_MAX));
+            bool any = false;
+            for (const auto& d : db.objects) any = any || d.jid == jid;
+            if (!any) fail(where, "no object has JID " + std::to_string(jid));
+            jids.insert(jid);
+        }
+        for (auto& d : db.objects) d.indexed = jids.count(d.jid) > 0;
+    }
+    return db;
+}
+
+Database readManifestFile(const std::string& path) {
+    auto bytes = vb::ReadFile(path);
+    if (!bytes) throw ManifestError("cannot read " + path);
+    auto base = std::filesystem::path(path).parent_path().string();
+    return readManifest(*bytes, base.empty() ? "." : base);
+}
+
+} // namespace hdbpack
