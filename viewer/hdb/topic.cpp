@@ -1,0 +1,80 @@
+#include "viewer/hdb/topic.h"
+
+#include <algorithm>
+
+#include "platform/files/files.h"
+#include "platform/text/vbstring.h"
+
+namespace hdb {
+
+void GetTopic(orb::ViewerState& g, TopicEditor& editor) {
+    if (!g.gDBFile.isOpen()) return;
+    const std::int64_t count =
+        std::min<std::int64_t>({g.gIndexCount, std::int64_t(g.gIndexJID.size()) - 1,
+                                std::int64_t(g.gIndexRecNo.size()) - 1});
+    vb::Record rec;
+    for (std::int64_t i = 1; i <= count; ++i) {
+        if (g.gIndexJID[i] != g.gJID) continue;
+        if (!g.gDBFile.read(g.gIndexRecNo[i], rec)) return;
+        g.gIndexEntry = decodeIndexEntry(rec);
+        if (!g.gDBFile.read(g.gIndexEntry.TopicRecNo, rec)) return;
+        g.gTopic = decodeTopic(rec);
+        // ReadBytes checks the range against the file before it allocates, so a bogus
+        // length or start costs nothing.
+        auto text = vb::ReadBytes(g.gDBPath, (std::int64_t(g.gIndexEntry.TextFirstRec) - 1) * 128,
+                                  g.gIndexEntry.TextLength);
+        if (!text) return;
+        g.gTopicText = std::move(*text);
+    }
+    if (g.gTopic.Kind == "t") {
+        g.gCurrentKey = "_t" + vb::LngStr(g.gJID);
+        g.gFontSize = g.gTopic.FontSize;
+        g.gFontName = vb::Trim(g.gTopic.FontName);
+        if (g.gFontName.empty() || g.gFontSize <= 6) {
+            g.gFontName = "Arial";
+            g.gFontSize = 10;
+        }
+        editor.setTextRTF(vb::RTrim(g.gTopicText));
+    } else if (g.gTopic.Kind == "n") {
+        g.gCurrentKey = "_n" + vb::LngStr(g.gJID);
+        g.gNoteText = vb::RTrim(g.gTopicText);
+    }
+}
+
+std::string StripTags(std::string_view in) {
+    std::string t(in);
+    t.push_back('<');
+    const std::size_t n = t.size();
+    std::string result;
+    result.reserve(n);
+    std::size_t s = 0; // 0-based copy position
+    for (std::size_t i = 0; i < n; ++i) {
+        if (t[i] != '<') continue;
+        const std::size_t c = t.find('>', i);
+        if (c == std::string::npos) {
+            result.append(t, s, n - 1 - s);
+            break;
+        }
+        std::string_view caption;
+        if (i + 1 < n && (t[i + 1] == 'j' || t[i + 1] == 'J')) {
+            // Only a comma inside the tag counts; looking past its end would make every
+            // comma-less jump tag rescan the rest of the text.
+            const std::size_t comma = std::string_view(t).substr(i, c - i).find(',');
+            const std::size_t from = i + 4;
+            if (comma != std::string_view::npos && i + comma > from)
+                caption = std::string_view(t).substr(from, i + comma - from);
+        }
+        result.append(t, s, i - s);
+        result.append(caption);
+        s = c + 1;
+        i = c;
+    }
+    return result;
+}
+
+void KillTempFiles(const orb::ViewerState& g) {
+    vb::KillMatching(g.gTmpDir, "orb??");
+    vb::KillMatching(g.gTmpDir, "orb??.*");
+}
+
+} // namespace hdb
