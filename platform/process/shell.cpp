@@ -1,0 +1,125 @@
+#include "platform/process/shell.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vb {
+
+namespace {
+
+ShellService& service() {
+    static ShellService s;
+    return s;
+}
+
+bool isExecutableFile(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
+}
+
+// Looked up before forking: between fork and exec only async-signal-safe calls may run.
+std::string locate(const std::string& program) {
+    if (program.find('/') != std::string::npos) return isExecutableFile(program) ? program : "";
+    const char* env = std::getenv("PATH");
+    std::string path = env ? env : "/usr/local/bin:/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t colon = path.find(':', start);
+        if (colon == std::string::npos) colon = path.size();
+        std::string dir = path.substr(start, colon - start);
+        std::string full = (dir.empty() ? std::string(".") : dir) + "/" + program;
+        if (isExecutableFile(full)) return full;
+        start = colon + 1;
+    }
+    return "";
+}
+
+bool writeAll(int fd, const void* data, std::size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w, n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+} // namespace
+
+bool StartDetached(const ShellRequest& request) {
+    const std::string path = locate(request.program);
+    if (path.empty()) return false;
+
+    std::vector<std::string> strings;
+    strings.reserve(request.arguments.size() + 1);
+    strings.push_back(request.program);
+    strings.insert(strings.end(), request.arguments.begin(), request.arguments.end());
+    std::vector<char*> argv;
+    for (auto& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    // The pipe carries exec's errno back; a successful exec closes it empty.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return false;
+
+    pid_t middle = ::fork();
+    if (middle < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
+    if (middle == 0) {
+        // The middle process ends at once, so the program is inherited by init and never
+        // becomes a zombie of ours.
+        ::setsid();
+        pid_t child = ::fork();
+        if (child < 0) {
+            int e = errno;
+            writeAll(report[1], &e, sizeof e);
+            ::_exit(1);
+        }
+        if (child > 0) ::_exit(0);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::execv(path.c_str(), argv.data());
+        int e = errno;
+        writeAll(report[1], &e, sizeof e);
+        ::_exit(127);
+    }
+
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+    }
+    int childErrno = 0;
+    ssize_t got;
+    do {
+        got = ::read(report[0], &childErrno, sizeof childErrno);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    return got == 0;
+}
+
+ShellService SetShellService(ShellService s) {
+    ShellService previous = std::move(service());
+    service() = std::move(s);
+    return previous;
+}
+
+bool Shell(const std::string& program, const std::vector<std::string>& arguments,
+           ShellWindow window) {
+    if (program.empty()) return false;
+    ShellRequest request{program, arguments, window};
+    if (const ShellService& s = service()) return s(request);
+    return StartDetached(request);
+}
+
+} // namespace vb

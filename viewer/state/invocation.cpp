@@ -1,0 +1,211 @@
+#include "viewer/state/invocation.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/text/vbstring.h"
+
+namespace orb {
+
+namespace {
+
+// Value of a flag: from just after the flag up to the next `end` (exclusive). The text
+// always carries " -end", so the end is always found.
+std::string flagValue(const std::string& text, long flagPos, long flagLen, std::string_view end) {
+    long from = flagPos + flagLen;
+    long to = vb::InStr(from, text, end);
+    if (to == 0) to = static_cast<long>(text.size()) + 1;
+    return vb::Mid(text, from, to - from);
+}
+
+} // namespace
+
+Invocation ParseInvocation(std::string_view loadDB, std::string_view currentPath,
+                           std::int32_t currentJID) {
+    Invocation r;
+    r.text = vb::Trim(vb::LCase(loadDB));
+    r.dbPath = std::string(currentPath);
+    r.jid = currentJID;
+    if (r.text.empty()) return r;
+    if (vb::InStr(r.text, "-") == 0) {
+        r.barePath = true;
+        r.dbPath = r.text;
+        return r;
+    }
+
+    const std::string text = r.text + " -end";
+    std::string dbPath = r.dbPath;
+    std::int32_t jid = r.jid;
+    if (long i = vb::InStr(text, "-db")) {
+        r.hasDB = true;
+        dbPath = vb::Trim(flagValue(text, i, 3, "-"));
+    }
+    if (long i = vb::InStr(text, "-jid")) {
+        r.hasJID = true;
+        double v = vb::Val(flagValue(text, i, 4, "-end"));
+        // The number could not become a JID at all; refusing the request beats showing
+        // whatever a saturated value happens to name.
+        if (!vb::CLngFits(v)) {
+            r.jidOutOfRange = true;
+        } else {
+            jid = vb::CLng(v);
+        }
+    }
+    if (long i = vb::InStr(text, "-k")) {
+        r.hasKeyword = true;
+        r.keyword = vb::Trim(flagValue(text, i, 2, "-end"));
+        jid = 0;
+    }
+    if (!r.jidOutOfRange) {
+        r.dbPath = std::move(dbPath);
+        r.jid = jid;
+    }
+    return r;
+}
+
+InitPlan PlanInit(std::string_view previousPath, const Invocation& request) {
+    InitPlan plan;
+    plan.keyword = request.keyword;
+    if (request.text.empty()) {
+        plan.branch = InitBranch::ShowAndArrange;
+        return plan;
+    }
+    if (request.jidOutOfRange || request.dbPath.empty()) {
+        plan.branch = InitBranch::Usage;
+        return plan;
+    }
+    const std::int32_t jid = request.jid;
+    if (request.dbPath == previousPath) {
+        if (jid > 1) {
+            plan.branch = InitBranch::ShowTopic;
+            return plan;
+        }
+        if (jid == -1) {
+            plan.branch = InitBranch::ShowClipboard;
+            return plan;
+        }
+        plan.keywordBeforeLoad = !request.keyword.empty();
+    }
+    plan.branch = InitBranch::Load;
+    if (jid == -1)
+        plan.after = AfterLoad::Clipboard;
+    else if (jid < 1)
+        plan.after = request.keyword.empty() ? AfterLoad::ShowWindow : AfterLoad::KeywordSearch;
+    else
+        plan.after = AfterLoad::Topic;
+    return plan;
+}
+
+InitPlan ApplyInvocation(ViewerState& state, std::string_view loadDB) {
+    const std::string previousPath = state.gDBPath;
+    Invocation request = ParseInvocation(loadDB, state.gDBPath, state.gJID);
+    InitPlan plan = PlanInit(previousPath, request);
+    // A refused request leaves the state as it was: the open database keeps its path, which
+    // text reads and the same-database test rely on.
+    if (plan.branch != InitBranch::ShowAndArrange && plan.branch != InitBranch::Usage) {
+        state.gDBPath = request.dbPath;
+        state.gJID = request.jid;
+    }
+    return plan;
+}
+
+// ---- case-insensitive path resolution ----
+
+namespace {
+
+bool exists(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0;
+}
+
+bool isDirectory(const std::string& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Bytes >= 0x80 compare exactly: the invocation text was lower-cased in ASCII only, so a
+// multi-byte character in it is spelled as on disk or not at all.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+        if (fold(a[i]) != fold(b[i])) return false;
+    }
+    return true;
+}
+
+std::vector<std::string> splitComponents(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        parts.push_back(path.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return parts;
+}
+
+// Candidates for one component in dir: the exact spelling first when it exists, then the
+// case variants in byte order.
+std::vector<std::string> candidates(const std::string& dir, const std::string& name) {
+    std::vector<std::string> exact, others;
+    if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            std::string entry = e->d_name;
+            if (entry == "." || entry == "..") continue;
+            if (entry == name)
+                exact.push_back(entry);
+            else if (equalsIgnoringAsciiCase(entry, name))
+                others.push_back(entry);
+        }
+        ::closedir(d);
+    }
+    std::sort(others.begin(), others.end());
+    exact.insert(exact.end(), others.begin(), others.end());
+    return exact;
+}
+
+// Depth-first over the components; a directory that matches by name but does not hold the
+// rest gives way to the next candidate.
+bool resolveFrom(const std::string& prefix, const std::vector<std::string>& parts, std::size_t i,
+                 std::string& out) {
+    if (i == parts.size()) {
+        if (!exists(prefix)) return false;
+        out = prefix;
+        return true;
+    }
+    const std::string& name = parts[i];
+    const bool last = i + 1 == parts.size();
+    auto join = [&](const std::string& n) {
+        if (i == 0) return n; // relative path: first component stands alone
+        return prefix + "/" + n;
+    };
+    // Empty components (a leading, doubled or trailing "/"), "." and ".." have no case.
+    if (name.empty() || name == "." || name == "..") {
+        std::string next = join(name);
+        if (!last && !name.empty() && !isDirectory(next)) return false;
+        return resolveFrom(next, parts, i + 1, out);
+    }
+    const std::string dir = i == 0 ? std::string() : (prefix.empty() ? std::string("/") : prefix);
+    for (const std::string& c : candidates(dir, name)) {
+        std::string next = join(c);
+        if (!last && !isDirectory(next)) continue;
+        if (resolveFrom(next, parts, i + 1, out)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string ResolvePathCase(const std::string& path) {
+    if (path.empty() || exists(path)) return path;
+    std::string out;
+    if (resolveFrom(std::string(), splitComponents(path), 0, out)) return out;
+    return path;
+}
+
+} // namespace orb
