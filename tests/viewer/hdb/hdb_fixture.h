@@ -1,0 +1,67 @@
+#pragma once
+// A database written to a private temporary directory, loaded into a fresh viewer state.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/hdbpack/image.h"
+#include "viewer/hdb/loader.h"
+
+namespace hdbtest {
+
+// Every section empty (first greater than last), Arial 10.
+inline hdb::HDBHeader emptyHeader() {
+    hdb::HDBHeader h;
+    h.ClassFirst = h.ObjectFirst = h.KeywordFirst = h.IndexFirst = 10;
+    h.ClassLast = h.ObjectLast = h.KeywordLast = 9;
+    h.IndexSpan = -1;
+    h.FontName = "Arial";
+    h.FontSize = 10;
+    return h;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hdbtest.XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        path_ = pattern + "/";
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+class HdbTest : public ::testing::Test {
+protected:
+    // Writes img as the open database of g and loads it.
+    bool load(const hdbpack::Image& img, const std::string& name = "test.hdb") {
+        const std::string file = dir.path() + name;
+        if (!img.write(file)) throw std::runtime_error("cannot write " + file);
+        g.gDBPath = file;
+        if (!g.gDBFile.open(file)) throw std::runtime_error("cannot open " + file);
+        return hdb::loadDatabase(g, model);
+    }
+
+    // "KEY|ICON|PARENT|CAPTION" per node, in add order.
+    std::vector<std::string> tree() const {
+        std::vector<std::string> out;
+        for (const auto& n : model.nodes) out.push_back(n.Key + "|" + n.Icon + "|" + n.ParentKey + "|" + n.Caption);
+        return out;
+    }
+    std::string rootLine() const { return std::string("_cClasses|hdb||") + g.gDBPath; }
+
+    TempDir dir;
+    orb::ViewerState g;
+    hdb::DbModel model;
+};
+
+} // namespace hdbtest
