@@ -1,0 +1,442 @@
+#include "platform/rtf/rtf.h"
+
+#include "platform/text/codepage.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace rtf {
+namespace {
+
+// Deeper groups share their parent's state: RTF from real writers nests a few levels, and a
+// bounded stack keeps hostile nesting from costing memory.
+constexpr std::size_t kMaxDepth = 256;
+constexpr std::size_t kMaxFontName = 256;
+constexpr std::size_t kMaxTableEntries = 4096;
+
+enum class Dest { Text, Skip, FontTable, ColourTable };
+
+struct State {
+    Dest dest = Dest::Text;
+    int font = -1; // -1: the document's default font (\deff)
+    int halfPoints = 24;
+    bool bold = false, italic = false, underline = false;
+    int colour = 0; // index into the colour table; 0 is the automatic colour
+    int uc = 1;     // characters of fallback after \u
+};
+
+// Groups whose content is not text. Anything marked with \* is skipped as well.
+constexpr std::array<std::string_view, 61> kSkipped = {
+    "aftncn",     "aftnsep",    "aftnsepc",  "annotation", "atnid",     "author",
+    "bkmkend",    "bkmkstart",  "blipuid",   "buptim",     "colorschememapping",
+    "comment",    "creatim",    "datastore", "doccomm",    "fldinst",   "filetbl",
+    "footer",     "footerf",    "footerl",   "footerr",    "footnote",  "ftncn",
+    "ftnsep",     "ftnsepc",    "generator", "header",     "headerf",   "headerl",
+    "headerr",    "info",       "keywords",  "latentstyles", "listoverridetable",
+    "listtable",  "mmathPr",    "nonshppict", "object",    "objdata",   "operator",
+    "pgdsctbl",   "pict",       "pntext",    "pntxta",     "pntxtb",    "printim",
+    "revtbl",     "revtim",     "rsidtbl",   "shpinst",    "sp",        "stylesheet",
+    "subject",    "tc",         "template",  "themedata",  "title",     "txe",
+    "userprops",  "xe",         "xmlnstbl"};
+
+constexpr std::array<std::string_view, 17> kUnderlines = {
+    "ul",      "uld",       "uldash",     "uldashd",    "uldashdd", "uldb",
+    "ulhwave", "ulldash",   "ulth",       "ulthd",      "ulthdash", "ulthdashd",
+    "ulthdashdd", "ulthldash", "ululdbwave", "ulw",     "ulwave"};
+
+bool isSkipped(std::string_view word) {
+    return std::find(kSkipped.begin(), kSkipped.end(), word) != kSkipped.end();
+}
+
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string trimmed(std::string_view s) {
+    auto b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos) return {};
+    auto e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+struct Colour {
+    int r = 0, g = 0, b = 0;
+};
+
+class Reader {
+  public:
+    explicit Reader(std::string_view in) : in_(in) {}
+
+    Document run() {
+        stack_.reserve(32);
+        while (pos_ < in_.size()) {
+            char c = in_[pos_++];
+            if (c == '{') {
+                openGroup();
+            } else if (c == '}') {
+                if (!closeGroup()) break; // the outermost group ended the document
+            } else if (c == '\\') {
+                controlSequence();
+            } else if (c == '\r' || c == '\n') {
+                // Raw line ends are layout of the RTF source, not text.
+            } else if (!stack_.empty()) {
+                character(static_cast<unsigned char>(c));
+            }
+        }
+        finish();
+        return std::move(doc_);
+    }
+
+  private:
+    State& st() { return stack_.back(); }
+
+    void openGroup() {
+        skipFallback_ = 0;
+        if (stack_.empty()) {
+            stack_.push_back(State{});
+        } else if (stack_.size() < kMaxDepth) {
+            stack_.push_back(stack_.back());
+        } else {
+            ++excess_;
+        }
+    }
+
+    bool closeGroup() {
+        skipFallback_ = 0;
+        if (stack_.empty()) return false;
+        if (excess_ > 0) {
+            --excess_;
+            return true;
+        }
+        if (st().dest == Dest::FontTable) storeFont();
+        stack_.pop_back();
+        return !stack_.empty();
+    }
+
+    // Reads the control word or symbol after a backslash.
+    void controlSequence() {
+        if (pos_ >= in_.size()) return;
+        char c = in_[pos_];
+        if (!isLetter(c)) {
+            ++pos_;
+            controlSymbol(c);
+            return;
+        }
+        std::size_t start = pos_;
+        while (pos_ < in_.size() && isLetter(in_[pos_])) ++pos_;
+        std::string_view word = in_.substr(start, pos_ - start);
+        bool hasParam = false;
+        long long param = 0;
+        bool negative = false;
+        if (pos_ + 1 < in_.size() && in_[pos_] == '-' && isDigit(in_[pos_ + 1])) {
+            negative = true;
+            ++pos_;
+        }
+        while (pos_ < in_.size() && isDigit(in_[pos_])) {
+            hasParam = true;
+            // Saturate instead of overflowing; no real parameter comes near this.
+            if (param < 100000000000LL) param = param * 10 + (in_[pos_] - '0');
+            ++pos_;
+        }
+        if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
+        if (negative) param = -param;
+        int p = static_cast<int>(std::clamp<long long>(param, -2147483647LL, 2147483647LL));
+        if (stack_.empty()) return;
+        controlWord(word, hasParam, p);
+    }
+
+    void controlSymbol(char c) {
+        if (stack_.empty()) return;
+        if (c == '\'') {
+            int v = 0, digits = 0;
+            while (digits < 2 && pos_ < in_.size() && hexValue(in_[pos_]) >= 0) {
+                v = v * 16 + hexValue(in_[pos_++]);
+                ++digits;
+            }
+            if (digits > 0) character(static_cast<unsigned char>(v));
+            return;
+        }
+        if (skipFallback_ > 0) {
+            --skipFallback_;
+            return;
+        }
+        switch (c) {
+        case '\\':
+        case '{':
+        case '}': character(static_cast<unsigned char>(c)); break;
+        case '~': character(0xA0); break;
+        case '_': character('-'); break;
+        case '*': st().dest = Dest::Skip; break;
+        case '\r':
+        case '\n': paragraph(true); break;
+        default: break; // \- optional hyphen, \| \: and unknown symbols show nothing
+        }
+    }
+
+    void controlWord(std::string_view w, bool hasParam, int p) {
+        State& s = st();
+        if (w == "bin") {
+            // Binary data: its bytes are not RTF and must not be read as such.
+            std::size_t n = hasParam && p > 0 ? static_cast<std::size_t>(p) : 0;
+            pos_ += std::min(n, in_.size() - pos_);
+            return;
+        }
+        if (skipFallback_ > 0) {
+            --skipFallback_;
+            return;
+        }
+        if (isSkipped(w)) {
+            s.dest = Dest::Skip;
+            return;
+        }
+        if (w == "fonttbl") {
+            if (s.dest != Dest::Skip) s.dest = Dest::FontTable;
+            return;
+        }
+        if (w == "colortbl") {
+            if (s.dest != Dest::Skip) s.dest = Dest::ColourTable;
+            return;
+        }
+        if (s.dest == Dest::FontTable) {
+            if (w == "f") {
+                storeFont();
+                fontId_ = p;
+            }
+            return;
+        }
+        if (s.dest == Dest::ColourTable) {
+            int v = std::clamp(p, 0, 255);
+            if (w == "red") colour_.r = v;
+            else if (w == "green") colour_.g = v;
+            else if (w == "blue") colour_.b = v;
+            return;
+        }
+        if (s.dest == Dest::Skip) return;
+
+        bool on = !hasParam || p != 0;
+        if (w == "par") paragraph(true);
+        else if (w == "line" || w == "sect" || w == "page" || w == "row") paragraph(false);
+        else if (w == "tab" || w == "cell") character('\t');
+        else if (w == "u") unicode(p);
+        else if (w == "uc") s.uc = std::clamp(p, 0, 16);
+        else if (w == "f") s.font = p;
+        else if (w == "deff") defaultFont_ = p;
+        else if (w == "fs") s.halfPoints = hasParam && p > 0 ? std::min(p, 3276) : 24;
+        else if (w == "b") s.bold = on;
+        else if (w == "i") s.italic = on;
+        else if (w == "ulnone") s.underline = false;
+        else if (std::find(kUnderlines.begin(), kUnderlines.end(), w) != kUnderlines.end())
+            s.underline = on;
+        else if (w == "cf") s.colour = p;
+        else if (w == "plain") {
+            s.font = -1;
+            s.halfPoints = 24;
+            s.bold = s.italic = s.underline = false;
+            s.colour = 0;
+        } else if (w == "emdash") character(0x97);
+        else if (w == "endash") character(0x96);
+        else if (w == "lquote") character(0x91);
+        else if (w == "rquote") character(0x92);
+        else if (w == "ldblquote") character(0x93);
+        else if (w == "rdblquote") character(0x94);
+        else if (w == "bullet") character(0x95);
+        else if (w == "emspace" || w == "enspace" || w == "qmspace") character(' ');
+    }
+
+    void unicode(int value) {
+        // \u takes a signed 16-bit number; the fallback that follows is for readers that
+        // cannot show the character, which we can (or replace by '?').
+        long cp = value < 0 ? value + 65536L : value;
+        skipFallback_ = 0;
+        if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            // The second half of a pair already gave its '?'.
+        } else if (cp >= 0xD800 && cp <= 0xDBFF) {
+            character('?');
+        } else if (cp >= 0 && cp <= 0xFFFF) {
+            character(static_cast<unsigned char>(vb::unicodeToCp1252(static_cast<char32_t>(cp))));
+        }
+        skipFallback_ = st().uc;
+    }
+
+    void character(unsigned char c) {
+        if (skipFallback_ > 0) {
+            --skipFallback_;
+            return;
+        }
+        switch (st().dest) {
+        case Dest::Text: emit(c); break;
+        case Dest::Skip: break;
+        case Dest::FontTable:
+            if (c == ';') storeFont();
+            else if (fontName_.size() < kMaxFontName) fontName_.push_back(static_cast<char>(c));
+            break;
+        case Dest::ColourTable:
+            if (c == ';' && colours_.size() < kMaxTableEntries) {
+                colours_.push_back(colour_);
+                colour_ = {};
+            }
+            break;
+        }
+    }
+
+    void paragraph(bool isPar) {
+        if (st().dest != Dest::Text) return;
+        emit('\r');
+        emit('\n');
+        lastParEnd_ = isPar ? doc_.text.size() : std::string::npos;
+    }
+
+    void storeFont() {
+        std::string name = trimmed(fontName_);
+        fontName_.clear();
+        if (name.empty()) return;
+        if (fonts_.size() < kMaxTableEntries || fonts_.count(fontId_)) fonts_[fontId_] = name;
+    }
+
+    void emit(unsigned char c) {
+        const State& s = st();
+        int font = s.font >= 0 ? s.font : defaultFont_;
+        bool same = !doc_.runs.empty() && font == runFont_ && s.halfPoints == runHalfPoints_ &&
+                    s.bold == runBold_ && s.italic == runItalic_ &&
+                    s.underline == runUnderline_ && s.colour == runColour_;
+        if (!same) {
+            Run r;
+            r.start = doc_.text.size();
+            auto f = fonts_.find(font);
+            if (f != fonts_.end()) r.fontName = f->second;
+            r.halfPoints = s.halfPoints;
+            r.bold = s.bold;
+            r.italic = s.italic;
+            r.underline = s.underline;
+            // Entry 0 of the table is the automatic colour, written as an empty entry.
+            if (s.colour > 0 && static_cast<std::size_t>(s.colour) < colours_.size()) {
+                const Colour& k = colours_[static_cast<std::size_t>(s.colour)];
+                r.colour = static_cast<std::uint32_t>(k.r | (k.g << 8) | (k.b << 16));
+                r.autoColour = false;
+            }
+            if (!doc_.runs.empty() && doc_.runs.back().sameFormat(r)) {
+                // Same look through a different route (e.g. \b0 after \b): one run.
+            } else {
+                doc_.runs.push_back(std::move(r));
+            }
+            runFont_ = font;
+            runHalfPoints_ = s.halfPoints;
+            runBold_ = s.bold;
+            runItalic_ = s.italic;
+            runUnderline_ = s.underline;
+            runColour_ = s.colour;
+        }
+        doc_.text.push_back(static_cast<char>(c));
+        ++doc_.runs.back().length;
+    }
+
+    void finish() {
+        // The editor keeps its last paragraph mark to itself.
+        if (lastParEnd_ == doc_.text.size() && doc_.text.size() >= 2) {
+            doc_.text.resize(doc_.text.size() - 2);
+            std::size_t remove = 2;
+            while (remove > 0 && !doc_.runs.empty()) {
+                Run& r = doc_.runs.back();
+                std::size_t n = std::min(remove, r.length);
+                r.length -= n;
+                remove -= n;
+                if (r.length == 0) doc_.runs.pop_back();
+            }
+        }
+    }
+
+    std::string_view in_;
+    std::size_t pos_ = 0;
+    std::vector<State> stack_;
+    std::size_t excess_ = 0;
+    int skipFallback_ = 0;
+    std::size_t lastParEnd_ = std::string::npos;
+
+    int defaultFont_ = 0;
+    std::map<int, std::string> fonts_;
+    int fontId_ = 0;
+    std::string fontName_;
+    std::vector<Colour> colours_;
+    Colour colour_;
+
+    int runFont_ = 0, runHalfPoints_ = 0, runColour_ = 0;
+    bool runBold_ = false, runItalic_ = false, runUnderline_ = false;
+
+    Document doc_;
+};
+
+void appendEscaped(std::string& out, std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    for (char ch : text) {
+        auto c = static_cast<unsigned char>(ch);
+        if (c == '\\' || c == '{' || c == '}') {
+            out.push_back('\\');
+            out.push_back(ch);
+        } else if (c == '\t') {
+            out += "\\tab ";
+        } else if (c >= 0x80 || c < 0x20) {
+            out += "\\'";
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 15]);
+        } else {
+            out.push_back(ch);
+        }
+    }
+}
+
+} // namespace
+
+bool isRtf(std::string_view data) { return data.starts_with("{\\rtf"); }
+
+std::string normalizeLineEnds(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += "\r\n";
+        } else if (c == '\n') {
+            out += "\r\n";
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+Document read(std::string_view data) {
+    if (!isRtf(data)) return Document{normalizeLineEnds(data), {}};
+    return Reader(data).run();
+}
+
+std::string write(std::string_view text, std::string_view fontName, int fontSize) {
+    std::string name;
+    for (char c : fontName)
+        if (c != ';') name.push_back(c); // ';' would end the font table entry
+    int halfPoints = fontSize > 0 ? std::min(fontSize, 1638) * 2 : 20;
+
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 ";
+    appendEscaped(out, name);
+    out += ";}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs" + std::to_string(halfPoints) + " ";
+    out.reserve(out.size() + text.size() + text.size() / 16 + 16);
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        bool end = i == text.size();
+        if (!end && text[i] != '\r' && text[i] != '\n') continue;
+        appendEscaped(out, text.substr(lineStart, i - lineStart));
+        out += "\\par\r\n";
+        if (!end && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        lineStart = i + 1;
+    }
+    out += "}";
+    return out;
+}
+
+} // namespace rtf
