@@ -1,0 +1,64 @@
+#include "tools/hdbtool/tool.h"
+
+#include <ostream>
+
+#include "platform/files/files.h"
+#include "platform/rtf/rtf.h"
+#include "platform/text/codepage.h"
+
+namespace hdbtool {
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table{
+        {"info", "FILE", 1, cmdInfo},         {"tree", "FILE", 1, cmdTree},
+        {"keywords", "FILE", 1, cmdKeywords}, {"index", "FILE", 1, cmdIndex},
+        {"show", "FILE JID", 2, cmdShow},     {"strip", "", 0, cmdStrip},
+    };
+    return table;
+}
+
+std::string usageLine() {
+    std::string s = "usage: hdbtool";
+    const char* sep = " ";
+    for (const auto& c : commands()) {
+        s += sep;
+        s += c.name;
+        if (*c.synopsis) s += std::string(" ") + c.synopsis;
+        sep = " | ";
+    }
+    return s;
+}
+
+int run(const std::vector<std::string>& argv, Io& io) {
+    if (!argv.empty()) {
+        for (const auto& c : commands()) {
+            if (argv[0] != c.name) continue;
+            if (argv.size() - 1 != c.argCount) break;
+            return c.run(Args(argv.begin() + 1, argv.end()), io);
+        }
+    }
+    io.err << usageLine() << '\n';
+    return kUsage;
+}
+
+int openDatabase(const std::string& path, Loaded& db, Io& io) {
+    // A directory opens as a stream on this platform; it is no file to load.
+    if (!vb::FileLen(path) || !db.g.gDBFile.open(path)) {
+        io.err << "hdbtool: cannot open " << path << '\n' << usageLine() << '\n';
+        return kUsage;
+    }
+    db.g.gDBPath = path;
+    if (!hdb::loadDatabase(db.g, db.model)) {
+        db.g.gDBFile.close();
+        db.g.gDBPath.clear();
+        io.err << "This is not a valid .HDB file!\n";
+        return kInvalid;
+    }
+    return kOk;
+}
+
+void PlainTextEditor::setTextRTF(const std::string& rtfText) { Text = rtf::read(rtfText).text; }
+
+std::string utf8(const std::string& cp1252) { return vb::cp1252ToUtf8(cp1252); }
+
+} // namespace hdbtool

@@ -1,0 +1,65 @@
+#pragma once
+// hdbtool's commands. Each command is a function over its arguments and three streams, so
+// new commands are one table row in tool.cpp plus their own file.
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "viewer/hdb/loader.h"
+#include "viewer/hdb/topic.h"
+#include "viewer/state/viewer_state.h"
+
+namespace hdbtool {
+
+// Exit statuses.
+constexpr int kOk = 0;
+constexpr int kUsage = 1;   // wrong arguments, or a file that cannot be opened
+constexpr int kInvalid = 2; // the loader rejected the file
+
+struct Io {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+using Args = std::vector<std::string>; // the arguments after the command name
+
+struct Command {
+    const char* name;
+    const char* synopsis; // arguments as shown in the usage line
+    std::size_t argCount;
+    int (*run)(const Args&, Io&);
+};
+
+const std::vector<Command>& commands();
+// "usage: hdbtool ..." with every command.
+std::string usageLine();
+// argv without the program name.
+int run(const std::vector<std::string>& argv, Io& io);
+
+// A database opened and loaded the way the viewer does it.
+struct Loaded {
+    orb::ViewerState g;
+    hdb::DbModel model;
+};
+// Opens path into db.g.gDBFile and loads it. Returns kOk, or reports the failure on io.err
+// and returns kUsage (cannot be opened) or kInvalid (not a valid database).
+int openDatabase(const std::string& path, Loaded& db, Io& io);
+
+// The hidden rich text box as the tools need it: RTF in, the editor's plain text out.
+struct PlainTextEditor : hdb::TopicEditor {
+    std::string Text; // CR LF at paragraph ends
+    void setTextRTF(const std::string& rtf) override;
+};
+
+// Code page 1252 text for the terminal.
+std::string utf8(const std::string& cp1252);
+
+int cmdInfo(const Args&, Io&);
+int cmdTree(const Args&, Io&);
+int cmdKeywords(const Args&, Io&);
+int cmdIndex(const Args&, Io&);
+int cmdShow(const Args&, Io&);
+int cmdStrip(const Args&, Io&);
+
+} // namespace hdbtool
