@@ -61,7 +61,8 @@ bool StartDetached(const ShellRequest& request) {
     strings.push_back(request.program);
     strings.insert(strings.end(), request.arguments.begin(), request.arguments.end());
     std::vector<char*> argv;
-    for (auto& s : strings) argv.push_back(s.data());
+    for (auto& s : strings)
+        argv.push_back(s.data());
     argv.push_back(nullptr);
 
     // The pipe carries exec's errno back; a successful exec closes it empty.

@@ -34,14 +34,14 @@ ShellService SetShellService(ShellService service);
 
 // Puts a service in place for one scope.
 class ScopedShellService {
-public:
+  public:
     explicit ScopedShellService(ShellService service)
         : previous_(SetShellService(std::move(service))) {}
     ~ScopedShellService() { SetShellService(std::move(previous_)); }
     ScopedShellService(const ScopedShellService&) = delete;
     ScopedShellService& operator=(const ScopedShellService&) = delete;
 
-private:
+  private:
     ShellService previous_;
 };
 

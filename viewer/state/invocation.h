@@ -26,7 +26,7 @@ struct Invocation {
     // The "-jid" value does not round to a 32-bit integer (or is not finite). The request is
     // then refused as a whole; dbPath and jid are left as they were.
     bool jidOutOfRange = false;
-    std::string dbPath; // the new gDBPath
+    std::string dbPath;   // the new gDBPath
     std::int32_t jid = 0; // the new gJID
     std::string keyword;  // empty unless "-k" gave a non-blank value
 };

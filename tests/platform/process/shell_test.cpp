@@ -1,0 +1,129 @@
+#include "platform/process/shell.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class Shell : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "orb-shell-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        out_ = dir_ + "/args";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // A program that writes each argument it receives, NUL-terminated, after an optional
+    // delay; the rename makes the record appear whole.
+    std::string script(const std::string& name, int delaySeconds = 0) {
+        std::string path = dir_ + "/" + name;
+        std::ofstream(path) << "#!/bin/sh\n"
+                            << "sleep " << delaySeconds << "\n"
+                            << "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" << out_
+                            << ".tmp'\n"
+                            << "mv '" << out_ << ".tmp' '" << out_ << "'\n";
+        ::chmod(path.c_str(), 0755);
+        return path;
+    }
+
+    std::vector<std::string> recorded(std::chrono::milliseconds wait = 5000ms) {
+        auto until = std::chrono::steady_clock::now() + wait;
+        while (!fs::exists(out_) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        std::ifstream in(out_, std::ios::binary);
+        std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> args;
+        std::string cur;
+        for (char c : all) {
+            if (c == '\0') {
+                args.push_back(cur);
+                cur.clear();
+            } else {
+                cur.push_back(c);
+            }
+        }
+        return args;
+    }
+
+    std::string dir_, out_;
+};
+
+TEST_F(Shell, ArgumentsArriveExactlyWithNothingExpanded) {
+    const std::vector<std::string> args = {
+        "/tmp/my topic.rtf", "$HOME", "`id`",  "$(touch " + dir_ + "/pwned)",
+        "a;b|c&d>e",         "*",     "'q'\"", "",
+        "caf\xe9 \xc3\xa9"};
+    ASSERT_TRUE(vb::Shell(script("record"), args));
+    EXPECT_EQ(recorded(), args);
+    EXPECT_FALSE(fs::exists(dir_ + "/pwned"));
+    EXPECT_FALSE(fs::exists(dir_ + "/e"));
+}
+
+TEST_F(Shell, DoesNotWaitForTheProgram) {
+    const std::string program = script("slow", 3);
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(vb::Shell(program, {"late"}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    EXPECT_FALSE(fs::exists(out_));
+    EXPECT_EQ(recorded(10000ms), std::vector<std::string>{"late"});
+}
+
+TEST_F(Shell, BareNameIsLookedUpInPath) {
+    script("orb-test-recorder");
+    const char* old = std::getenv("PATH");
+    const std::string saved = old ? old : "";
+    ::setenv("PATH", ("/nonexistent:" + dir_ + ":/usr/bin:/bin").c_str(), 1);
+    bool started = vb::Shell("orb-test-recorder", {"x y"});
+    ::setenv("PATH", saved.c_str(), 1);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(recorded(), std::vector<std::string>{"x y"});
+}
+
+TEST_F(Shell, NothingToStartReportsFailure) {
+    std::ofstream(dir_ + "/plain") << "#!/bin/sh\ntouch " << out_ << "\n"; // not executable
+    std::ofstream(dir_ + "/badformat") << "no interpreter line\n";
+    ::chmod((dir_ + "/badformat").c_str(), 0755);
+    EXPECT_FALSE(vb::Shell("", {"a"}));
+    EXPECT_FALSE(vb::Shell(dir_ + "/missing", {}));
+    EXPECT_FALSE(vb::Shell(dir_ + "/plain", {}));
+    EXPECT_FALSE(vb::Shell(dir_, {})); // a directory
+    EXPECT_FALSE(vb::Shell("orb-no-such-program-anywhere", {}));
+    EXPECT_EQ(recorded(300ms), std::vector<std::string>{});
+}
+
+TEST_F(Shell, ServiceRecordsStartsInsteadOfRunning) {
+    std::vector<vb::ShellRequest> starts;
+    {
+        vb::ScopedShellService recorder([&](const vb::ShellRequest& r) {
+            starts.push_back(r);
+            return true;
+        });
+        EXPECT_TRUE(vb::Shell("/opt/viewer/quick", {"/tmp/orb12.txt"}, vb::ShellWindow::Hide));
+        EXPECT_FALSE(vb::Shell("", {"never"})); // refused before the service sees it
+    }
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, "/opt/viewer/quick");
+    EXPECT_EQ(starts[0].arguments, std::vector<std::string>{"/tmp/orb12.txt"});
+    EXPECT_EQ(starts[0].window, vb::ShellWindow::Hide);
+
+    // The real service is back once the scope ends.
+    EXPECT_FALSE(vb::Shell("/opt/viewer/quick", {}));
+    EXPECT_EQ(starts.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "viewer/state/invocation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+using orb::AfterLoad;
+using orb::InitBranch;
+
+struct GrammarCase {
+    const char* name;
+    const char* text;
+    const char* currentPath;
+    std::int32_t currentJID;
+    const char* path;
+    std::int32_t jid;
+    const char* keyword;
+    bool db, jidFlag, k;
+};
+
+TEST(ParseInvocation, ReadsTheGrammar) {
+    const GrammarCase cases[] = {
+        {"hyphen_in_db_path_cuts_it", "-DBc:\\hdb\\my-files.hdb", "", 3, "c:\\hdb\\my", 3, "", true,
+         false, false},
+        {"db_jid_k_together_end_at_jid_0", "-DB/x/t.hdb -JID5 -Kfoo", "", 0, "/x/t.hdb", 0, "foo",
+         true, true, true},
+        // "-k" reads up to "-end", so flags after it become part of the keyword.
+        {"k_first_swallows_later_flags", "-Kfoo -JID5 -DB/x.hdb", "", 2, "/x.hdb", 0,
+         "foo -jid5 -db/x.hdb", true, true, true},
+        {"jid_digits_split_by_blank", "-jid1 2", "/a.hdb", 0, "/a.hdb", 12, "", false, true, false},
+        {"jid_letters_read_as_zero", "-jidabc", "/a.hdb", 9, "/a.hdb", 0, "", false, true, false},
+        {"jid_hex_prefix_lower_cased", "-JID&H1F", "/a.hdb", 0, "/a.hdb", 31, "", false, true,
+         false},
+        {"jid_octal_prefix_lower_cased", "-JID&O17", "/a.hdb", 0, "/a.hdb", 15, "", false, true,
+         false},
+        {"jid_minus_one", "-jid-1", "/a.hdb", 4, "/a.hdb", -1, "", false, true, false},
+        {"jid_minus_one_after_blank", "-db/a.hdb -jid -1", "", 4, "/a.hdb", -1, "", true, true,
+         false},
+        {"jid_half_rounds_down_to_even", "-jid2.5", "/a.hdb", 0, "/a.hdb", 2, "", false, true,
+         false},
+        {"jid_half_rounds_up_to_even", "-jid3.5", "/a.hdb", 0, "/a.hdb", 4, "", false, true, false},
+        {"jid_read_up_to_end_not_next_hyphen", "-jid7 -db/b.hdb", "/a.hdb", 0, "/b.hdb", 7, "",
+         true, true, false},
+        {"jid_without_db_keeps_path", "-jid5", "/a.hdb", 2, "/a.hdb", 5, "", false, true, false},
+        {"db_without_jid_keeps_jid", "-db/b.hdb", "/a.hdb", 6, "/b.hdb", 6, "", true, false, false},
+        {"db_value_trimmed_inner_blank_kept", "  -db   /my docs/c.hdb   -jid2  ", "", 0,
+         "/my docs/c.hdb", 2, "", true, true, false},
+        {"db_empty_value", "-db -jid5", "/a.hdb", 1, "", 5, "", true, true, false},
+        {"k_blank_value_still_zeroes_jid", "-k   ", "/a.hdb", 8, "/a.hdb", 0, "", false, false,
+         true},
+        {"mixed_case_flags_and_path", "-Db/Data/Tour.HDB -JiD2", "", 0, "/data/tour.hdb", 2, "",
+         true, true, false},
+        {"bare_path_keeps_jid", "  /Home/Me/Other.HDB ", "/a.hdb", 7, "/home/me/other.hdb", 7, "",
+         false, false, false},
+        // Only ASCII letters fold: the bytes of "É" and "ü" come through untouched.
+        {"utf8_path_survives", "-DB/M\xc3\xbcll/CAF\xc3\x89.HDB", "", 0,
+         "/m\xc3\xbcll/caf\xc3\x89.hdb", 0, "", true, false, false},
+        {"blanks_only_changes_nothing", "    ", "/a.hdb", 5, "/a.hdb", 5, "", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        orb::Invocation r = orb::ParseInvocation(c.text, c.currentPath, c.currentJID);
+        EXPECT_EQ(r.dbPath, c.path);
+        EXPECT_EQ(r.jid, c.jid);
+        EXPECT_EQ(r.keyword, c.keyword);
+        EXPECT_EQ(r.hasDB, c.db);
+        EXPECT_EQ(r.hasJID, c.jidFlag);
+        EXPECT_EQ(r.hasKeyword, c.k);
+        EXPECT_FALSE(r.jidOutOfRange);
+    }
+}
+
+TEST(ParseInvocation, BarePathOnlyWithoutAnyHyphen) {
+    EXPECT_TRUE(orb::ParseInvocation("/data/tour.hdb", "", 0).barePath);
+    EXPECT_FALSE(orb::ParseInvocation("/data/my-tour.hdb", "", 0).barePath);
+    EXPECT_TRUE(orb::ParseInvocation("   ", "", 0).text.empty());
+}
+
+TEST(ParseInvocation, JidBeyond32BitsRefusesTheRequest) {
+    const char* texts[] = {"-db/b.hdb -jid99999999999", "-db/b.hdb -jid-2147483649",
+                           "-db/b.hdb -jid1e999", "-db/b.hdb -jid&hffffffffff"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        orb::Invocation r = orb::ParseInvocation(t, "/a.hdb", 3);
+        EXPECT_TRUE(r.jidOutOfRange);
+        EXPECT_EQ(r.dbPath, "/a.hdb");
+        EXPECT_EQ(r.jid, 3);
+    }
+    // The ends of the range still fit.
+    EXPECT_EQ(orb::ParseInvocation("-jid2147483647", "/a", 0).jid, 2147483647);
+    EXPECT_EQ(orb::ParseInvocation("-jid-2147483648", "/a", 0).jid, INT32_MIN);
+}
+
+TEST(UsageMessage, IsTheExactText) {
+    EXPECT_EQ(orb::kUsageMessage,
+              "Invalid combination of command line flags. Usage: <ORB -DBc:\\hdb\\example.hdb "
+              "-JID2>  or something like  <ORB -DBc:\\hdb\\example.hdb -Kmykeyword>.");
+}
+
+struct PlanCase {
+    const char* name;
+    const char* previousPath;
+    std::int32_t previousJID;
+    const char* text;
+    InitBranch branch;
+    AfterLoad after;
+    bool keywordBeforeLoad;
+    const char* pathAfter; // gDBPath once the plan is made
+    std::int32_t jidAfter;
+};
+
+TEST(ApplyInvocation, ChoosesTheBranch) {
+    const PlanCase cases[] = {
+        {"empty_text_shows_window", "/a.hdb", 4, "", InitBranch::ShowAndArrange, AfterLoad::None,
+         false, "/a.hdb", 4},
+        {"blanks_only_like_empty", "/a.hdb", 4, "   ", InitBranch::ShowAndArrange, AfterLoad::None,
+         false, "/a.hdb", 4},
+        {"flags_without_any_database", "", 4, "-jid5", InitBranch::Usage, AfterLoad::None, false,
+         "", 4},
+        // The open database keeps its path: later text reads and the same-path test use it.
+        {"empty_db_value_keeps_state", "/a.hdb", 4, "-db -jid5", InitBranch::Usage, AfterLoad::None,
+         false, "/a.hdb", 4},
+        {"jid_out_of_range_refused", "/a.hdb", 4, "-db/b.hdb -jid99999999999", InitBranch::Usage,
+         AfterLoad::None, false, "/a.hdb", 4},
+        {"same_path_jid_5_shows_without_load", "/a.hdb", 2, "-jid5", InitBranch::ShowTopic,
+         AfterLoad::None, false, "/a.hdb", 5},
+        {"same_path_other_case_is_same", "/a.hdb", 2, "-DB/A.HDB -JID5", InitBranch::ShowTopic,
+         AfterLoad::None, false, "/a.hdb", 5},
+        {"same_path_jid_1_loads_again", "/a.hdb", 2, "-jid1", InitBranch::Load, AfterLoad::Topic,
+         false, "/a.hdb", 1},
+        {"same_path_clipboard", "/a.hdb", 2, "-jid-1", InitBranch::ShowClipboard, AfterLoad::None,
+         false, "/a.hdb", -1},
+        {"other_path_clipboard_after_load", "/a.hdb", 2, "-db/b.hdb -jid-1", InitBranch::Load,
+         AfterLoad::Clipboard, false, "/b.hdb", -1},
+        {"same_path_keyword_fills_search_first", "/a.hdb", 2, "-kcolour", InitBranch::Load,
+         AfterLoad::KeywordSearch, true, "/a.hdb", 0},
+        {"other_path_keyword", "/a.hdb", 2, "-db/b.hdb -jid3 -kcolour", InitBranch::Load,
+         AfterLoad::KeywordSearch, false, "/b.hdb", 0},
+        {"blank_keyword_only_shows", "/a.hdb", 2, "-db/b.hdb -k  ", InitBranch::Load,
+         AfterLoad::ShowWindow, false, "/b.hdb", 0},
+        {"same_path_jid_0_loads_and_shows", "/a.hdb", 2, "-jid0", InitBranch::Load,
+         AfterLoad::ShowWindow, false, "/a.hdb", 0},
+        {"below_minus_one_loads_and_shows", "/a.hdb", 2, "-jid-5", InitBranch::Load,
+         AfterLoad::ShowWindow, false, "/a.hdb", -5},
+        {"bare_other_path_shows_same_jid", "/a.hdb", 7, "/B.hdb", InitBranch::Load,
+         AfterLoad::Topic, false, "/b.hdb", 7},
+        {"bare_same_path_shows_again", "/a.hdb", 7, "/A.HDB", InitBranch::ShowTopic,
+         AfterLoad::None, false, "/a.hdb", 7},
+        {"first_start_loads", "", 0, "-DB/t.hdb -JID2", InitBranch::Load, AfterLoad::Topic, false,
+         "/t.hdb", 2},
+        {"first_start_bare_path_jid_0", "", 0, "/t.hdb", InitBranch::Load, AfterLoad::ShowWindow,
+         false, "/t.hdb", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        orb::ViewerState st;
+        st.gDBPath = c.previousPath;
+        st.gJID = c.previousJID;
+        orb::InitPlan plan = orb::ApplyInvocation(st, c.text);
+        EXPECT_EQ(plan.branch, c.branch);
+        EXPECT_EQ(plan.after, c.after);
+        EXPECT_EQ(plan.keywordBeforeLoad, c.keywordBeforeLoad);
+        EXPECT_EQ(st.gDBPath, c.pathAfter);
+        EXPECT_EQ(st.gJID, c.jidAfter);
+    }
+}
+
+TEST(ApplyInvocation, KeywordTravelsWithThePlan) {
+    orb::ViewerState st;
+    st.gDBPath = "/a.hdb";
+    orb::InitPlan plan = orb::ApplyInvocation(st, "-K  Red Fish  ");
+    EXPECT_EQ(plan.keyword, "red fish");
+    EXPECT_TRUE(plan.keywordBeforeLoad);
+}
+
+} // namespace
