@@ -1,0 +1,66 @@
+// Any byte string as a database file: loading, reading texts and stripping tags must neither
+// crash nor hang nor allocate beyond what the input holds.
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "viewer/hdb/loader.h"
+#include "viewer/hdb/topic.h"
+
+namespace {
+
+struct NullEditor : hdb::TopicEditor {
+    void setTextRTF(const std::string& rtf) override { size += rtf.size(); }
+    std::size_t size = 0;
+};
+
+const std::string& scratchFile() {
+    static const std::string path = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string p = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz_hdb.XXXXXX";
+        int fd = ::mkstemp(p.data());
+        if (fd < 0) std::abort();
+        ::close(fd);
+        static std::string removeAtExit;
+        removeAtExit = p;
+        std::atexit([] { std::remove(removeAtExit.c_str()); });
+        return p;
+    }();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string& path = scratchFile();
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        if (size) std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    } else {
+        std::abort();
+    }
+
+    orb::ViewerState g;
+    g.gDBPath = path;
+    if (!g.gDBFile.open(path)) return 0;
+    hdb::DbModel model;
+    if (hdb::loadDatabase(g, model)) {
+        NullEditor editor;
+        // The first few JIDs of the index, the last one, and one that is not there.
+        std::vector<std::int32_t> jids;
+        for (std::int32_t i = 1; i <= g.gIndexCount && i <= 4; ++i) jids.push_back(g.gIndexJID[i]);
+        if (g.gIndexCount > 0) jids.push_back(g.gIndexJID[g.gIndexCount]);
+        jids.push_back(INT32_MIN);
+        for (std::int32_t jid : jids) {
+            g.gJID = jid;
+            hdb::GetTopic(g, editor);
+            hdb::StripTags(g);
+        }
+    }
+    hdb::StripTags(std::string_view(reinterpret_cast<const char*>(data), size));
+    return 0;
+}
