@@ -1,0 +1,48 @@
+#pragma once
+// SDText: lays the current topic out on the page. Wrapping counts characters against a
+// column budget taken from the width of "X"; nothing is measured while lines are filled.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "viewer/page/controls.h"
+#include "viewer/page/surface.h"
+#include "viewer/page/tempfile.h"
+#include "viewer/state/viewer_state.h"
+
+namespace orb::page {
+
+// The topic side of a layout: the hidden editor txtEditor and the database procedures.
+class TopicSource {
+public:
+    virtual ~TopicSource() = default;
+    virtual std::string EditorText() const = 0; // txtEditor.Text, CR LF paragraph ends
+    // txtEditor.GetLineFromChar: 0-based line of a character position as the editor wraps.
+    virtual std::int32_t GetLineFromChar(std::int64_t pos) const = 0;
+    virtual void GetTopic() = 0; // reads object gJID (a picture lands in gTopicText)
+    virtual void orbDBLoad() = 0; // loads the open database again
+};
+
+struct PageContext {
+    ViewerState& st;
+    PageSurface& picPA;
+    PageControls& frm;
+    TopicSource& topic;
+    TimeOfDay timeOfDay = TimeOfDayNow;
+};
+
+void SDText(PageContext& page);
+
+// The severe-error report for the text where a layout failed.
+std::string SevereErrorText(std::string_view where);
+
+// Line breaking of a plain editor text at a right margin, for GetLineFromChar: the line
+// (from 0) that holds the character at 0-based pos (pos = length: the end of the text).
+// Words wrap as a whole; spaces hang past the margin; a word wider than the margin is cut
+// by characters; CR LF, CR or LF ends a paragraph. margin <= 0: paragraphs only.
+// widths: advance of each byte in twips, so a call costs one pass and no font work.
+using CharWidths = std::array<double, 256>;
+std::int32_t LineFromChar(std::string_view text, std::int64_t pos, double margin, const CharWidths& widths);
+
+} // namespace orb::page

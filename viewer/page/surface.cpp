@@ -1,0 +1,82 @@
+#include "viewer/page/surface.h"
+
+namespace orb::page {
+
+RecordingSurface::RecordingSurface(const FontMetrics& metrics) : metrics_(metrics) {}
+
+bool RecordingSurface::SetFont(const PageFont& f) {
+    if (!metrics_.Accepts(f)) return false;
+    font_ = f;
+    return true;
+}
+
+void RecordingSurface::clear(std::uint32_t colour) {
+    ops_.clear();
+    PageOp op;
+    op.Op = PageOp::Kind::Clear;
+    op.Colour = colour;
+    ops_.push_back(std::move(op));
+}
+
+void RecordingSurface::SetBackColor(std::uint32_t c) {
+    back_ = c;
+    clear(c);
+}
+
+void RecordingSurface::Cls() {
+    clear(back_);
+    x_ = y_ = 0;
+}
+
+double RecordingSurface::TextWidth(std::string_view text) const { return metrics_.TextWidth(font_, text); }
+
+double RecordingSurface::TextHeight(std::string_view text) const {
+    // Every line of the text counts, an empty text still has one.
+    double lines = 1;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '\r' && text[i + 1] == '\n') ++lines;
+    return lines * metrics_.LineHeight(font_);
+}
+
+void RecordingSurface::Print(std::string_view text) {
+    while (true) {
+        const auto brk = text.find("\r\n");
+        const auto line = text.substr(0, brk);
+        if (!line.empty()) {
+            PageOp op;
+            op.Op = PageOp::Kind::Text;
+            op.X = x_;
+            op.Y = y_;
+            op.Text = std::string(line);
+            op.Font = font_;
+            op.Colour = fore_;
+            x_ += metrics_.TextWidth(font_, line);
+            op.X2 = x_;
+            op.Y2 = y_ + metrics_.LineHeight(font_);
+            ops_.push_back(std::move(op));
+        }
+        if (brk == std::string_view::npos) return;
+        NewLine();
+        text.remove_prefix(brk + 2);
+    }
+}
+
+void RecordingSurface::NewLine() {
+    x_ = 0;
+    y_ += metrics_.LineHeight(font_);
+}
+
+void RecordingSurface::Line(double x1, double y1, double x2, double y2, std::uint32_t colour) {
+    PageOp op;
+    op.Op = PageOp::Kind::Rule;
+    op.X = x1;
+    op.Y = y1;
+    op.X2 = x2;
+    op.Y2 = y2;
+    op.Colour = colour;
+    ops_.push_back(std::move(op));
+    x_ = x2;
+    y_ = y2;
+}
+
+} // namespace orb::page

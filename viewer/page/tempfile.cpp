@@ -1,0 +1,51 @@
+#include "viewer/page/tempfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/text/vbstring.h"
+
+namespace orb::page {
+
+std::string TimeOfDayNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+std::string TempFileName(std::string_view tmpDir, std::string_view timeOfDay, std::string_view ext) {
+    std::string name(tmpDir);
+    name += "orb";
+    name += vb::Mid(timeOfDay, 7, 2);
+    name += ext;
+    return name;
+}
+
+bool WriteReplacing(const std::string& path, std::string_view bytes) {
+    const auto slash = path.rfind('/');
+    std::string scratch = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    // A leading dot keeps the scratch name out of the "orb??.*" clean-up pattern.
+    scratch += ".orbXXXXXX";
+    const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0600) == 0;
+    while (ok && !bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(scratch.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(scratch.c_str());
+    return ok;
+}
+
+} // namespace orb::page

@@ -1,0 +1,22 @@
+#pragma once
+// Temporary files handed to pictures and external programs: gTmpDir + "orb" + the two
+// digits of the current seconds + an extension.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace orb::page {
+
+// The time of day as "hh:mm:ss"; injectable so tests pick the second.
+using TimeOfDay = std::function<std::string()>;
+std::string TimeOfDayNow();
+
+// ext includes its dot (".tmp") or is empty.
+std::string TempFileName(std::string_view tmpDir, std::string_view timeOfDay, std::string_view ext);
+
+// Puts bytes under path by writing a new file (mode 0600) in the same directory and renaming
+// it over path, so an existing file or symbolic link at path is replaced, never written
+// through. False when the file cannot be written; nothing is left behind then.
+bool WriteReplacing(const std::string& path, std::string_view bytes);
+
+} // namespace orb::page
