@@ -4,6 +4,7 @@
 // RecordingControls keeps what the layout did to them, for tests and tools.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,7 +110,7 @@ public:
     int screenPointer = kPointerDefault;
     std::vector<Message> messages;
     // Decides whether a file holds a picture; by default any file that exists does.
-    bool (*isPicture)(const std::string& path) = nullptr;
+    std::function<bool(const std::string& path)> isPicture;
 
 private:
     std::array<std::vector<Element>, 6> arrays_;

@@ -1,0 +1,468 @@
+#include "viewer/page/layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/text/vbstring.h"
+
+namespace orb::page {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The editor: wraps at its right margin with every character 100 twips wide.
+struct FakeTopic : TopicSource {
+    ViewerState* st = nullptr;
+    std::string text;
+    double margin = 0;
+    std::map<std::int32_t, std::string> objects;
+    int reloads = 0;
+    std::function<void()> onReload;
+
+    std::string EditorText() const override { return text; }
+    std::int32_t GetLineFromChar(std::int64_t pos) const override {
+        CharWidths w;
+        w.fill(100);
+        return LineFromChar(text, pos, margin, w);
+    }
+    void GetTopic() override {
+        if (auto it = objects.find(st->gJID); it != objects.end()) st->gTopicText = it->second;
+    }
+    void orbDBLoad() override {
+        ++reloads;
+        if (onReload) onReload();
+    }
+};
+
+// Arial 10 on FixedMetrics: "X" is 100 twips, a line 240. A viewport of 1700 twips gives
+// B = 1700 \ 100 + 3 = 20 columns.
+class Page : public ::testing::Test {
+protected:
+    void SetUp() override {
+        st.gFontName = "Arial";
+        st.gFontSize = 10;
+        char tmpl[] = "/tmp/orb_page_test_XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        st.gTmpDir = dir + "/";
+        topic.st = &st;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void Lay(const std::string& text, double width = 1700) {
+        topic.text = text;
+        topic.margin = width - 250;
+        frm.viewportScaleWidth = width;
+        PageContext c{st, pa, frm, topic, [this] { return clock; }};
+        SDText(c);
+    }
+    // The drawn text, one string per line, trailing blanks dropped.
+    std::vector<std::string> Drawn() const {
+        std::map<double, std::string> byY;
+        for (const auto& op : pa.Ops())
+            if (op.Op == PageOp::Kind::Text) byY[op.Y] += op.Text;
+        std::vector<std::string> out;
+        for (auto& [y, s] : byY) out.push_back(vb::RTrim(s));
+        return out;
+    }
+    std::vector<PageOp> TextOps() const {
+        std::vector<PageOp> out;
+        for (const auto& op : pa.Ops())
+            if (op.Op == PageOp::Kind::Text) out.push_back(op);
+        return out;
+    }
+    void OpenDatabase() {
+        const std::string db = dir + "/db.hdb";
+        std::ofstream(db) << std::string(128, 'x');
+        ASSERT_TRUE(st.gDBFile.open(db));
+    }
+
+    FixedMetrics metrics;
+    RecordingSurface pa{metrics};
+    RecordingControls frm;
+    ViewerState st;
+    FakeTopic topic;
+    std::string dir;
+    std::string clock = "12:34:42";
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(Page, wraps_by_counting_columns) {
+    const struct {
+        const char* name;
+        double width;
+        std::string text;
+        Lines lines;
+    } rows[] = {
+        {"word after fewer than 10 columns goes to the next line", 1700,
+         "aaaaaaaaaaa bbbbbbbbbbbbbbb", {"aaaaaaaaaaa", "bbbbbbbbbbbbbbb"}},
+        {"word with 10 or more columns left is cut", 1700,
+         "aaaa bbbbbbbbbbbbbbbbbbbb", {"aaaa bbbbbbbbbbbbbbb", "bbbbb"}},
+        {"word longer than B is cut every B characters", 1000, std::string(30, 'x'),
+         {std::string(13, 'x'), std::string(13, 'x'), "xxxx"}},
+        {"no empty line when CR LF follows the end of a line", 1700,
+         "12345678901234567890\r\nnext", {"12345678901234567890", "next"}},
+        {"leading spaces dropped but counted", 1700, "x\r\n    bbbbbbbb cccccccccc",
+         {"x", "bbbbbbbb", "cccccccccc"}},
+        {"line breaks only", 1700, "\r\n\r\n", {}},
+        {"last character after a line break", 1700, "a\r\nb", {"a", "b"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Lay(r.text, r.width);
+        EXPECT_EQ(Drawn(), r.lines);
+        EXPECT_EQ(st.gCharWidth, 100);
+    }
+}
+
+TEST_F(Page, line_start_drops_leading_spaces_and_draws_at_the_left_edge) {
+    Lay("x\r\n    bbbbbbbb cccccccccc");
+    const auto ops = TextOps();
+    ASSERT_GE(ops.size(), 2u);
+    EXPECT_EQ(ops[1].Text, "bbbbbbbb ");
+    EXPECT_EQ(ops[1].X, 0);
+    EXPECT_EQ(ops[1].Y, 240);
+}
+
+TEST_F(Page, last_character_after_a_tag_is_drawn_in_its_attributes) {
+    Lay("<b>x");
+    const auto ops = TextOps();
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(vb::RTrim(ops[0].Text), "x");
+    EXPECT_TRUE(ops[0].Font.Bold);
+}
+
+TEST_F(Page, attributes_and_colours) {
+    Lay("a<B>b</b>c<b>d<i>e<u>f<fd=Times,12>g<fc=&HFF0000>h<tn>i");
+    const auto ops = TextOps();
+    ASSERT_EQ(ops.size(), 9u);
+    EXPECT_FALSE(ops[0].Font.Bold);
+    EXPECT_TRUE(ops[1].Font.Bold); // "b"
+    EXPECT_TRUE(ops[2].Font.Bold); // "</b>" does nothing
+    EXPECT_FALSE(ops[3].Font.Bold); // second "<b>" ends bold
+    EXPECT_TRUE(ops[4].Font.Italic);
+    EXPECT_TRUE(ops[5].Font.Underline);
+    EXPECT_EQ(ops[6].Font.Name, "Times");
+    EXPECT_EQ(ops[6].Font.Size, 12);
+    EXPECT_EQ(ops[7].Colour, 0xFF0000u);
+    EXPECT_EQ(ops[8].Font, (PageFont{"Arial", 10}));
+    EXPECT_EQ(ops[8].Colour, 0u);
+}
+
+TEST_F(Page, text_colour_carries_into_the_next_topic_and_the_font_does_not) {
+    Lay("<fc=255><b>red");
+    Lay("next");
+    const auto ops = TextOps();
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0].Colour, 255u);
+    EXPECT_FALSE(ops[0].Font.Bold);
+}
+
+TEST_F(Page, background_only_at_the_left_edge_and_it_erases_the_page) {
+    Lay("<bc=65535>yellow");
+    EXPECT_EQ(pa.BackColor(), 65535u);
+    ASSERT_FALSE(pa.Ops().empty());
+    EXPECT_EQ(pa.Ops().front().Op, PageOp::Kind::Clear);
+    EXPECT_EQ(pa.Ops().front().Colour, 65535u);
+
+    Lay("mid<bc=255>line");
+    EXPECT_EQ(pa.BackColor(), 65535u);
+    EXPECT_EQ(Drawn(), Lines{"midline"});
+
+    Lay("gone\r\n<bc=255><jt=A,1>kept");
+    EXPECT_EQ(pa.BackColor(), 255u);
+    EXPECT_EQ(Drawn(), (Lines{"A kept"}));
+    EXPECT_EQ(frm.At(LinkArray::lblJT, 1)->Props.BackColor, 255u);
+}
+
+TEST_F(Page, rule_tab_raised_and_lowered_text) {
+    Lay("ab<hl>\r\nab<ta>c\r\nab<th=Q>c<tl=q>d");
+    std::vector<PageOp> rules;
+    for (const auto& op : pa.Ops())
+        if (op.Op == PageOp::Kind::Rule) rules.push_back(op);
+    ASSERT_EQ(rules.size(), 1u);
+    EXPECT_EQ(rules[0].X, 200);
+    EXPECT_EQ(rules[0].X2, 1700);
+    EXPECT_EQ(rules[0].Y, rules[0].Y2);
+    EXPECT_EQ(rules[0].Colour, 0x80000008u);
+
+    auto find = [&](const std::string& text) {
+        for (const auto& op : TextOps())
+            if (vb::RTrim(op.Text) == text) return op;
+        ADD_FAILURE() << text;
+        return PageOp{};
+    };
+    EXPECT_EQ(find("c").X, 1400); // next print zone: 14 columns
+    EXPECT_EQ(find("Q").Y, 480 - 60); // a quarter of the height of "l"
+    EXPECT_EQ(find("Q").X, 200);
+    EXPECT_EQ(find("q").Y, 480 + 60);
+    EXPECT_EQ(find("d").X, 500);
+    EXPECT_EQ(find("d").Y, 480);
+}
+
+TEST_F(Page, raised_text_does_not_count_columns) {
+    // Counted, the ten raised columns would cut "bbbbbbb"; uncounted the lines are those of
+    // the text without the tag. The raised text sits on its own Y, above the first line.
+    Lay("aaaa <th=RRRRRRRRRR>bbbbbbb cccccccc dddd");
+    EXPECT_EQ(Drawn(), (Lines{"RRRRRRRRRR", "aaaa bbbbbbb", "cccccccc dddd"}));
+}
+
+TEST_F(Page, literal_blocks) {
+    Lay("<l><b>\r\n  x<l>y");
+    EXPECT_EQ(Drawn(), (Lines{"<b>", "  xy"}));
+    for (const auto& op : TextOps()) EXPECT_FALSE(op.Font.Bold);
+    EXPECT_TRUE(frm.messages.empty());
+
+    Lay("a<l>bc");
+    ASSERT_EQ(frm.messages.size(), 1u);
+    EXPECT_EQ(frm.messages[0].Text, "Missing <l>");
+    EXPECT_EQ(frm.messages[0].Icon, MsgIcon::None);
+    EXPECT_TRUE(frm.fileScan);
+}
+
+TEST_F(Page, link_controls_take_place_tag_and_label_settings) {
+    Lay("<fd=Times,12><jt=A ,1><jn=B,2><jb=x,3><as=y,4><qv=html,5><sp=p,6>z");
+    const auto jt = frm.Loaded(LinkArray::lblJT);
+    ASSERT_EQ(jt.size(), 1u);
+    EXPECT_EQ(jt[0].second, (LinkElement{0, 0, "1", "A", 0x80000005u, "Times", 12, true}));
+    const auto jn = frm.Loaded(LinkArray::lblJN);
+    ASSERT_EQ(jn.size(), 1u);
+    EXPECT_EQ(jn[0].second.Caption, "B "); // keeps the piece's space
+    EXPECT_EQ(jn[0].second.Left, 360); // after "A  " in Times 12
+    // Times 12: 120 twips a column. After "A  B " and two "X   " fewer than 10 of the 20
+    // columns remain, so the quick-view button starts the second line (288 twips down).
+    const struct {
+        LinkArray a;
+        const char* tag;
+        double left, top;
+    } buttons[] = {
+        {LinkArray::butJB, "3", 600, 0},
+        {LinkArray::butAS, "4", 1080, 0},
+        {LinkArray::butQV, "html5", 0, 288},
+        {LinkArray::imgJP, "6", 480, 288},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(ArrayName(b.a));
+        const auto loaded = frm.Loaded(b.a);
+        ASSERT_EQ(loaded.size(), 1u);
+        EXPECT_EQ(loaded[0].first, 1);
+        EXPECT_EQ(loaded[0].second, (LinkElement{b.left, b.top, b.tag, "", 0, "", 0, true}));
+    }
+    EXPECT_EQ((frm.Counter), (std::array<std::int32_t, 6>{1, 1, 1, 1, 1, 1}));
+    EXPECT_FALSE(frm.At(LinkArray::lblJT, 0)->Props.Visible); // the template stays hidden
+}
+
+TEST_F(Page, next_layout_unloads_the_previous_links) {
+    Lay("<jt=A,1><jt=B,2><jb=x,3>");
+    ASSERT_EQ(frm.Count(LinkArray::lblJT), 3);
+    Lay("<jt=C,9>");
+    EXPECT_EQ(frm.Count(LinkArray::lblJT), 2);
+    EXPECT_EQ(frm.Count(LinkArray::butJB), 1);
+    EXPECT_EQ(frm.Loaded(LinkArray::lblJT)[0].second.Tag, "9");
+    EXPECT_EQ(frm.Counter[Slot(LinkArray::butJB)], 0);
+}
+
+TEST_F(Page, long_caption_splits_into_labels_sharing_one_tag) {
+    Lay("<jt=one two three four five six,7>");
+    const auto jt = frm.Loaded(LinkArray::lblJT);
+    ASSERT_EQ(jt.size(), 3u);
+    const struct {
+        const char* caption;
+        double top;
+    } want[] = {{"one two", 0}, {"three four five", 240}, {"six", 480}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(jt[i].second.Caption, want[i].caption);
+        EXPECT_EQ(jt[i].second.Left, 0);
+        EXPECT_EQ(jt[i].second.Top, want[i].top);
+        EXPECT_EQ(jt[i].second.Tag, "7");
+    }
+    // Only the last line's words lie under their label on the page.
+    EXPECT_EQ(Drawn(), Lines{"six"});
+
+    Lay("<jn=one two three four five six,8>");
+    const auto jn = frm.Loaded(LinkArray::lblJN);
+    ASSERT_EQ(jn.size(), 3u);
+    EXPECT_EQ(jn[0].second.Caption, "one two ");
+    EXPECT_EQ(jn[1].second.Caption, "three four five ");
+    EXPECT_EQ(jn[2].second.Caption, "six ");
+}
+
+TEST_F(Page, first_label_is_empty_when_the_first_word_does_not_fit) {
+    Lay("abcdefgh<jt=wordwordwordword,5>");
+    const auto jt = frm.Loaded(LinkArray::lblJT);
+    ASSERT_EQ(jt.size(), 2u);
+    EXPECT_EQ(jt[0].second.Caption, "");
+    EXPECT_EQ(jt[0].second.Left, 800);
+    EXPECT_EQ(jt[1].second.Caption, "wordwordwordword");
+    EXPECT_EQ(jt[1].second.Top, 240);
+}
+
+TEST_F(Page, pictures_go_through_the_temporary_file) {
+    topic.objects = {{6, "GIF89a-six"}, {7, "GIF89a-seven"}};
+    Lay("a<sp=x,6>b<sp=x,7>");
+    const auto jp = frm.Loaded(LinkArray::imgJP);
+    ASSERT_EQ(jp.size(), 2u);
+    EXPECT_EQ(jp[0].second.Left, 100);
+    EXPECT_EQ(jp[1].second.Left, 200); // a picture takes no room in the text flow
+    const std::string file = dir + "/orb42.tmp";
+    EXPECT_EQ(frm.At(LinkArray::imgJP, 2)->Picture, file);
+    EXPECT_EQ(st.gJID, 7);
+    EXPECT_EQ(st.gTopicText, "GIF89a-seven");
+    std::ifstream in(file);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "GIF89a-seven");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(Page, page_height_from_the_editor_line_of_the_last_character) {
+    const struct {
+        const char* text;
+        std::int32_t lines;
+    } rows[] = {{"one line", 0}, {"one line\r\n", 1}, {"a\r\nb\r\nc", 2}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.text);
+        Lay(r.text);
+        EXPECT_EQ(frm.scrollMax, r.lines);
+        EXPECT_EQ(pa.Height(), r.lines * 300);
+    }
+    EXPECT_EQ(pa.Width(), 1700);
+    EXPECT_TRUE(pa.Visible());
+}
+
+TEST_F(Page, finish_restores_timers_pointers_and_flags) {
+    frm.textScan = true;
+    st.gResizePending = True;
+    Lay("text");
+    EXPECT_TRUE(frm.fileScan);
+    EXPECT_FALSE(frm.textScan);
+    EXPECT_EQ(frm.mousePointer, kPointerDefault);
+    EXPECT_EQ(frm.screenPointer, kPointerDefault);
+    EXPECT_EQ(st.gLayoutBusy, False);
+    EXPECT_EQ(st.gResizePending, False);
+}
+
+TEST_F(Page, spaces_only_topic_keeps_the_old_page) {
+    Lay("<jt=old,1>page");
+    const auto ops = pa.Ops();
+    frm.textScan = true;
+    st.gResizePending = True;
+    Lay("     ");
+    EXPECT_EQ(pa.Ops().size(), ops.size());
+    EXPECT_EQ(Drawn(), Lines{"old page"});
+    EXPECT_EQ(frm.Count(LinkArray::lblJT), 2);
+    EXPECT_TRUE(frm.fileScan);
+    EXPECT_FALSE(frm.textScan);
+    EXPECT_EQ(st.gLayoutBusy, False);
+    EXPECT_EQ(st.gResizePending, True); // no Finish
+    EXPECT_EQ(frm.mousePointer, kPointerDefault);
+}
+
+TEST_F(Page, hidden_viewport_draws_nothing) {
+    Lay("before");
+    frm.viewportVisible = false;
+    st.gLayoutBusy = True;
+    Lay("after");
+    EXPECT_EQ(Drawn(), Lines{"before"});
+    EXPECT_TRUE(frm.fileScan);
+    EXPECT_EQ(st.gLayoutBusy, True);
+}
+
+constexpr const char* kReport =
+    "This Topic contains severe errors and cannot be displayed correctly.\r\n"
+    "Contact the vendor of this .hdb file to correct the error.\r\n\r\n"
+    "The Error starts at :\r\n";
+
+TEST_F(Page, failures_retry_once_with_a_reload_then_report_once) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* where;
+    } rows[] = {
+        {"colour", "ok<fc=16777216>rest", "<fc=16777216>rest "},
+        {"system colour out of range", "ok\r\n<bc=&H80000019>", "<bc=&H80000019>     "},
+        {"font size", "ok<fd=Arial,5000>", "<fd=Arial,5000>   "},
+        {"no closing >", "ok<b", "<b                "},
+        {"picture JID overflow", "ok<sp=x,99999999999>", "<sp=x,99999999999>"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        frm.messages.clear();
+        topic.reloads = 0;
+        if (!st.gDBFile.isOpen()) OpenDatabase();
+        Lay(r.text);
+        EXPECT_EQ(topic.reloads, 1);
+        ASSERT_EQ(frm.messages.size(), 1u);
+        EXPECT_EQ(frm.messages[0].Icon, MsgIcon::Critical);
+        EXPECT_EQ(frm.messages[0].Text, std::string(kReport) + r.where + ".....");
+        EXPECT_EQ(st.gTopicText, frm.messages[0].Text);
+        EXPECT_EQ(Drawn(), Lines{"ok"}); // what was drawn before the failure
+        EXPECT_TRUE(pa.Visible());
+        EXPECT_TRUE(frm.fileScan);
+        EXPECT_EQ(st.gLayoutBusy, False);
+    }
+}
+
+TEST_F(Page, failure_without_a_database_stops_silently) {
+    Lay("ok<fc=-5>rest");
+    EXPECT_EQ(topic.reloads, 0);
+    EXPECT_TRUE(frm.messages.empty());
+    EXPECT_EQ(Drawn(), Lines{"ok"});
+    EXPECT_TRUE(pa.Visible());
+    EXPECT_TRUE(frm.fileScan);
+}
+
+TEST_F(Page, retry_lays_out_again_from_a_clean_page) {
+    OpenDatabase();
+    topic.objects = {{3, "picture"}};
+    bool pictures = false;
+    frm.isPicture = [&](const std::string&) { return pictures; };
+    topic.onReload = [&] { pictures = true; };
+    Lay("<jt=A,1>a<sp=p,3>b");
+    EXPECT_EQ(topic.reloads, 1);
+    EXPECT_TRUE(frm.messages.empty());
+    EXPECT_EQ(Drawn(), Lines{"A ab"});
+    EXPECT_EQ(frm.Count(LinkArray::lblJT), 2);
+    EXPECT_EQ(frm.Count(LinkArray::imgJP), 2);
+}
+
+TEST_F(Page, unwritable_temporary_directory_is_a_layout_failure) {
+    st.gTmpDir = dir + "/missing/";
+    topic.objects = {{3, "picture"}};
+    Lay("ok<sp=p,3>");
+    // No database open: stops silently, nothing loaded for the picture.
+    EXPECT_EQ(frm.Count(LinkArray::imgJP), 1);
+    EXPECT_EQ(Drawn(), Lines{"ok"});
+}
+
+TEST(LineFromChar, wraps_at_the_margin) {
+    CharWidths w;
+    w.fill(100);
+    const struct {
+        const char* name;
+        std::string text;
+        std::int64_t pos;
+        double margin;
+        std::int32_t line;
+    } rows[] = {
+        {"end of one line", "abc", 3, 1000, 0},
+        {"end after a final break", "abc\r\n", 5, 1000, 1},
+        {"on the break itself", "abc\r\nd", 4, 1000, 0},
+        {"word that passes the margin wraps", "aaaa bbbb cccc", 10, 1000, 1},
+        {"hanging spaces do not wrap", "aaaa bbbbb     ", 14, 1000, 0},
+        {"long word is cut", std::string(15, 'a'), 14, 1000, 1},
+        {"no margin: paragraphs only", std::string(50, 'a') + "\r\nb", 53, 0, 1},
+        {"lone LF ends a paragraph", "a\nb", 2, 1000, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(LineFromChar(r.text, r.pos, r.margin, w), r.line);
+    }
+}
+
+} // namespace
+} // namespace orb::page
