@@ -1,0 +1,18 @@
+#pragma once
+// Colours as the programs store them: 0x00BBGGRR, or 0x80000000 + index for a system colour,
+// which follows this desktop's palette.
+#include <QColor>
+
+#include <cstdint>
+#include <optional>
+
+namespace forms {
+
+constexpr std::uint32_t kSystemButtonFace = 0x8000000F;
+constexpr std::uint32_t kSystemWindow = 0x80000005;
+constexpr std::uint32_t kSystemWindowText = 0x80000008;
+
+// nullopt for a value that is neither form (the caller reports it as an invalid value).
+std::optional<QColor> toQColor(std::uint32_t vbColour);
+
+} // namespace forms

@@ -1,0 +1,135 @@
+#include "platform/forms/control.h"
+
+#include "platform/forms/cursor.h"
+#include "platform/forms/twips.h"
+#include "platform/text/qtext.h"
+
+namespace forms {
+
+Control::Control(QWidget* widget, Control* parent) : widget_(widget), parent_(parent) {
+    if (parent && parent->container()) {
+        widget->setParent(parent->container());
+        // A widget added to a shown parent stays hidden unless told otherwise.
+        widget->setVisible(true);
+    }
+    applyFont();
+}
+
+Control::~Control() {
+    // A parent widget destroyed first has taken this one with it.
+    delete widget_.data();
+}
+
+void Control::place() {
+    if (!widget_) return;
+    widget_->setGeometry(twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(width_),
+                         twipsToPixels(height_));
+}
+
+void Control::setLeft(int twips) {
+    left_ = twips;
+    place();
+}
+
+void Control::setTop(int twips) {
+    top_ = twips;
+    place();
+}
+
+bool Control::setWidth(int twips) {
+    if (twips < 0) return false;
+    width_ = twips;
+    place();
+    return true;
+}
+
+bool Control::setHeight(int twips) {
+    if (twips < 0) return false;
+    height_ = twips;
+    place();
+    return true;
+}
+
+bool Control::Move(int left, int top, int width, int height) {
+    if (width < 0 || height < 0) return false;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    place();
+    return true;
+}
+
+void Control::setVisible(bool visible) {
+    visible_ = visible;
+    if (widget_) widget_->setVisible(visible);
+}
+
+void Control::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (widget_) widget_->setEnabled(enabled);
+}
+
+void Control::setToolTipText(std::string text) {
+    toolTip_ = std::move(text);
+    if (widget_) widget_->setToolTip(vb::toQString(toolTip_));
+}
+
+void Control::setMousePointer(int pointer) {
+    mousePointer_ = pointer;
+    if (!widget_) return;
+    if (pointer == 0) widget_->unsetCursor();
+    else widget_->setCursor(cursorFor(pointer));
+}
+
+void Control::setFontName(std::string name) {
+    fontName_ = std::move(name);
+    applyFont();
+}
+void Control::setFontSize(double points) {
+    if (points <= 0) return;
+    fontSize_ = points;
+    applyFont();
+}
+void Control::setFontBold(bool on) {
+    bold_ = on;
+    applyFont();
+}
+void Control::setFontItalic(bool on) {
+    italic_ = on;
+    applyFont();
+}
+void Control::setFontUnderline(bool on) {
+    underline_ = on;
+    applyFont();
+}
+
+void Control::applyFont() {
+    if (!widget_) return;
+    QFont f(vb::toQString(fontName_));
+    f.setPointSizeF(fontSize_);
+    f.setBold(bold_);
+    f.setItalic(italic_);
+    f.setUnderline(underline_);
+    widget_->setFont(f);
+    fontChanged();
+}
+
+void Control::SetFocus() {
+    if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+void Control::raiseMouse(const std::function<void(int, int, int, int)>& ev, QMouseEvent* e) const {
+    if (!ev) return;
+    int button = e->button() == Qt::LeftButton    ? 1
+                 : e->button() == Qt::RightButton ? 2
+                 : e->button() == Qt::MiddleButton ? 4
+                                                   : 0;
+    int shift = (e->modifiers() & Qt::ShiftModifier ? 1 : 0) |
+                (e->modifiers() & Qt::ControlModifier ? 2 : 0) |
+                (e->modifiers() & Qt::AltModifier ? 4 : 0);
+    QPoint p = e->position().toPoint();
+    ev(button, shift, pixelsToTwips(p.x()), pixelsToTwips(p.y()));
+}
+
+} // namespace forms

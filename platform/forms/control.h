@@ -1,0 +1,114 @@
+#pragma once
+// The base of every control: geometry in twips stored exactly as set, Visible/Enabled/Tag,
+// font, mouse pointer and the common events. Each control owns its Qt widget; pixels are
+// derived only when the widget is placed.
+#include "platform/forms/hooked.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+namespace forms {
+
+class Control {
+  public:
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control();
+
+    QWidget* widget() const { return widget_; }
+    // Where child controls put their widgets (a form's client area, a frame's inside).
+    virtual QWidget* container() const { return widget_; }
+    Control* Parent() const { return parent_; }
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void setLeft(int twips);
+    void setTop(int twips);
+    // A negative size is an invalid value: refused (false), the control keeps its size.
+    bool setWidth(int twips);
+    bool setHeight(int twips);
+    bool Move(int left, int top, int width, int height);
+
+    // The control's own setting; a visible control inside a hidden form is still Visible.
+    bool Visible() const { return visible_; }
+    virtual void setVisible(bool visible);
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+
+    const std::string& Tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    const std::string& ToolTipText() const { return toolTip_; }
+    void setToolTipText(std::string text);
+
+    int MousePointer() const { return mousePointer_; }
+    void setMousePointer(int pointer);
+
+    // Font: name and size in points as the programs give them ("MS Sans Serif", 9.75).
+    const std::string& FontName() const { return fontName_; }
+    double FontSize() const { return fontSize_; }
+    bool FontBold() const { return bold_; }
+    bool FontItalic() const { return italic_; }
+    bool FontUnderline() const { return underline_; }
+    void setFontName(std::string name);
+    void setFontSize(double points);
+    void setFontBold(bool on);
+    void setFontItalic(bool on);
+    void setFontUnderline(bool on);
+
+    void SetFocus();
+
+    // Mouse button numbers: 1 left, 2 right, 4 middle; Shift 1, Ctrl 2, Alt 4; x, y in twips.
+    std::function<void()> Click, DblClick, GotFocus, LostFocus;
+    std::function<void(int button, int shift, int x, int y)> MouseDown, MouseUp;
+
+  protected:
+    Control(QWidget* widget, Control* parent);
+    // Applies the twips geometry to the widget; forms override it for their frame.
+    virtual void place();
+    virtual void fontChanged() {}
+    void applyFont();
+    // Top-level windows start hidden; controls start Visible as designed.
+    void startHidden() { visible_ = false; }
+    template <class W> void hookEvents(Hooked<W>* w, bool clickOnRelease);
+
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+
+  private:
+    void raiseMouse(const std::function<void(int, int, int, int)>& ev, QMouseEvent* e) const;
+
+    QPointer<QWidget> widget_;
+    Control* parent_;
+    bool visible_ = true, enabled_ = true;
+    std::string tag_, toolTip_;
+    int mousePointer_ = 0;
+    std::string fontName_ = "MS Sans Serif";
+    double fontSize_ = 8.25;
+    bool bold_ = false, italic_ = false, underline_ = false;
+};
+
+template <class W> void Control::hookEvents(Hooked<W>* w, bool clickOnRelease) {
+    w->onPress = [this](QMouseEvent* e) { raiseMouse(MouseDown, e); };
+    w->onRelease = [this, w, clickOnRelease](QMouseEvent* e) {
+        raiseMouse(MouseUp, e);
+        // A click is a left press and release inside the control.
+        if (clickOnRelease && e->button() == Qt::LeftButton &&
+            w->rect().contains(e->position().toPoint()) && Click)
+            Click();
+    };
+    w->onDouble = [this](QMouseEvent*) {
+        if (DblClick) DblClick();
+    };
+    w->onFocusIn = [this] {
+        if (GotFocus) GotFocus();
+    };
+    w->onFocusOut = [this] {
+        if (LostFocus) LostFocus();
+    };
+}
+
+} // namespace forms

@@ -1,0 +1,240 @@
+#include "platform/forms/controls.h"
+
+#include "platform/forms/colour.h"
+#include "platform/forms/twips.h"
+#include "platform/text/qtext.h"
+
+#include <QFontMetrics>
+
+namespace forms {
+namespace {
+
+void setRole(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(role, c);
+    w->setPalette(p);
+}
+
+} // namespace
+
+// ---- Label
+
+Label::Label(Control* parent) : Control(new Hooked<QLabel>(), parent) {
+    hookEvents(static_cast<Hooked<QLabel>*>(widget()), true);
+    // Captions are text, never markup: a topic's "<b>" must show as typed.
+    label()->setTextFormat(Qt::PlainText);
+    label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label()->setWordWrap(true);
+    label()->setAutoFillBackground(true);
+    setForeColor(foreColor_);
+    setBackColor(backColor_);
+}
+
+void Label::setCaption(std::string caption) {
+    caption_ = std::move(caption);
+    refresh();
+}
+
+void Label::setAutoSize(bool on) {
+    autoSize_ = on;
+    refresh();
+}
+
+void Label::setWordWrap(bool on) {
+    wordWrap_ = on;
+    label()->setWordWrap(on);
+    refresh();
+}
+
+void Label::setUseMnemonic(bool on) {
+    useMnemonic_ = on;
+    refresh();
+}
+
+void Label::setAlignment(int alignment) {
+    alignment_ = alignment;
+    Qt::Alignment h = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter
+                                                                        : Qt::AlignLeft;
+    label()->setAlignment(h | Qt::AlignTop);
+}
+
+bool Label::setForeColor(std::uint32_t colour) {
+    auto c = toQColor(colour);
+    if (!c) return false;
+    foreColor_ = colour;
+    setRole(label(), QPalette::WindowText, *c);
+    return true;
+}
+
+bool Label::setBackColor(std::uint32_t colour) {
+    auto c = toQColor(colour);
+    if (!c) return false;
+    backColor_ = colour;
+    setRole(label(), QPalette::Window, *c);
+    return true;
+}
+
+void Label::setBackStyle(int style) {
+    backStyle_ = style;
+    label()->setAutoFillBackground(style != 0);
+}
+
+void Label::fontChanged() { refresh(); }
+
+void Label::refresh() {
+    QString text = vb::toQString(caption_);
+    if (useMnemonic_) {
+        // Shown without the marker; the mnemonic itself has no target in a plain label.
+        QString shown;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'&' && i + 1 < text.size()) ++i;
+            else if (text[i] == u'&') continue;
+            shown.append(text[i]);
+        }
+        text = shown;
+    }
+    label()->setText(text);
+    if (autoSize_) {
+        QFontMetrics fm(label()->font());
+        QSize s = fm.size(0, text.isEmpty() ? QStringLiteral(" ") : text);
+        width_ = text.isEmpty() ? 0 : pixelsToTwips(s.width());
+        height_ = pixelsToTwips(s.height());
+        place();
+    }
+}
+
+// ---- CommandButton
+
+CommandButton::CommandButton(Control* parent) : Control(new Hooked<QPushButton>(), parent) {
+    auto* b = static_cast<Hooked<QPushButton>*>(widget());
+    hookEvents(b, false);
+    QObject::connect(b, &QPushButton::clicked, [this] {
+        if (Click) Click();
+    });
+}
+
+void CommandButton::setCaption(std::string caption) {
+    caption_ = std::move(caption);
+    static_cast<QPushButton*>(widget())->setText(vb::toQString(caption_));
+}
+
+void CommandButton::setPicture(const QIcon& picture) {
+    static_cast<QPushButton*>(widget())->setIcon(picture);
+}
+
+void CommandButton::PerformClick() {
+    if (Click) Click();
+}
+
+// ---- PictureBox
+
+PictureBox::PictureBox(Control* parent) : Control(new Hooked<QWidget>(), parent) {
+    auto* outer = static_cast<Hooked<QWidget>*>(widget());
+    auto* client = new Hooked<QWidget>(outer);
+    client_ = client;
+    hookEvents(client, true);
+    client->onPaint = [this, client](QPaintEvent* e) {
+        if (!Paint) return;
+        QPainter p(client);
+        Paint(p, e->rect());
+    };
+    outer->onResize = [this](QResizeEvent*) {
+        if (Resize) Resize();
+    };
+    client->setAutoFillBackground(true);
+    outer->setAutoFillBackground(true);
+    setRole(outer, QPalette::Window, Qt::darkGray); // the border
+    client->setFocusPolicy(Qt::ClickFocus);
+    setBackColor(backColor_);
+    place();
+}
+
+bool PictureBox::setBackColor(std::uint32_t colour) {
+    auto c = toQColor(colour);
+    if (!c) return false;
+    backColor_ = colour;
+    setRole(client_, QPalette::Window, *c);
+    return true;
+}
+
+void PictureBox::setBorderStyle(int style) {
+    borderStyle_ = style == 0 ? 0 : 1;
+    place();
+}
+
+int PictureBox::borderTwips() const { return borderStyle_ ? pixelsToTwips(2) : 0; }
+int PictureBox::ScaleWidth() const { return std::max(0, width_ - 2 * borderTwips()); }
+int PictureBox::ScaleHeight() const { return std::max(0, height_ - 2 * borderTwips()); }
+
+void PictureBox::place() {
+    Control::place();
+    int b = borderStyle_ ? 2 : 0;
+    QSize s = widget()->size();
+    client_->setGeometry(b, b, std::max(0, s.width() - 2 * b), std::max(0, s.height() - 2 * b));
+}
+
+// ---- VScrollBar
+
+VScrollBar::VScrollBar(Control* parent) : Control(new Hooked<QScrollBar>(Qt::Vertical), parent) {
+    auto* b = static_cast<Hooked<QScrollBar>*>(widget());
+    hookEvents(b, false);
+    // Dragging raises Scroll; Change comes once the thumb is let go, as on the original.
+    b->setTracking(false);
+    b->setRange(0, 32767);
+    b->setSingleStep(1);
+    b->setPageStep(1);
+    QObject::connect(b, &QScrollBar::valueChanged, [this](int) {
+        if (Change) Change();
+    });
+    QObject::connect(b, &QScrollBar::sliderMoved, [this](int) {
+        if (Scroll) Scroll();
+    });
+}
+
+int VScrollBar::Min() const { return bar()->minimum(); }
+int VScrollBar::Max() const { return bar()->maximum(); }
+int VScrollBar::Value() const { return bar()->value(); }
+int VScrollBar::SmallChange() const { return bar()->singleStep(); }
+int VScrollBar::LargeChange() const { return bar()->pageStep(); }
+void VScrollBar::setMin(int v) { bar()->setMinimum(v); }
+void VScrollBar::setMax(int v) { bar()->setMaximum(v); }
+void VScrollBar::setValue(int v) {
+    // Without tracking, setValue still emits valueChanged: code changes raise Change.
+    bar()->setValue(v);
+}
+bool VScrollBar::setSmallChange(int v) {
+    if (v < 1) return false;
+    bar()->setSingleStep(v);
+    return true;
+}
+bool VScrollBar::setLargeChange(int v) {
+    if (v < 1) return false;
+    bar()->setPageStep(v);
+    return true;
+}
+
+// ---- Timer
+
+Timer::Timer() : timer_(std::make_unique<QTimer>()) {
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+        if (Tick) Tick();
+    });
+}
+
+void Timer::setInterval(int ms) {
+    interval_ = ms < 0 ? 0 : ms;
+    sync();
+}
+
+void Timer::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    sync();
+}
+
+void Timer::sync() {
+    if (enabled_ && interval_ > 0) timer_->start(interval_); // restarts the count
+    else timer_->stop();
+}
+
+} // namespace forms

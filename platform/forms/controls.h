@@ -1,0 +1,149 @@
+#pragma once
+// The simple intrinsic controls: labels, command buttons, picture boxes, vertical scroll bars,
+// timers and image lists.
+#include "platform/forms/control.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace forms {
+
+class Label : public Control {
+  public:
+    explicit Label(Control* parent);
+    const std::string& Caption() const { return caption_; }
+    void setCaption(std::string caption);
+    // Sizes the label to its caption (twips follow the measured pixels).
+    bool AutoSize() const { return autoSize_; }
+    void setAutoSize(bool on);
+    bool WordWrap() const { return wordWrap_; }
+    void setWordWrap(bool on);
+    // False shows "&" as is; true makes "&x" a mnemonic and "&&" one "&".
+    bool UseMnemonic() const { return useMnemonic_; }
+    void setUseMnemonic(bool on);
+    // 0 left, 1 right, 2 centre.
+    int Alignment() const { return alignment_; }
+    void setAlignment(int alignment);
+    std::uint32_t ForeColor() const { return foreColor_; }
+    bool setForeColor(std::uint32_t colour);
+    std::uint32_t BackColor() const { return backColor_; }
+    bool setBackColor(std::uint32_t colour);
+    // 0 transparent, 1 opaque.
+    int BackStyle() const { return backStyle_; }
+    void setBackStyle(int style);
+
+  private:
+    void fontChanged() override;
+    void refresh();
+    QLabel* label() const { return static_cast<QLabel*>(widget()); }
+    std::string caption_;
+    bool autoSize_ = false, wordWrap_ = true, useMnemonic_ = true;
+    int alignment_ = 0, backStyle_ = 1;
+    std::uint32_t foreColor_ = 0x80000012, backColor_ = 0x8000000F;
+};
+
+class CommandButton : public Control {
+  public:
+    explicit CommandButton(Control* parent);
+    const std::string& Caption() const { return caption_; }
+    void setCaption(std::string caption);
+    void setPicture(const QIcon& picture);
+    // A click from code, as setting Value = True does.
+    void PerformClick();
+
+  private:
+    std::string caption_;
+};
+
+// A plain container with a background; Paint lets the owner draw on it.
+class PictureBox : public Control {
+  public:
+    explicit PictureBox(Control* parent);
+    QWidget* container() const override { return client_; }
+    std::uint32_t BackColor() const { return backColor_; }
+    bool setBackColor(std::uint32_t colour);
+    // 0 none, 1 fixed single (a sunken border inside Width/Height).
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int style);
+    // Inner size in twips: Width/Height less the border.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+    // Painting on the client area, in pixels.
+    std::function<void(QPainter&, const QRect& dirty)> Paint;
+    std::function<void()> Resize;
+
+  private:
+    void place() override;
+    int borderTwips() const;
+    QWidget* client_;
+    std::uint32_t backColor_ = 0x8000000F;
+    int borderStyle_ = 1;
+};
+
+class VScrollBar : public Control {
+  public:
+    explicit VScrollBar(Control* parent);
+    int Min() const;
+    int Max() const;
+    int Value() const;
+    int SmallChange() const;
+    int LargeChange() const;
+    // A Max below Value moves Value, which raises Change.
+    void setMin(int v);
+    void setMax(int v);
+    void setValue(int v);
+    // Steps below 1 are invalid values: refused, the old step stays.
+    bool setSmallChange(int v);
+    bool setLargeChange(int v);
+    // Change: the value changed, from code or when the user let go of the thumb.
+    // Scroll: the thumb is being dragged.
+    std::function<void()> Change, Scroll;
+
+  private:
+    QScrollBar* bar() const { return static_cast<QScrollBar*>(widget()); }
+};
+
+// Not a widget: a QTimer with the Interval/Enabled pair of the programs. Interval 0 stops it.
+class Timer {
+  public:
+    Timer();
+    int Interval() const { return interval_; }
+    void setInterval(int ms);
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // The Timer event (a member cannot share the class's name).
+    std::function<void()> Tick;
+
+  private:
+    void sync();
+    std::unique_ptr<QTimer> timer_;
+    int interval_ = 0;
+    bool enabled_ = true;
+};
+
+// Pictures by key, for the tree's node images and buttons.
+class ImageList {
+  public:
+    void Add(const std::string& key, const QIcon& icon) { icons_[key] = icon; }
+    QIcon icon(const std::string& key) const {
+        auto it = icons_.find(key);
+        return it == icons_.end() ? QIcon() : it->second;
+    }
+    bool contains(const std::string& key) const { return icons_.count(key) != 0; }
+
+  private:
+    std::map<std::string, QIcon> icons_;
+};
+
+} // namespace forms

@@ -1,0 +1,58 @@
+#pragma once
+// A Qt widget whose event handlers call std::function hooks. The build runs no moc, so this
+// is how controls hear about mouse, focus, paint and resize events.
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QResizeEvent>
+
+#include <functional>
+
+namespace forms {
+
+template <class W> class Hooked : public W {
+  public:
+    using W::W;
+    std::function<void(QMouseEvent*)> onPress, onRelease, onDouble;
+    std::function<void()> onFocusIn, onFocusOut;
+    std::function<void(QPaintEvent*)> onPaint; // runs after the widget's own painting
+    std::function<void(QResizeEvent*)> onResize;
+    std::function<void(QCloseEvent*)> onClose;
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override {
+        W::mousePressEvent(e);
+        if (onPress) onPress(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        W::mouseReleaseEvent(e);
+        if (onRelease) onRelease(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        W::mouseDoubleClickEvent(e);
+        if (onDouble) onDouble(e);
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        W::focusInEvent(e);
+        if (onFocusIn) onFocusIn();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        W::focusOutEvent(e);
+        if (onFocusOut) onFocusOut();
+    }
+    void paintEvent(QPaintEvent* e) override {
+        W::paintEvent(e);
+        if (onPaint) onPaint(e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        W::resizeEvent(e);
+        if (onResize) onResize(e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (onClose) onClose(e);
+        if (e->isAccepted()) W::closeEvent(e);
+    }
+};
+
+} // namespace forms

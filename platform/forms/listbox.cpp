@@ -1,0 +1,116 @@
+#include "platform/forms/listbox.h"
+
+#include "platform/text/qtext.h"
+
+namespace forms {
+
+ListBox::ListBox(Control* parent) : Control(new Hooked<QListWidget>(), parent) {
+    auto* l = static_cast<Hooked<QListWidget>*>(widget());
+    hookEvents(l, false);
+    l->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->setUniformItemSizes(true);
+    QObject::connect(l, &QListWidget::currentRowChanged, [this](int row) {
+        if (fromCode_ || row == listIndex_) return;
+        listIndex_ = row;
+        if (Click) Click();
+    });
+}
+
+int ListBox::sortedPosition(const QString& text) const {
+    // After the last equal item, so equal items keep their adding order.
+    int lo = 0, hi = ListCount();
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (QString::compare(list()->item(mid)->text(), text, Qt::CaseInsensitive) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+void ListBox::insertAt(int index, std::string item) {
+    QString text = vb::toQString(item);
+    fromCode_ = true;
+    list()->insertItem(index, text);
+    fromCode_ = false;
+    items_.insert(items_.begin() + index, Item{std::move(item), 0});
+    if (listIndex_ >= index) ++listIndex_;
+    newIndex_ = index;
+}
+
+void ListBox::AddItem(std::string item) {
+    int index = sorted_ ? sortedPosition(vb::toQString(item)) : ListCount();
+    insertAt(index, std::move(item));
+}
+
+bool ListBox::AddItem(std::string item, int index) {
+    if (index < 0 || index > ListCount()) return false;
+    insertAt(sorted_ ? sortedPosition(vb::toQString(item)) : index, std::move(item));
+    return true;
+}
+
+bool ListBox::RemoveItem(int index) {
+    if (index < 0 || index >= ListCount()) return false;
+    fromCode_ = true;
+    delete list()->takeItem(index);
+    fromCode_ = false;
+    items_.erase(items_.begin() + index);
+    if (listIndex_ == index) {
+        listIndex_ = -1;
+        list()->setCurrentRow(-1);
+    } else if (listIndex_ > index) {
+        --listIndex_;
+    }
+    return true;
+}
+
+void ListBox::Clear() {
+    fromCode_ = true;
+    list()->clear();
+    fromCode_ = false;
+    items_.clear();
+    listIndex_ = -1;
+    newIndex_ = -1;
+}
+
+std::string ListBox::List(int index) const {
+    if (index < 0 || index >= ListCount()) return {};
+    return items_[static_cast<std::size_t>(index)].text;
+}
+
+std::int32_t ListBox::ItemData(int index) const {
+    if (index < 0 || index >= ListCount()) return 0;
+    return items_[static_cast<std::size_t>(index)].data;
+}
+
+bool ListBox::setItemData(int index, std::int32_t data) {
+    if (index < 0 || index >= ListCount()) return false;
+    items_[static_cast<std::size_t>(index)].data = data;
+    return true;
+}
+
+bool ListBox::setListIndex(int index) {
+    if (index < -1 || index >= ListCount()) return false;
+    if (index == listIndex_) return true;
+    listIndex_ = index;
+    fromCode_ = true;
+    list()->setCurrentRow(index);
+    if (index < 0) list()->clearSelection();
+    else list()->scrollToItem(list()->item(index));
+    fromCode_ = false;
+    if (Click) Click();
+    return true;
+}
+
+int ListBox::TopIndex() const {
+    QListWidgetItem* top = list()->itemAt(0, 0);
+    return top ? list()->row(top) : 0;
+}
+
+void ListBox::setTopIndex(int index) {
+    if (index < 0 || index >= ListCount()) return;
+    list()->scrollToItem(list()->item(index), QAbstractItemView::PositionAtTop);
+}
+
+} // namespace forms

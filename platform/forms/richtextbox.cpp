@@ -1,0 +1,250 @@
+#include "platform/forms/richtextbox.h"
+
+#include "platform/forms/twips.h"
+#include "platform/text/qtext.h"
+
+#include <QFontMetricsF>
+#include <QTextCursor>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <unordered_map>
+
+namespace forms {
+
+namespace {
+struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// Widths in one font, in pixels; words and characters are measured once and remembered.
+struct FontMeasure {
+    explicit FontMeasure(const QFont& f) : fm(f) { chars.fill(-1); }
+    QFontMetricsF fm;
+    std::array<double, 256> chars;
+    std::unordered_map<std::string, double, ViewHash, std::equal_to<>> words;
+
+    double charWidth(unsigned char c) {
+        if (chars[c] < 0) chars[c] = fm.horizontalAdvance(vb::toQString(std::string(1, char(c))));
+        return chars[c];
+    }
+    double wordWidth(std::string_view w) {
+        if (w.size() == 1) return charWidth(static_cast<unsigned char>(w[0]));
+        auto it = words.find(w);
+        if (it != words.end()) return it->second;
+        double width = fm.horizontalAdvance(vb::toQString(w));
+        words.emplace(std::string(w), width);
+        return width;
+    }
+};
+
+QFont makeFont(const std::string& name, double points, bool bold, bool italic) {
+    QFont f(vb::toQString(name));
+    f.setPointSizeF(points > 0 ? points : 8.25);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+} // namespace
+
+struct RichTextBox::Measures {
+    std::unordered_map<std::string, std::unique_ptr<FontMeasure>> fonts;
+    FontMeasure& get(const std::string& name, double points, bool bold, bool italic) {
+        std::string key = name + '\x01' + std::to_string(points) + (bold ? "b" : "") +
+                          (italic ? "i" : "");
+        auto& slot = fonts[key];
+        if (!slot) slot = std::make_unique<FontMeasure>(makeFont(name, points, bold, italic));
+        return *slot;
+    }
+};
+
+RichTextBox::RichTextBox(Control* parent)
+    : Control(new Hooked<QTextEdit>(), parent), measures_(std::make_unique<Measures>()) {
+    auto* e = static_cast<Hooked<QTextEdit>*>(widget());
+    hookEvents(e, false);
+    e->setReadOnly(true);
+    e->setAcceptRichText(false);
+    rtf_ = rtf::write({}, selFontName_, static_cast<int>(std::lround(selFontSize_)));
+}
+
+RichTextBox::~RichTextBox() = default;
+
+void RichTextBox::replaceContent(std::string rtf, rtf::Document doc) {
+    bool changed = rtf != rtf_;
+    rtf_ = std::move(rtf);
+    doc_ = std::move(doc);
+    selStart_ = 0;
+    selLength_ = 0;
+    invalidate();
+    widgetStale_ = true;
+    if (Visible()) syncWidget();
+    if (changed && Change) Change();
+}
+
+void RichTextBox::setTextRTF(std::string rtf) {
+    if (rtf::isRtf(rtf)) {
+        rtf::Document doc = rtf::read(rtf);
+        replaceContent(std::move(rtf), std::move(doc));
+    } else {
+        setText(std::move(rtf));
+    }
+}
+
+void RichTextBox::setText(std::string text) {
+    rtf::Document doc{rtf::normalizeLineEnds(text), {}};
+    std::string written =
+        rtf::write(doc.text, selFontName_, static_cast<int>(std::lround(selFontSize_)));
+    replaceContent(std::move(written), std::move(doc));
+}
+
+void RichTextBox::setSelFontName(std::string name) {
+    selFontName_ = std::move(name);
+    invalidate();
+}
+
+void RichTextBox::setSelFontSize(double points) {
+    if (points <= 0) return;
+    selFontSize_ = points;
+    invalidate();
+}
+
+void RichTextBox::setSelStart(long pos) {
+    selStart_ = std::clamp<long>(pos, 0, static_cast<long>(doc_.text.size()));
+    selLength_ = std::min<long>(selLength_, static_cast<long>(doc_.text.size()) - selStart_);
+}
+
+void RichTextBox::setSelLength(long length) {
+    selLength_ = std::clamp<long>(length, 0, static_cast<long>(doc_.text.size()) - selStart_);
+}
+
+bool RichTextBox::setRightMargin(int twips) {
+    if (twips < 0) return false;
+    rightMargin_ = twips;
+    invalidate();
+    return true;
+}
+
+void RichTextBox::computeLines() const {
+    const std::string& t = doc_.text;
+    const std::size_t n = t.size();
+    const double margin = twipsToPixelsF(rightMargin_ > 0 ? rightMargin_ : width_);
+    const double tabStop = twipsToPixelsF(720);
+    lineStarts_.assign(1, 0);
+    measuredWidth_ = width_;
+
+    // The run cursor only moves forward, as the scan does.
+    std::size_t run = 0;
+    FontMeasure* plain = doc_.runs.empty()
+                             ? &measures_->get(selFontName_, selFontSize_, false, false)
+                             : nullptr;
+    auto fontAt = [&](std::size_t pos) -> FontMeasure& {
+        if (plain) return *plain;
+        while (run + 1 < doc_.runs.size() && doc_.runs[run].start + doc_.runs[run].length <= pos)
+            ++run;
+        const rtf::Run& r = doc_.runs[run];
+        return measures_->get(r.fontName.empty() ? selFontName_ : r.fontName, r.points(), r.bold,
+                              r.italic);
+    };
+
+    double x = 0;
+    std::size_t i = 0;
+    while (i < n) {
+        char c = t[i];
+        if (c == '\r' || c == '\n') {
+            std::size_t j = i + 1;
+            if (c == '\r' && j < n && t[j] == '\n') ++j;
+            lineStarts_.push_back(j);
+            x = 0;
+            i = j;
+            continue;
+        }
+        if (c == ' ') {
+            // Spaces hang past the margin; they never start a line.
+            x += fontAt(i).charWidth(' ');
+            ++i;
+            continue;
+        }
+        if (c == '\t') {
+            x = (std::floor(x / tabStop) + 1) * tabStop;
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && t[j] != ' ' && t[j] != '\t' && t[j] != '\r' && t[j] != '\n') ++j;
+        FontMeasure& f = fontAt(i);
+        double w = f.wordWidth(std::string_view(t).substr(i, j - i));
+        if (x > 0 && x + w > margin) {
+            lineStarts_.push_back(i);
+            x = 0;
+        }
+        if (w > margin) {
+            // A word wider than the line is cut where it reaches the margin.
+            for (std::size_t k = i; k < j; ++k) {
+                double cw = f.charWidth(static_cast<unsigned char>(t[k]));
+                if (x > 0 && x + cw > margin) {
+                    lineStarts_.push_back(k);
+                    x = 0;
+                }
+                x += cw;
+            }
+        } else {
+            x += w;
+        }
+        i = j;
+    }
+    linesValid_ = true;
+}
+
+long RichTextBox::GetLineFromChar(long pos) const {
+    if (!linesValid_ || (rightMargin_ == 0 && measuredWidth_ != width_)) computeLines();
+    std::size_t p = static_cast<std::size_t>(std::clamp<long>(pos, 0, long(doc_.text.size())));
+    auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), p);
+    return static_cast<long>(it - lineStarts_.begin()) - 1;
+}
+
+bool RichTextBox::SaveFile(const std::string& path, int format) const {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    const std::string& data = format == 1 ? doc_.text : rtf_;
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    return static_cast<bool>(out);
+}
+
+void RichTextBox::setVisible(bool visible) {
+    Control::setVisible(visible);
+    if (visible) syncWidget();
+}
+
+void RichTextBox::syncWidget() {
+    if (!widgetStale_ || !widget()) return;
+    widgetStale_ = false;
+    QTextEdit* e = edit();
+    e->clear();
+    QTextCursor cur(e->document());
+    auto piece = [](std::string_view s) {
+        QString q = vb::toQString(s);
+        q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        return q;
+    };
+    if (doc_.runs.empty()) {
+        QTextCharFormat fmt;
+        fmt.setFont(makeFont(selFontName_, selFontSize_, false, false));
+        cur.insertText(piece(doc_.text), fmt);
+        return;
+    }
+    for (const rtf::Run& r : doc_.runs) {
+        QTextCharFormat fmt;
+        QFont f = makeFont(r.fontName.empty() ? selFontName_ : r.fontName, r.points(), r.bold,
+                           r.italic);
+        f.setUnderline(r.underline);
+        fmt.setFont(f);
+        if (!r.autoColour)
+            fmt.setForeground(QColor(int(r.colour & 0xFF), int((r.colour >> 8) & 0xFF),
+                                     int((r.colour >> 16) & 0xFF)));
+        cur.insertText(piece(std::string_view(doc_.text).substr(r.start, r.length)), fmt);
+    }
+}
+
+} // namespace forms

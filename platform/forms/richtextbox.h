@@ -1,0 +1,82 @@
+#pragma once
+// The rich-text box: RTF in and out, its plain text with CR LF paragraph ends, the selection
+// font, and the line a character falls on when the text is wrapped at the right margin.
+// The text lives here, not in the widget: the editor is usually hidden, and a hidden editor
+// should not pay for a rich-text layout it never shows.
+#include "platform/forms/control.h"
+#include "platform/rtf/rtf.h"
+
+#include <QTextEdit>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace forms {
+
+class RichTextBox : public Control {
+  public:
+    explicit RichTextBox(Control* parent);
+    ~RichTextBox() override;
+
+    // Text that does not start with "{\rtf" is taken as plain text. Reads back the RTF as it
+    // was set, or as written for plain text.
+    const std::string& TextRTF() const { return rtf_; }
+    void setTextRTF(std::string rtf);
+    // Plain text, CR LF at paragraph ends (the editor's last paragraph mark not included).
+    const std::string& Text() const { return doc_.text; }
+    // Plain text in, in the selection font.
+    void setText(std::string text);
+    // Runs of the current content (empty for plain text: all in the selection font).
+    const rtf::Document& Content() const { return doc_; }
+
+    // The insertion font: what plain text put in is shown (and wrapped) in.
+    const std::string& SelFontName() const { return selFontName_; }
+    void setSelFontName(std::string name);
+    double SelFontSize() const { return selFontSize_; }
+    void setSelFontSize(double points);
+    long SelStart() const { return selStart_; }
+    void setSelStart(long pos);
+    long SelLength() const { return selLength_; }
+    void setSelLength(long length);
+
+    // Right edge of the wrapped text in twips from the left; 0 wraps at the control's width.
+    // Negative values are refused (false).
+    int RightMargin() const { return rightMargin_; }
+    bool setRightMargin(int twips);
+
+    // The line (from 0) of character position pos (0-based; clamped to 0..length), the text
+    // wrapped word by word at the right margin in its fonts. Lines are computed once per
+    // content, margin and font, so repeated calls cost a binary search.
+    long GetLineFromChar(long pos) const;
+    // 0 RTF, 1 plain text. False when the file cannot be written.
+    bool SaveFile(const std::string& path, int format = 0) const;
+
+    void setVisible(bool visible) override;
+
+    // Raised when the content changes, from code as well.
+    std::function<void()> Change;
+
+  private:
+    struct Measures;
+    void replaceContent(std::string rtf, rtf::Document doc);
+    void invalidate() { linesValid_ = false; }
+    void computeLines() const;
+    void syncWidget();
+    QTextEdit* edit() const { return static_cast<QTextEdit*>(widget()); }
+
+    std::string rtf_;
+    rtf::Document doc_;
+    std::string selFontName_ = "MS Sans Serif";
+    double selFontSize_ = 8.25;
+    long selStart_ = 0, selLength_ = 0;
+    int rightMargin_ = 0;
+    bool widgetStale_ = false;
+
+    mutable bool linesValid_ = false;
+    mutable std::vector<std::size_t> lineStarts_;
+    mutable std::unique_ptr<Measures> measures_;
+    mutable int measuredWidth_ = -1;
+};
+
+} // namespace forms
