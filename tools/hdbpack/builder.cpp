@@ -15,6 +15,19 @@ std::string kindFor(std::int16_t type) {
     }
 }
 
+ObjectDesc makeObject(std::int16_t type, std::string className, std::string title, std::int32_t jid,
+                      std::string content, std::string fontName, std::int16_t fontSize) {
+    ObjectDesc d;
+    d.type = type;
+    d.className = std::move(className);
+    d.title = std::move(title);
+    d.jid = jid;
+    d.content = std::move(content);
+    d.fontName = std::move(fontName);
+    d.fontSize = fontSize;
+    return d;
+}
+
 std::vector<KeywordDesc> sortKeywords(std::vector<KeywordDesc> keywords) {
     auto key = [](const KeywordDesc& k) { return vb::Trim(vb::LCase(vb::Left(k.word, 14))); };
     std::stable_sort(keywords.begin(), keywords.end(), [&](const KeywordDesc& a, const KeywordDesc& b) {

@@ -27,6 +27,10 @@ struct ObjectDesc {
     bool indexed = true;
 };
 
+// The common case in one call; font, kind and indexed keep their defaults.
+ObjectDesc makeObject(std::int16_t type, std::string className, std::string title, std::int32_t jid,
+                      std::string content, std::string fontName = "", std::int16_t fontSize = 0);
+
 struct KeywordDesc {
     std::string word;
     std::int32_t jid = 0;

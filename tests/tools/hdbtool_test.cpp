@@ -1,0 +1,142 @@
+// hdbtool's output forms and exit statuses, run as the built program.
+#include <gtest/gtest.h>
+
+#include "platform/rtf/rtf.h"
+#include "scratch.h"
+#include "tools/hdbpack/builder.h"
+
+namespace {
+
+namespace kind = hdb::kind;
+
+class HdbTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        hdbpack::Database db;
+        db.fontName = "Tahoma";
+        db.fontSize = 9;
+        db.info = {"Caf\xE9 line", "", "  third  "};
+        db.classes = {"K\xE4se"};
+        db.objects = {
+            hdbpack::makeObject(kind::Topic, "K\xE4se", "Start", 12, rtf::write("<b>Hi<b>\r\nthere", "Arial", 10),
+                                "Times", 7),
+            hdbpack::makeObject(kind::Note, "K\xE4se", "Note", 5, "a note\r\n   "),
+            hdbpack::makeObject(kind::Picture, "K\xE4se", "Pic", 5, std::string("BM\0\x80", 4)),
+        };
+        db.keywords = {{"zeta", 70000}, {"\xC9t\xE9 and a long tail", 12}};
+        ASSERT_TRUE(hdbpack::build(db).write(path));
+    }
+    testutil::Result tool(std::initializer_list<std::string> args, const std::string& input = "") {
+        return testutil::run(dir, HDBTOOL_EXE, args, input);
+    }
+    testutil::ScratchDir dir;
+    std::string path = dir.file("t.hdb");
+};
+
+TEST_F(HdbTool, ListingForms) {
+    struct Row {
+        const char* command;
+        std::string out;
+    } rows[] = {
+        {"info", "font\tTahoma\t9\nline\t1\tCaf\xC3\xA9 line\nline\t2\t\nline\t3\tthird\n"},
+        {"tree", "1\t_cClasses\thdb\t\t" + path +
+                     "\n"
+                     "2\t_cK\xC3\xA4se\tcfolder\t_cClasses\tK\xC3\xA4se\n"
+                     "3\t_t12\tclosedtbook\t_cK\xC3\xA4se\tStart\n"
+                     "4\t_n5\tclosednbook\t_cK\xC3\xA4se\tNote\n"
+                     "5\t_b5\tbmp\t_cK\xC3\xA4se\tPic\n"},
+        // Sorted by code: e-acute comes after z. The word keeps its padding to 14.
+        {"keywords", "0\tzeta          \t4464\tzeta\n"
+                     "1\t\xC3\x89t\xC3\xA9 and a long\t12\t\xC3\x89t\xC3\xA9 and a long tail\n"},
+        // Header, 5 blank, 3 info lines, 1 class, 3 objects, 2 keywords: the index starts at 16.
+        {"index", "1\t12\t16\n2\t5\t17\n3\t5\t18\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        auto r = tool({row.command, path});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, row.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(HdbTool, ShowPrintsKeyFontAndTheTextOfEachKind) {
+    struct Row {
+        const char* jid;
+        std::string out;
+    } rows[] = {
+        // FontSize 7 with Times is kept; the topic's text is the editor's plain text.
+        {"12", "key\t_t12\nfont\tTimes\t7\ntext\n<b>Hi<b>\r\nthere"},
+        // JID 5 has a note and then a picture entry: the later one wins, as bytes.
+        {"5", "key\t\nfont\tTahoma\t9\ntext\n" + std::string("BM\0\x80", 4)},
+        // Not in the index: nothing is read.
+        {"99", "key\t\nfont\tTahoma\t9\ntext\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.jid);
+        auto r = tool({"show", path, row.jid});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, row.out);
+    }
+}
+
+TEST(HdbToolNote, ShowPrintsTheNoteWithoutTrailingBlanks) {
+    testutil::ScratchDir dir;
+    hdbpack::Database db;
+    db.classes = {"C"};
+    db.objects = {hdbpack::makeObject(kind::Note, "C", "N", -3, "line one\r\nline two  \r\n ")};
+    std::string path = dir.file("n.hdb");
+    ASSERT_TRUE(hdbpack::build(db).write(path));
+    auto r = testutil::run(dir, HDBTOOL_EXE, {"show", path, "-3"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "key\t_n-3\nfont\tArial\t10\ntext\nline one\r\nline two  \r\n");
+}
+
+TEST_F(HdbTool, StripFiltersStandardInputAsBytes) {
+    auto r = tool({"strip"}, "a<b>c<jt=Next page,12>d\r\n\xE9<x");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "acNext paged\r\n\xE9<x");
+}
+
+TEST_F(HdbTool, ExitStatuses) {
+    hdbpack::Image bad = hdbpack::build(hdbpack::Database{});
+    auto h = hdb::decodeHeader(bad.at(1));
+    h.ClassFirst = h.ClassLast = 0;
+    bad.put(1, h);
+    std::string invalid = dir.file("bad.hdb");
+    ASSERT_TRUE(bad.write(invalid));
+    std::string empty = dir.write("empty.hdb", "");
+
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string err; // expected start of standard error
+    } rows[] = {
+        {"rejected file", {"tree", invalid}, 2, "This is not a valid .HDB file!\n"},
+        {"empty file", {"info", empty}, 2, "This is not a valid .HDB file!\n"},
+        {"rejected file in show", {"show", invalid, "1"}, 2, "This is not a valid .HDB file!\n"},
+        {"missing file", {"index", dir.file("none.hdb")}, 1, "hdbtool: cannot open"},
+        {"directory", {"keywords", dir.file("")}, 1, "hdbtool: cannot open"},
+        {"no command", {}, 1, "usage: hdbtool"},
+        {"unknown command", {"dump", path}, 1, "usage: hdbtool"},
+        {"missing argument", {"show", path}, 1, "usage: hdbtool"},
+        {"extra argument", {"tree", path, "x"}, 1, "usage: hdbtool"},
+        {"JID not a number", {"show", path, "12x"}, 1, "hdbtool: JID must be a whole number"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string cmd = testutil::quoted(HDBTOOL_EXE);
+        for (const auto& a : row.args) cmd += " " + testutil::quoted(a);
+        cmd += " >" + testutil::quoted(dir.file("o")) + " 2>" + testutil::quoted(dir.file("e")) + " </dev/null";
+        int rc = std::system(cmd.c_str());
+        ASSERT_TRUE(WIFEXITED(rc));
+        EXPECT_EQ(WEXITSTATUS(rc), row.status);
+        std::string err = testutil::slurp(dir.file("e"));
+        EXPECT_EQ(err.substr(0, row.err.size()), row.err);
+        if (row.status == 1) EXPECT_NE(err.find("usage: hdbtool info FILE"), std::string::npos) << err;
+        EXPECT_EQ(testutil::slurp(dir.file("o")), "");
+    }
+}
+
+} // namespace
