@@ -1,7 +1,6 @@
 #pragma once
 // SDText: lays the current topic out on the page. Wrapping counts characters against a
 // column budget taken from the width of "X"; nothing is measured while lines are filled.
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,7 +41,6 @@ std::string SevereErrorText(std::string_view where);
 // Words wrap as a whole; spaces hang past the margin; a word wider than the margin is cut
 // by characters; CR LF, CR or LF ends a paragraph. margin <= 0: paragraphs only.
 // widths: advance of each byte in twips, so a call costs one pass and no font work.
-using CharWidths = std::array<double, 256>;
 std::int32_t LineFromChar(std::string_view text, std::int64_t pos, double margin, const CharWidths& widths);
 
 } // namespace orb::page

@@ -2,6 +2,23 @@
 
 namespace orb::page {
 
+const FontTable& TableMetrics::of(const PageFont& f) const {
+    if (last_ < cache_.size() && cache_[last_].first == f) return cache_[last_].second;
+    for (std::size_t i = 0; i < cache_.size(); ++i)
+        if (cache_[i].first == f) return cache_[last_ = i].second;
+    if (cache_.size() >= 64) cache_.clear(); // a topic that tries every size stays linear
+    cache_.emplace_back(f, build_(f));
+    last_ = cache_.size() - 1;
+    return cache_.back().second;
+}
+
+double TableMetrics::TextWidth(const PageFont& f, std::string_view text) const {
+    const FontTable& t = of(f);
+    double w = 0;
+    for (char c : text) w += t.Widths[static_cast<unsigned char>(c)];
+    return w;
+}
+
 RecordingSurface::RecordingSurface(const FontMetrics& metrics) : metrics_(metrics) {}
 
 bool RecordingSurface::SetFont(const PageFont& f) {

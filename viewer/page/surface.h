@@ -2,7 +2,9 @@
 // The page surface picPA as the layout sees it: a drawing surface with a current font,
 // colours and drawing position, in twips. RecordingSurface keeps what is drawn as a list of
 // operations, which a window paints (only where visible) and tests and tools read.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +72,33 @@ public:
     virtual double AverageCharWidth(const PageFont& f) const = 0;
     // Sizes the system refuses; the default takes what a font property takes.
     virtual bool Accepts(const PageFont& f) const { return f.Size > 0 && f.Size <= 2160; }
+};
+
+// Advance of each byte of code page 1252, in twips.
+using CharWidths = std::array<double, 256>;
+
+struct FontTable {
+    CharWidths Widths{};
+    double LineHeight = 0;
+    double AverageCharWidth = 0;
+};
+
+// Metrics from one table of advances per font, built on first use: a text's width is the
+// sum of its characters' advances, so measuring never shapes text. The builder reads the
+// real font once (the window gives one over its font system).
+class TableMetrics final : public FontMetrics {
+public:
+    using Builder = std::function<FontTable(const PageFont&)>;
+    explicit TableMetrics(Builder build) : build_(std::move(build)) {}
+    double TextWidth(const PageFont& f, std::string_view text) const override;
+    double LineHeight(const PageFont& f) const override { return of(f).LineHeight; }
+    double AverageCharWidth(const PageFont& f) const override { return of(f).AverageCharWidth; }
+
+private:
+    const FontTable& of(const PageFont& f) const;
+    Builder build_;
+    mutable std::vector<std::pair<PageFont, FontTable>> cache_;
+    mutable std::size_t last_ = 0;
 };
 
 // Every character Size x 10 twips wide, lines Size x 24 high: a stand-in with round

@@ -466,3 +466,27 @@ TEST(LineFromChar, wraps_at_the_margin) {
 
 } // namespace
 } // namespace orb::page
+
+namespace orb::page {
+namespace {
+
+TEST(TableMetrics, sums_advances_and_builds_each_font_once) {
+    int builds = 0;
+    const TableMetrics m([&](const PageFont& f) {
+        ++builds;
+        FontTable t;
+        t.Widths.fill(f.Bold ? 20 : 10);
+        t.Widths['i'] = 4;
+        t.LineHeight = f.Size * 2;
+        return t;
+    });
+    const PageFont plain{"Arial", 10}, bold{"Arial", 10, true};
+    EXPECT_EQ(m.TextWidth(plain, "iXi"), 18);
+    EXPECT_EQ(m.TextWidth(bold, "XX"), 40);
+    EXPECT_EQ(m.TextWidth(plain, "\xe9"), 10); // bytes above 127 index the table too
+    EXPECT_EQ(m.LineHeight(plain), 20);
+    EXPECT_EQ(builds, 2);
+}
+
+} // namespace
+} // namespace orb::page

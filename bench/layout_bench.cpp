@@ -1,0 +1,167 @@
+// SDText of a 1 MB topic on the recording surface against QTextDocument laying out the same
+// plain text at the same width. Goal: SDText at most half the QTextDocument time.
+#include <benchmark/benchmark.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "platform/text/qtext.h"
+#include "viewer/page/layout.h"
+
+namespace {
+
+using namespace orb::page;
+
+constexpr double kTwipsPerPixel = 15; // 96 dots per inch
+constexpr double kViewportTwips = 5055;
+
+// Words, bold switches, jump labels and paragraph ends, about 1 MB.
+std::string MakeTopic() {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> len(1, 10), pick(0, 99);
+    std::string t;
+    t.reserve(1 << 20);
+    while (t.size() < (1u << 20)) {
+        const int p = pick(rng);
+        if (p < 2) t += "<b>";
+        else if (p == 2) t += "<jt=see also here,17>";
+        else if (p == 3) t += "\r\n";
+        for (int i = len(rng); i > 0; --i) t += static_cast<char>('a' + pick(rng) % 26);
+        t += ' ';
+    }
+    return t;
+}
+const std::string& Topic() {
+    static const std::string t = MakeTopic();
+    return t;
+}
+
+QFont ToQFont(const PageFont& f) {
+    QFont q(QString::fromStdString(f.Name));
+    q.setPointSizeF(f.Size);
+    q.setBold(f.Bold);
+    q.setItalic(f.Italic);
+    q.setUnderline(f.Underline);
+    return q;
+}
+
+FontTable QtTable(const PageFont& f) {
+    const QFontMetricsF fm(ToQFont(f));
+    FontTable t;
+    for (int c = 0; c < 256; ++c)
+        t.Widths[static_cast<std::size_t>(c)] =
+            fm.horizontalAdvance(vb::toQString(std::string(1, static_cast<char>(c)))) * kTwipsPerPixel;
+    t.LineHeight = fm.height() * kTwipsPerPixel;
+    t.AverageCharWidth = fm.averageCharWidth() * kTwipsPerPixel;
+    return t;
+}
+
+// Shapes every printed piece with QFontMetricsF: what measuring without tables costs.
+class ShapedMetrics final : public FontMetrics {
+public:
+    double TextWidth(const PageFont& f, std::string_view text) const override {
+        return of(f).horizontalAdvance(vb::toQString(text)) * kTwipsPerPixel;
+    }
+    double LineHeight(const PageFont& f) const override { return of(f).height() * kTwipsPerPixel; }
+    double AverageCharWidth(const PageFont& f) const override {
+        return of(f).averageCharWidth() * kTwipsPerPixel;
+    }
+
+private:
+    const QFontMetricsF& of(const PageFont& f) const {
+        const auto key = std::make_tuple(f.Name, f.Size, f.Bold, f.Italic, f.Underline);
+        auto it = cache_.find(key);
+        if (it == cache_.end()) it = cache_.emplace(key, QFontMetricsF(ToQFont(f))).first;
+        return it->second;
+    }
+    mutable std::map<std::tuple<std::string, double, bool, bool, bool>, QFontMetricsF> cache_;
+};
+
+struct Editor : TopicSource {
+    std::string text;
+    CharWidths widths{};
+    double margin = kViewportTwips - 250;
+    std::string EditorText() const override { return text; }
+    std::int32_t GetLineFromChar(std::int64_t pos) const override { return LineFromChar(text, pos, margin, widths); }
+    void GetTopic() override {}
+    void orbDBLoad() override {}
+};
+
+void RunSDText(benchmark::State& state, const FontMetrics& metrics) {
+    Editor editor;
+    editor.text = Topic();
+    editor.widths = QtTable({"Arial", 10}).Widths;
+    std::size_t ops = 0;
+    for (auto _ : state) {
+        orb::ViewerState st;
+        st.gFontName = "Arial";
+        st.gFontSize = 10;
+        RecordingSurface page(metrics);
+        RecordingControls frm;
+        frm.viewportScaleWidth = kViewportTwips;
+        PageContext ctx{st, page, frm, editor};
+        SDText(ctx);
+        ops = page.Ops().size();
+        benchmark::DoNotOptimize(ops);
+    }
+    state.counters["ops"] = static_cast<double>(ops);
+}
+void BM_SDText(benchmark::State& state) {
+    const TableMetrics metrics(QtTable);
+    RunSDText(state, metrics);
+}
+void BM_SDText_Shaped(benchmark::State& state) {
+    const ShapedMetrics metrics;
+    RunSDText(state, metrics);
+}
+BENCHMARK(BM_SDText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SDText_Shaped)->Unit(benchmark::kMillisecond);
+
+void BM_QTextDocument(benchmark::State& state) {
+    const QString text = vb::toQString(Topic());
+    double height = 0;
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setDefaultFont(ToQFont({"Arial", 10}));
+        doc.setPlainText(text);
+        doc.setTextWidth(kViewportTwips / kTwipsPerPixel);
+        height = doc.documentLayout()->documentSize().height(); // forces the whole layout
+        benchmark::DoNotOptimize(height);
+    }
+    state.counters["height_px"] = height;
+}
+BENCHMARK(BM_QTextDocument)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration to print the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto a = reporter.times.find("BM_SDText"), b = reporter.times.find("BM_QTextDocument");
+    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
+        std::printf("SDText / QTextDocument time: %.3f (goal <= 0.5)\n", a->second / b->second);
+    benchmark::Shutdown();
+    return 0;
+}
