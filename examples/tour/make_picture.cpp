@@ -10,7 +10,8 @@ void put16(std::vector<unsigned char>& b, std::uint16_t v) {
     b.push_back(static_cast<unsigned char>(v >> 8));
 }
 void put32(std::vector<unsigned char>& b, std::uint32_t v) {
-    for (int k = 0; k < 4; ++k) b.push_back(static_cast<unsigned char>((v >> (8 * k)) & 0xFF));
+    for (int k = 0; k < 4; ++k)
+        b.push_back(static_cast<unsigned char>((v >> (8 * k)) & 0xFF));
 }
 } // namespace
 

@@ -66,7 +66,8 @@ TEST(HdbPackBuild, LoadsBackAsTreeKeywordsAndIndex) {
     ASSERT_TRUE(o.ok);
 
     std::vector<std::vector<std::string>> nodes;
-    for (const auto& n : o.model.nodes) nodes.push_back({n.Key, n.Icon, n.ParentKey, n.Caption});
+    for (const auto& n : o.model.nodes)
+        nodes.push_back({n.Key, n.Icon, n.ParentKey, n.Caption});
     std::vector<std::vector<std::string>> expected{
         {"_cClasses", "hdb", "", dir.file("db.hdb")}, {"_cAlpha", "cfolder", "_cClasses", "Alpha"},
         {"_cBeta", "cfolder", "_cClasses", "Beta"},   {"_t1", "closedtbook", "_cAlpha", "Intro"},
@@ -76,7 +77,8 @@ TEST(HdbPackBuild, LoadsBackAsTreeKeywordsAndIndex) {
     EXPECT_EQ(nodes, expected);
 
     // Sorted by the lower-cased, trimmed key; the two "apple" stay in their given order.
-    EXPECT_EQ(o.model.keywordItems, (std::vector<std::string>{"Apple", "  apple", "mango", "zebra"}));
+    EXPECT_EQ(o.model.keywordItems,
+              (std::vector<std::string>{"Apple", "  apple", "mango", "zebra"}));
     ASSERT_EQ(o.g.gKeywords.size(), 5u);
     EXPECT_EQ(o.g.gKeywords[3].JID, 4464); // 70000 keeps its low 16 bits
 
@@ -84,7 +86,8 @@ TEST(HdbPackBuild, LoadsBackAsTreeKeywordsAndIndex) {
     ASSERT_EQ(o.g.gIndexCount, 4);
     EXPECT_EQ(std::vector<std::int32_t>(o.g.gIndexJID.begin() + 1, o.g.gIndexJID.end()),
               (std::vector<std::int32_t>{1, 1, 7, 9}));
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(o.g.gIndexRecNo[i], layout.entries[i - 1].indexRec);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(o.g.gIndexRecNo[i], layout.entries[i - 1].indexRec);
     EXPECT_EQ(o.g.gFontName, "Verdana");
     EXPECT_EQ(o.g.gFontSize, 11);
 
@@ -144,7 +147,8 @@ TEST(HdbPackSort, KeywordOrderIsTheSearchOrder) {
     } rows[] = {
         {"case is ignored, ties keep their order", {"b", "B", "a", "A"}, {"a", "A", "b", "B"}},
         {"leading blanks do not count", {"  zz", "m", " a"}, {" a", "m", "  zz"}},
-        {"only 14 characters count", {"abcdefghijklmnZ", "abcdefghijklmnA", "abcdefghijklm"},
+        {"only 14 characters count",
+         {"abcdefghijklmnZ", "abcdefghijklmnA", "abcdefghijklm"},
          {"abcdefghijklm", "abcdefghijklmnZ", "abcdefghijklmnA"}},
         // Character codes compare unsigned: e-acute (0xE9) sorts after z.
         {"codes above 127 sort last", {"\xE9t\xE9", "zoo", "apple"}, {"apple", "zoo", "\xE9t\xE9"}},
@@ -152,9 +156,11 @@ TEST(HdbPackSort, KeywordOrderIsTheSearchOrder) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::vector<KeywordDesc> in;
-        for (const auto& w : row.in) in.push_back({w, 0});
+        for (const auto& w : row.in)
+            in.push_back({w, 0});
         std::vector<std::string> got;
-        for (const auto& k : hdbpack::sortKeywords(in)) got.push_back(k.word);
+        for (const auto& k : hdbpack::sortKeywords(in))
+            got.push_back(k.word);
         EXPECT_EQ(got, row.out);
     }
 }

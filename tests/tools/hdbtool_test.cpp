@@ -10,7 +10,7 @@ namespace {
 namespace kind = hdb::kind;
 
 class HdbTool : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         hdbpack::Database db;
         db.fontName = "Tahoma";
@@ -18,8 +18,8 @@ protected:
         db.info = {"Caf\xE9 line", "", "  third  "};
         db.classes = {"K\xE4se"};
         db.objects = {
-            hdbpack::makeObject(kind::Topic, "K\xE4se", "Start", 12, rtf::write("<b>Hi<b>\r\nthere", "Arial", 10),
-                                "Times", 7),
+            hdbpack::makeObject(kind::Topic, "K\xE4se", "Start", 12,
+                                rtf::write("<b>Hi<b>\r\nthere", "Arial", 10), "Times", 7),
             hdbpack::makeObject(kind::Note, "K\xE4se", "Note", 5, "a note\r\n   "),
             hdbpack::makeObject(kind::Picture, "K\xE4se", "Pic", 5, std::string("BM\0\x80", 4)),
         };
@@ -127,14 +127,17 @@ TEST_F(HdbTool, ExitStatuses) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::string cmd = testutil::quoted(HDBTOOL_EXE);
-        for (const auto& a : row.args) cmd += " " + testutil::quoted(a);
-        cmd += " >" + testutil::quoted(dir.file("o")) + " 2>" + testutil::quoted(dir.file("e")) + " </dev/null";
+        for (const auto& a : row.args)
+            cmd += " " + testutil::quoted(a);
+        cmd += " >" + testutil::quoted(dir.file("o")) + " 2>" + testutil::quoted(dir.file("e")) +
+               " </dev/null";
         int rc = std::system(cmd.c_str());
         ASSERT_TRUE(WIFEXITED(rc));
         EXPECT_EQ(WEXITSTATUS(rc), row.status);
         std::string err = testutil::slurp(dir.file("e"));
         EXPECT_EQ(err.substr(0, row.err.size()), row.err);
-        if (row.status == 1) EXPECT_NE(err.find("usage: hdbtool info FILE"), std::string::npos) << err;
+        if (row.status == 1)
+            EXPECT_NE(err.find("usage: hdbtool info FILE"), std::string::npos) << err;
         EXPECT_EQ(testutil::slurp(dir.file("o")), "");
     }
 }

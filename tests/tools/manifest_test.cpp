@@ -83,7 +83,9 @@ TEST(HdbPackManifest, TopLevelIndexChoosesTheEntries) {
 TEST(HdbPackManifest, ErrorsNameThePlace) {
     testutil::ScratchDir dir;
     const std::string cls = R"("classes": ["C"], )";
-    auto obj = [&](const std::string& fields) { return "{" + cls + R"("objects": [{)" + fields + "}]}"; };
+    auto obj = [&](const std::string& fields) {
+        return "{" + cls + R"("objects": [{)" + fields + "}]}";
+    };
     struct Row {
         const char* name;
         std::string json, message;
@@ -91,31 +93,40 @@ TEST(HdbPackManifest, ErrorsNameThePlace) {
         {"not JSON", "{", "not valid JSON"},
         {"not an object", "[]", "must be a JSON object"},
         {"unknown top key", R"({"colour": 1})", "unknown key \"colour\""},
-        {"font size not a number", R"({"font": {"name": "A", "size": "ten"}})", "font.size: expected an integer"},
+        {"font size not a number", R"({"font": {"name": "A", "size": "ten"}})",
+         "font.size: expected an integer"},
         {"four info lines", R"({"info": ["a","b","c","d"]})", "info: at most three lines"},
-        {"class Classes", R"({"classes": ["Classes"]})", "classes[0]: a class cannot be named \"Classes\""},
+        {"class Classes", R"({"classes": ["Classes"]})",
+         "classes[0]: a class cannot be named \"Classes\""},
         {"classes alike in 44 characters",
          R"({"classes": [")" + std::string(44, 'x') + "1\", \"" + std::string(44, 'x') + "2\"]}",
          "classes[1]:"},
-        {"unknown type", obj(R"("type": "movie", "class": "C", "title": "t", "jid": 1, "text": "")"),
+        {"unknown type",
+         obj(R"("type": "movie", "class": "C", "title": "t", "jid": 1, "text": "")"),
          "objects[0].type: unknown type \"movie\""},
         {"missing jid", obj(R"("type": "topic", "class": "C", "title": "t", "text": "")"),
          "objects[0]: \"jid\" is missing"},
-        {"unknown class", obj(R"("type": "topic", "class": "D", "title": "t", "jid": 1, "text": "")"),
+        {"unknown class",
+         obj(R"("type": "topic", "class": "D", "title": "t", "jid": 1, "text": "")"),
          "objects[0].class: \"D\" is not one of the classes"},
-        {"title too long", obj(R"("type": "topic", "class": "C", "jid": 1, "text": "", "title": ")" +
-                               std::string(79, 't') + "\""),
+        {"title too long",
+         obj(R"("type": "topic", "class": "C", "jid": 1, "text": "", "title": ")" +
+             std::string(79, 't') + "\""),
          "objects[0].title:"},
-        {"jid out of range", obj(R"("type": "topic", "class": "C", "title": "t", "jid": 4294967296, "text": "")"),
+        {"jid out of range",
+         obj(R"("type": "topic", "class": "C", "title": "t", "jid": 4294967296, "text": "")"),
          "objects[0].jid:"},
-        {"no content", obj(R"("type": "topic", "class": "C", "title": "t", "jid": 1)"), "needs \"file\" or \"text\""},
-        {"missing file", obj(R"("type": "pdf", "class": "C", "title": "t", "jid": 1, "file": "nope.pdf")"),
+        {"no content", obj(R"("type": "topic", "class": "C", "title": "t", "jid": 1)"),
+         "needs \"file\" or \"text\""},
+        {"missing file",
+         obj(R"("type": "pdf", "class": "C", "title": "t", "jid": 1, "file": "nope.pdf")"),
          "objects[0].file: cannot read"},
         {"same key twice", "{" + cls + R"("objects": [
             {"type": "topic", "class": "C", "title": "a", "jid": 1, "text": ""},
             {"type": "web", "class": "C", "title": "b", "jid": 1, "text": ""}]})",
          "objects[1].jid: JID 1 is already used"},
-        {"blank keyword", R"({"keywords": [{"word": "  ", "jid": 1}]})", "keywords[0].word: a keyword cannot be blank"},
+        {"blank keyword", R"({"keywords": [{"word": "  ", "jid": 1}]})",
+         "keywords[0].word: a keyword cannot be blank"},
         {"index names no object", R"({"index": [5]})", "index[0]: no object has JID 5"},
     };
     for (const auto& row : rows) {
@@ -146,7 +157,8 @@ TEST(HdbPackCommand, BuildsALoadableFileAndReportsBadManifests) {
     EXPECT_EQ(model.nodes.size(), 3u);
     EXPECT_EQ(model.keywordItems, std::vector<std::string>{"hello"});
 
-    std::string bad = dir.write("bad.json", R"({"classes": ["C"], "objects": [{"type": "topic"}]})");
+    std::string bad =
+        dir.write("bad.json", R"({"classes": ["C"], "objects": [{"type": "topic"}]})");
     auto r = testutil::run(dir, HDBPACK_EXE, {bad, dir.file("bad.hdb")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("objects[0]: \"class\" is missing"), std::string::npos) << r.err;

@@ -11,7 +11,7 @@
 namespace testutil {
 
 class ScratchDir {
-public:
+  public:
     ScratchDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "orb-tools-XXXXXX").string();
         if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
@@ -30,7 +30,7 @@ public:
         return file(name);
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -48,15 +48,17 @@ struct Result {
 
 inline std::string quoted(const std::string& s) {
     std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
 // Runs exe with args (each quoted) and the given standard input.
-inline Result run(const ScratchDir& dir, const std::string& exe, std::initializer_list<std::string> args,
-                  const std::string& input = "") {
+inline Result run(const ScratchDir& dir, const std::string& exe,
+                  std::initializer_list<std::string> args, const std::string& input = "") {
     std::string cmd = quoted(exe);
-    for (const auto& a : args) cmd += " " + quoted(a);
+    for (const auto& a : args)
+        cmd += " " + quoted(a);
     cmd += " <" + quoted(dir.write("stdin", input)) + " >" + quoted(dir.file("stdout")) + " 2>" +
            quoted(dir.file("stderr"));
     int rc = std::system(cmd.c_str());

@@ -18,12 +18,13 @@ struct Editor : hdb::TopicEditor {
 };
 
 class Tour : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(g.gDBFile.open(TOUR_HDB)) << TOUR_HDB;
         g.gDBPath = TOUR_HDB;
         ASSERT_TRUE(hdb::loadDatabase(g, model));
-        for (const auto& n : model.nodes) icons[n.Key] = n.Icon;
+        for (const auto& n : model.nodes)
+            icons[n.Key] = n.Icon;
     }
     // The page text of a topic, as the renderer gets it.
     std::string topicText(std::int32_t jid) {
@@ -40,9 +41,10 @@ protected:
 
 TEST_F(Tour, HoldsEveryKindOfObject) {
     std::set<std::string> present;
-    for (const auto& [key, icon] : icons) present.insert(icon);
-    for (const char* icon : {"hdb", "cfolder", "closedtbook", "closednbook", "bmp", "exe", "bin", "htm", "pdf", "doc",
-                             "xls", "zip"})
+    for (const auto& [key, icon] : icons)
+        present.insert(icon);
+    for (const char* icon : {"hdb", "cfolder", "closedtbook", "closednbook", "bmp", "exe", "bin",
+                             "htm", "pdf", "doc", "xls", "zip"})
         EXPECT_TRUE(present.count(icon)) << icon;
     // Every object can be read back through the index.
     EXPECT_EQ(static_cast<std::size_t>(g.gIndexCount), model.nodes.size() - 5);
@@ -73,8 +75,9 @@ TEST_F(Tour, AttachedFilesAreTheirKind) {
 TEST_F(Tour, TopicsUseEveryTagAndEveryLinkLeadsSomewhere) {
     // The link tags and the icons of the objects their JIDs must name.
     const std::map<std::string, std::set<std::string>> linkTargets{
-        {"<jt", {"closedtbook"}}, {"<jb", {"closedtbook"}}, {"<jn", {"closednbook"}},
-        {"<sp", {"bmp"}},         {"<as", {"exe"}},         {"<qv", {"exe", "bin", "htm", "pdf", "doc", "xls", "zip"}},
+        {"<jt", {"closedtbook"}}, {"<jb", {"closedtbook"}},
+        {"<jn", {"closednbook"}}, {"<sp", {"bmp"}},
+        {"<as", {"exe"}},         {"<qv", {"exe", "bin", "htm", "pdf", "doc", "xls", "zip"}},
     };
     std::set<std::string> used;
     for (const auto& [key, icon] : icons) {
@@ -112,8 +115,8 @@ TEST_F(Tour, TopicsUseEveryTagAndEveryLinkLeadsSomewhere) {
             }
         }
     }
-    for (const char* tag : {"<as", "<bc", "<b>", "<fc", "<fd", "<hl", "<i>", "<jt", "<jb", "<jn", "<l>", "<qv", "<sp",
-                            "<ta", "<th", "<tl", "<tn", "<u>"})
+    for (const char* tag : {"<as", "<bc", "<b>", "<fc", "<fd", "<hl", "<i>", "<jt", "<jb", "<jn",
+                            "<l>", "<qv", "<sp", "<ta", "<th", "<tl", "<tn", "<u>"})
         EXPECT_TRUE(used.count(tag)) << tag << " is not used by any topic";
 }
 

@@ -8,10 +8,14 @@ namespace hdbpack {
 
 std::string kindFor(std::int16_t type) {
     switch (type) {
-    case hdb::kind::Topic: return "t";
-    case hdb::kind::Note: return "n";
-    case hdb::kind::Picture: return "b";
-    default: return "a";
+    case hdb::kind::Topic:
+        return "t";
+    case hdb::kind::Note:
+        return "n";
+    case hdb::kind::Picture:
+        return "b";
+    default:
+        return "a";
     }
 }
 
@@ -30,13 +34,15 @@ ObjectDesc makeObject(std::int16_t type, std::string className, std::string titl
 
 std::vector<KeywordDesc> sortKeywords(std::vector<KeywordDesc> keywords) {
     auto key = [](const KeywordDesc& k) { return vb::Trim(vb::LCase(vb::Left(k.word, 14))); };
-    std::stable_sort(keywords.begin(), keywords.end(), [&](const KeywordDesc& a, const KeywordDesc& b) {
-        // std::string compares char, which is signed here; the search compares codes.
-        std::string ka = key(a), kb = key(b);
-        return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end(), [](char x, char y) {
-            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    std::stable_sort(
+        keywords.begin(), keywords.end(), [&](const KeywordDesc& a, const KeywordDesc& b) {
+            // std::string compares char, which is signed here; the search compares codes.
+            std::string ka = key(a), kb = key(b);
+            return std::lexicographical_compare(
+                ka.begin(), ka.end(), kb.begin(), kb.end(), [](char x, char y) {
+                    return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+                });
         });
-    });
     return keywords;
 }
 
@@ -70,11 +76,14 @@ Image build(const Database& db, Layout* layoutOut) {
     h.FontName = db.fontName;
     h.FontSize = db.fontSize;
     img.put(1, h);
-    for (int r = 2; r <= 6; ++r) img.at(r);
-    for (int k = 0; k < 3; ++k) img.put(7 + k, hdb::HDBInfoLine{db.info[static_cast<std::size_t>(k)]});
+    for (int r = 2; r <= 6; ++r)
+        img.at(r);
+    for (int k = 0; k < 3; ++k)
+        img.put(7 + k, hdb::HDBInfoLine{db.info[static_cast<std::size_t>(k)]});
 
     for (std::int32_t c = 0; c < nClasses; ++c)
-        img.put(layout.classFirst + c, hdb::HDBClass{hdb::kind::Class, db.classes[static_cast<std::size_t>(c)]});
+        img.put(layout.classFirst + c,
+                hdb::HDBClass{hdb::kind::Class, db.classes[static_cast<std::size_t>(c)]});
     for (std::int32_t o = 0; o < nObjects; ++o) {
         const auto& d = db.objects[static_cast<std::size_t>(o)];
         img.put(layout.objectFirst + o, hdb::HDBObject{d.type, d.className, d.title, d.jid});
@@ -105,8 +114,8 @@ Image build(const Database& db, Layout* layoutOut) {
         entry.TextFirstRec = img.appendText(d.content);
         entry.TextLength = static_cast<std::int32_t>(d.content.size());
         img.put(layout.indexFirst + e, entry);
-        layout.entries.push_back({indexed[static_cast<std::size_t>(e)], layout.indexFirst + e, topicFirst + e,
-                                  entry.TextFirstRec});
+        layout.entries.push_back({indexed[static_cast<std::size_t>(e)], layout.indexFirst + e,
+                                  topicFirst + e, entry.TextFirstRec});
     }
     if (layoutOut) *layoutOut = std::move(layout);
     return img;

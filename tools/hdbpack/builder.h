@@ -41,7 +41,7 @@ struct Database {
     std::int16_t fontSize = 10;
     std::array<std::string, 3> info;
     std::vector<std::string> classes;
-    std::vector<ObjectDesc> objects; // in section order
+    std::vector<ObjectDesc> objects;   // in section order
     std::vector<KeywordDesc> keywords; // any order; the builder sorts them
 };
 

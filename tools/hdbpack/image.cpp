@@ -15,7 +15,9 @@ Record& Image::at(std::int64_t recno) {
     return *reinterpret_cast<Record*>(bytes_.data() + end - vb::kRecordLength);
 }
 
-std::int32_t Image::nextRecord() const { return static_cast<std::int32_t>(recordCount() + 1); }
+std::int32_t Image::nextRecord() const {
+    return static_cast<std::int32_t>(recordCount() + 1);
+}
 
 std::int32_t Image::appendText(std::string_view text) {
     std::int32_t recno = nextRecord();

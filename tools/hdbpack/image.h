@@ -12,14 +12,16 @@ namespace hdbpack {
 using vb::Record;
 
 class Image {
-public:
+  public:
     // Record recno (1-based), grown with zero records when it lies past the end. A partial
     // record left at the end by a stored text is completed with zeros first.
     Record& at(std::int64_t recno);
     void put(std::int64_t recno, const Record& r) { at(recno) = r; }
     // Encodes a record struct over the bytes already at recno, so bytes of fields the struct
     // does not carry stay as placed.
-    template <class T> void put(std::int64_t recno, const T& fields) { hdb::encode(fields, at(recno)); }
+    template <class T> void put(std::int64_t recno, const T& fields) {
+        hdb::encode(fields, at(recno));
+    }
 
     // Appends bytes at the start of the next free record and returns that record's number.
     // The bytes ignore the record grid after that; the image may end mid-record.
@@ -29,13 +31,15 @@ public:
 
     // Cuts or zero-extends the image to exactly n bytes (a file that ends mid-record).
     void resize(std::size_t n) { bytes_.resize(n, '\0'); }
-    std::int64_t recordCount() const { return static_cast<std::int64_t>((bytes_.size() + 127) / 128); }
+    std::int64_t recordCount() const {
+        return static_cast<std::int64_t>((bytes_.size() + 127) / 128);
+    }
 
     const std::string& bytes() const { return bytes_; }
     // False when the file cannot be written.
     bool write(const std::string& path) const;
 
-private:
+  private:
     std::string bytes_;
 };
 

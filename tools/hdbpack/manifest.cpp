@@ -20,19 +20,29 @@ using nlohmann::json;
     throw ManifestError(where.empty() ? what : where + ": " + what);
 }
 
-std::string at(const std::string& where, const std::string& key) { return where.empty() ? key : where + "." + key; }
+std::string at(const std::string& where, const std::string& key) {
+    return where.empty() ? key : where + "." + key;
+}
 
 const char* typeName(const json& v) {
     switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "an array";
-    case json::value_t::string: return "a string";
-    case json::value_t::boolean: return "a boolean";
+    case json::value_t::null:
+        return "null";
+    case json::value_t::object:
+        return "an object";
+    case json::value_t::array:
+        return "an array";
+    case json::value_t::string:
+        return "a string";
+    case json::value_t::boolean:
+        return "a boolean";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    default: return "something else";
+    case json::value_t::number_unsigned:
+        return "an integer";
+    case json::value_t::number_float:
+        return "a number";
+    default:
+        return "something else";
     }
 }
 
@@ -41,15 +51,18 @@ std::string text(const json& v, const std::string& where, std::size_t width) {
     if (!v.is_string()) fail(where, std::string("expected a string, found ") + typeName(v));
     std::string s = vb::utf8ToCp1252(v.get<std::string>());
     if (s.size() > width)
-        fail(where, "\"" + v.get<std::string>() + "\" is " + std::to_string(s.size()) + " characters long; at most " +
-                        std::to_string(width) + " fit");
+        fail(where, "\"" + v.get<std::string>() + "\" is " + std::to_string(s.size()) +
+                        " characters long; at most " + std::to_string(width) + " fit");
     return s;
 }
 
 std::int64_t integer(const json& v, const std::string& where, std::int64_t lo, std::int64_t hi) {
-    if (!v.is_number_integer()) fail(where, std::string("expected an integer, found ") + typeName(v));
+    if (!v.is_number_integer())
+        fail(where, std::string("expected an integer, found ") + typeName(v));
     auto n = v.get<std::int64_t>();
-    if (n < lo || n > hi) fail(where, std::to_string(n) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
+    if (n < lo || n > hi)
+        fail(where,
+             std::to_string(n) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
     return n;
 }
 
@@ -67,7 +80,8 @@ const json& required(const json& obj, const char* key, const std::string& where)
 void onlyKeys(const json& obj, std::initializer_list<const char*> keys, const std::string& where) {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         bool known = false;
-        for (const char* k : keys) known = known || it.key() == k;
+        for (const char* k : keys)
+            known = known || it.key() == k;
         if (!known) fail(where, "unknown key \"" + it.key() + "\"");
     }
 }
@@ -76,15 +90,18 @@ const json& arrayOf(const json& obj, const char* key, const std::string& where) 
     static const json empty = json::array();
     const json* v = member(obj, key);
     if (!v) return empty;
-    if (!v->is_array()) fail(at(where, key), std::string("expected an array, found ") + typeName(*v));
+    if (!v->is_array())
+        fail(at(where, key), std::string("expected an array, found ") + typeName(*v));
     return *v;
 }
 
 void readFont(const json& v, const std::string& where, std::string& name, std::int16_t& size) {
-    if (!v.is_object()) fail(where, std::string("expected an object {\"name\", \"size\"}, found ") + typeName(v));
+    if (!v.is_object())
+        fail(where, std::string("expected an object {\"name\", \"size\"}, found ") + typeName(v));
     onlyKeys(v, {"name", "size"}, where);
     if (const json* n = member(v, "name")) name = vb::Trim(text(*n, at(where, "name"), 16));
-    if (const json* s = member(v, "size")) size = static_cast<std::int16_t>(integer(*s, at(where, "size"), 1, 32767));
+    if (const json* s = member(v, "size"))
+        size = static_cast<std::int16_t>(integer(*s, at(where, "size"), 1, 32767));
 }
 
 std::string lfToCrLf(const std::string& s) {
@@ -101,15 +118,16 @@ bool endsWithRtf(const std::string& path) {
     return vb::LCase(std::filesystem::path(path).extension().string()) == ".rtf";
 }
 
-void readContent(const json& o, const std::string& where, const std::string& baseDir, const Database& db,
-                 ObjectDesc& d) {
+void readContent(const json& o, const std::string& where, const std::string& baseDir,
+                 const Database& db, ObjectDesc& d) {
     const json* file = member(o, "file");
     const json* inl = member(o, "text");
     if (file && inl) fail(where, "give either \"file\" or \"text\", not both");
     std::string raw;
     bool isRtf = false, isText = true;
     if (file) {
-        if (!file->is_string()) fail(at(where, "file"), std::string("expected a path, found ") + typeName(*file));
+        if (!file->is_string())
+            fail(at(where, "file"), std::string("expected a path, found ") + typeName(*file));
         std::filesystem::path p = file->get<std::string>();
         if (p.is_relative()) p = std::filesystem::path(baseDir) / p;
         auto bytes = vb::ReadFile(p.string());
@@ -118,7 +136,8 @@ void readContent(const json& o, const std::string& where, const std::string& bas
         isRtf = endsWithRtf(p.string());
         isText = d.type == hdb::kind::Topic || d.type == hdb::kind::Note;
     } else if (inl) {
-        if (!inl->is_string()) fail(at(where, "text"), std::string("expected a string, found ") + typeName(*inl));
+        if (!inl->is_string())
+            fail(at(where, "text"), std::string("expected a string, found ") + typeName(*inl));
         raw = inl->get<std::string>();
     } else if (d.type == hdb::kind::Topic || d.type == hdb::kind::Note) {
         fail(where, "a topic or note needs \"file\" or \"text\"");
@@ -144,7 +163,9 @@ void readContent(const json& o, const std::string& where, const std::string& bas
 }
 
 std::string jidKey(const ObjectDesc& d) {
-    const char* prefix = d.type == hdb::kind::Note ? "_n" : d.type == hdb::kind::Picture ? "_b" : "_t";
+    const char* prefix = d.type == hdb::kind::Note      ? "_n"
+                         : d.type == hdb::kind::Picture ? "_b"
+                                                        : "_t";
     return prefix + vb::LngStr(d.jid);
 }
 
@@ -152,9 +173,15 @@ std::string jidKey(const ObjectDesc& d) {
 
 std::optional<std::int16_t> typeByName(std::string_view name) {
     static const std::map<std::string, std::int16_t, std::less<>> types{
-        {"topic", hdb::kind::Topic},       {"note", hdb::kind::Note},         {"picture", hdb::kind::Picture},
-        {"program", hdb::kind::Program},   {"file", hdb::kind::Binary},       {"web", hdb::kind::WebPage},
-        {"pdf", hdb::kind::Pdf},           {"document", hdb::kind::Document}, {"spreadsheet", hdb::kind::Spreadsheet},
+        {"topic", hdb::kind::Topic},
+        {"note", hdb::kind::Note},
+        {"picture", hdb::kind::Picture},
+        {"program", hdb::kind::Program},
+        {"file", hdb::kind::Binary},
+        {"web", hdb::kind::WebPage},
+        {"pdf", hdb::kind::Pdf},
+        {"document", hdb::kind::Document},
+        {"spreadsheet", hdb::kind::Spreadsheet},
         {"archive", hdb::kind::Archive}};
     auto it = types.find(name);
     if (it == types.end()) return std::nullopt;
@@ -168,7 +195,8 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
     } catch (const json::parse_error& e) {
         throw ManifestError(std::string("not valid JSON: ") + e.what());
     }
-    if (!m.is_object()) fail("", std::string("the manifest must be a JSON object, found ") + typeName(m));
+    if (!m.is_object())
+        fail("", std::string("the manifest must be a JSON object, found ") + typeName(m));
     onlyKeys(m, {"font", "info", "classes", "objects", "keywords", "index"}, "");
 
     Database db;
@@ -176,7 +204,8 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
 
     const json& info = arrayOf(m, "info", "");
     if (info.size() > 3) fail("info", "at most three lines");
-    for (std::size_t k = 0; k < info.size(); ++k) db.info[k] = text(info[k], "info[" + std::to_string(k) + "]", 126);
+    for (std::size_t k = 0; k < info.size(); ++k)
+        db.info[k] = text(info[k], "info[" + std::to_string(k) + "]", 126);
 
     std::set<std::string> classKeys;
     const json& classes = arrayOf(m, "classes", "");
@@ -187,7 +216,8 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
         std::string key = vb::RTrim(vb::Left(name, 44));
         if (key == "Classes") fail(where, "a class cannot be named \"Classes\"");
         if (!classKeys.insert(key).second)
-            fail(where, "\"" + classes[c].get<std::string>() + "\" repeats the first 44 characters of another class");
+            fail(where, "\"" + classes[c].get<std::string>() +
+                            "\" repeats the first 44 characters of another class");
         db.classes.push_back(name);
     }
 
@@ -203,24 +233,32 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
         if (type.is_string()) {
             auto t = typeByName(type.get<std::string>());
             if (!t)
-                fail(at(where, "type"), "unknown type \"" + type.get<std::string>() +
-                                            "\" (topic, note, picture, program, file, web, pdf, document, "
-                                            "spreadsheet, archive, or a number)");
+                fail(at(where, "type"),
+                     "unknown type \"" + type.get<std::string>() +
+                         "\" (topic, note, picture, program, file, web, pdf, document, "
+                         "spreadsheet, archive, or a number)");
             d.type = *t;
         } else {
             d.type = static_cast<std::int16_t>(integer(type, at(where, "type"), -32768, 32767));
         }
         // Objects name their class by its first 44 characters; the full name is accepted too.
-        d.className = vb::RTrim(vb::Left(text(required(v, "class", where), at(where, "class"), 80), 44));
+        d.className =
+            vb::RTrim(vb::Left(text(required(v, "class", where), at(where, "class"), 80), 44));
         if (!classKeys.count(d.className))
-            fail(at(where, "class"), "\"" + v["class"].get<std::string>() + "\" is not one of the classes");
+            fail(at(where, "class"),
+                 "\"" + v["class"].get<std::string>() + "\" is not one of the classes");
         d.title = text(required(v, "title", where), at(where, "title"), 78);
-        d.jid = static_cast<std::int32_t>(integer(required(v, "jid", where), at(where, "jid"), INT32_MIN, INT32_MAX));
+        d.jid = static_cast<std::int32_t>(
+            integer(required(v, "jid", where), at(where, "jid"), INT32_MIN, INT32_MAX));
         if (!objectKeys.insert(jidKey(d)).second)
-            fail(at(where, "jid"), "JID " + std::to_string(d.jid) + " is already used by an object of the same kind");
-        if (const json* f = member(v, "font")) readFont(*f, at(where, "font"), d.fontName, d.fontSize);
+            fail(at(where, "jid"),
+                 "JID " + std::to_string(d.jid) + " is already used by an object of the same kind");
+        if (const json* f = member(v, "font"))
+            readFont(*f, at(where, "font"), d.fontName, d.fontSize);
         if (const json* ix = member(v, "index")) {
-            if (!ix->is_boolean()) fail(at(where, "index"), std::string("expected true or false, found ") + typeName(*ix));
+            if (!ix->is_boolean())
+                fail(at(where, "index"),
+                     std::string("expected true or false, found ") + typeName(*ix));
             d.indexed = ix->get<bool>();
         }
         readContent(v, where, baseDir, db, d);
@@ -231,28 +269,34 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
     for (std::size_t k = 0; k < keywords.size(); ++k) {
         std::string where = "keywords[" + std::to_string(k) + "]";
         const json& v = keywords[k];
-        if (!v.is_object()) fail(where, std::string("expected an object {\"word\", \"jid\"}, found ") + typeName(v));
+        if (!v.is_object())
+            fail(where,
+                 std::string("expected an object {\"word\", \"jid\"}, found ") + typeName(v));
         onlyKeys(v, {"word", "jid"}, where);
         KeywordDesc kw;
         kw.word = text(required(v, "word", where), at(where, "word"), 110);
         if (vb::Trim(kw.word).empty()) fail(at(where, "word"), "a keyword cannot be blank");
-        kw.jid = static_cast<std::int32_t>(integer(required(v, "jid", where), at(where, "jid"), INT32_MIN, INT32_MAX));
+        kw.jid = static_cast<std::int32_t>(
+            integer(required(v, "jid", where), at(where, "jid"), INT32_MIN, INT32_MAX));
         db.keywords.push_back(std::move(kw));
     }
 
     // A top-level index lists the JIDs that get entries; it replaces the per-object flags.
     if (const json* ix = member(m, "index")) {
-        if (!ix->is_array()) fail("index", std::string("expected an array of JIDs, found ") + typeName(*ix));
+        if (!ix->is_array())
+            fail("index", std::string("expected an array of JIDs, found ") + typeName(*ix));
         std::set<std::int32_t> jids;
         for (std::size_t i = 0; i < ix->size(); ++i) {
             std::string where = "index[" + std::to_string(i) + "]";
             auto jid = static_cast<std::int32_t>(integer((*ix)[i], where, INT32_MIN, INT32_MAX));
             bool any = false;
-            for (const auto& d : db.objects) any = any || d.jid == jid;
+            for (const auto& d : db.objects)
+                any = any || d.jid == jid;
             if (!any) fail(where, "no object has JID " + std::to_string(jid));
             jids.insert(jid);
         }
-        for (auto& d : db.objects) d.indexed = jids.count(d.jid) > 0;
+        for (auto& d : db.objects)
+            d.indexed = jids.count(d.jid) > 0;
     }
     return db;
 }

@@ -30,8 +30,8 @@ int cmdTree(const Args& a, Io& io) {
     for (const auto& n : db.model.nodes) {
         // The root's caption is the path as given, already in this platform's encoding.
         std::string caption = n.Key == hdb::kRootKey ? n.Caption : utf8(n.Caption);
-        io.out << ++index << '\t' << utf8(n.Key) << '\t' << n.Icon << '\t' << utf8(n.ParentKey) << '\t' << caption
-               << '\n';
+        io.out << ++index << '\t' << utf8(n.Key) << '\t' << n.Icon << '\t' << utf8(n.ParentKey)
+               << '\t' << caption << '\n';
     }
     return kOk;
 }
@@ -41,7 +41,8 @@ int cmdKeywords(const Args& a, Io& io) {
     if (int rc = openDatabase(a[0], db, io)) return rc;
     for (std::size_t row = 0; row < db.model.keywordItems.size(); ++row) {
         const auto& k = db.g.gKeywords[row + 1];
-        io.out << row << '\t' << utf8(k.Word) << '\t' << k.JID << '\t' << utf8(db.model.keywordItems[row]) << '\n';
+        io.out << row << '\t' << utf8(k.Word) << '\t' << k.JID << '\t'
+               << utf8(db.model.keywordItems[row]) << '\n';
     }
     return kOk;
 }
@@ -61,7 +62,8 @@ int cmdShow(const Args& a, Io& io) {
     const std::string& s = a[1];
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), jid);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size()) {
-        io.err << "hdbtool: JID must be a whole number, not \"" << s << "\"\n" << usageLine() << '\n';
+        io.err << "hdbtool: JID must be a whole number, not \"" << s << "\"\n"
+               << usageLine() << '\n';
         return kUsage;
     }
     Loaded db;

@@ -57,8 +57,12 @@ int openDatabase(const std::string& path, Loaded& db, Io& io) {
     return kOk;
 }
 
-void PlainTextEditor::setTextRTF(const std::string& rtfText) { Text = rtf::read(rtfText).text; }
+void PlainTextEditor::setTextRTF(const std::string& rtfText) {
+    Text = rtf::read(rtfText).text;
+}
 
-std::string utf8(const std::string& cp1252) { return vb::cp1252ToUtf8(cp1252); }
+std::string utf8(const std::string& cp1252) {
+    return vb::cp1252ToUtf8(cp1252);
+}
 
 } // namespace hdbtool
