@@ -36,7 +36,7 @@ TEST_F(Loader, all_sections_empty_gives_root_only_and_header_font) {
 TEST_F(Loader, builds_key_scheme_in_file_order_and_skips_wrong_kinds) {
     HDBHeader h = emptyHeader();
     h.ClassFirst = 10, h.ClassLast = 13;
-    h.ObjectFirst = 20, h.ObjectLast = 36;
+    h.ObjectFirst = 20, h.ObjectLast = 37;
     hdbpack::Image img;
     img.put(1, h);
     img.put(10, HDBClass{3, "Guide"});
@@ -61,6 +61,7 @@ TEST_F(Loader, builds_key_scheme_in_file_order_and_skips_wrong_kinds) {
         {135, "Classy", "not a type", 24},
         {4, "Guide", "negative", -5},
         {4, "Guide", "zero", 0},
+        {4, "Classes", "the root's key names it", 30},
     };
     for (std::size_t k = 0; k < objects.size(); ++k) img.put(20 + static_cast<std::int64_t>(k), objects[k]);
     ASSERT_TRUE(load(img));
@@ -82,10 +83,11 @@ TEST_F(Loader, builds_key_scheme_in_file_order_and_skips_wrong_kinds) {
                           "_t23|zip|_cClassy|zip",
                           "_t-5|closedtbook|_cGuide|negative",
                           "_t0|closedtbook|_cGuide|zero",
+                          "_t30|closedtbook|_cClasses|the root's key names it",
                       }));
     // The record buffers keep the last record of each section, whatever its kind.
     EXPECT_EQ(g.gClass.Name.substr(0, 6), "Classy");
-    EXPECT_EQ(g.gObject.JID, 0);
+    EXPECT_EQ(g.gObject.JID, 30);
 }
 
 TEST_F(Loader, class_keys_use_the_first_44_characters) {
