@@ -1,0 +1,15 @@
+#pragma once
+// A recorded page as one JSON object (for hdbtool's layout command): metrics, drawing
+// operations in order, loaded link controls and the message boxes shown. Coordinates in
+// twips, colours as numbers (0x00BBGGRR or 0x80000000 + index), texts in UTF-8.
+#include <string>
+
+#include "viewer/page/controls.h"
+#include "viewer/page/surface.h"
+#include "viewer/state/viewer_state.h"
+
+namespace orb::page {
+
+std::string LayoutJson(const ViewerState& st, const RecordingSurface& picPA, const RecordingControls& frm);
+
+} // namespace orb::page
