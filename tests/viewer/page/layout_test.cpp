@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "platform/text/vbstring.h"
@@ -437,6 +438,46 @@ TEST_F(Page, unwritable_temporary_directory_is_a_layout_failure) {
     // No database open: stops silently, nothing loaded for the picture.
     EXPECT_EQ(frm.Count(LinkArray::imgJP), 1);
     EXPECT_EQ(Drawn(), Lines{"ok"});
+}
+
+TEST_F(Page, hostile_topics_end_with_a_consistent_page) {
+    // Random texts over the characters the reader cares about, plus a few by hand.
+    std::vector<std::string> topics = {
+        std::string(5000, '<'),
+        [] {
+            std::string s;
+            for (int i = 0; i < 3000; ++i) s += "<L>";
+            return s + ">";
+        }(),
+        "<jt=" + std::string(3000, ' ') + ",1>",
+        "<jn=a b c d e f g h i j k l m n o p q r s t u v w x y z,&H7FFFFFFF>",
+        "<th=\r\n\r\n><tl=><ta><ta><ta><ta><ta><ta>x",
+    };
+    std::mt19937 rng(3);
+    const std::string alphabet = "<>lL=, \r\nabjtnqvspd&H0159";
+    for (int n = 0; n < 150; ++n) {
+        std::string s;
+        for (int i = std::uniform_int_distribution<int>(1, 300)(rng); i > 0; --i)
+            s += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
+        topics.push_back(s);
+    }
+    OpenDatabase();
+    for (const auto& t : topics) {
+        SCOPED_TRACE(t.substr(0, 60));
+        frm.messages.clear();
+        topic.reloads = 0;
+        Lay(t);
+        EXPECT_TRUE(frm.fileScan);
+        EXPECT_EQ(st.gLayoutBusy, False);
+        EXPECT_LE(topic.reloads, 1);
+        for (LinkArray a : kLinkArrays) EXPECT_EQ(frm.Count(a) - 1, frm.Counter[Slot(a)]) << ArrayName(a);
+        int reports = 0;
+        for (const auto& m : frm.messages) {
+            if (m.Icon == MsgIcon::Critical) ++reports;
+            else EXPECT_EQ(m.Text, "Missing <l>");
+        }
+        EXPECT_LE(reports, 1);
+    }
 }
 
 TEST(LineFromChar, wraps_at_the_margin) {
