@@ -31,10 +31,14 @@ std::string MakeTopic() {
     t.reserve(1 << 20);
     while (t.size() < (1u << 20)) {
         const int p = pick(rng);
-        if (p < 2) t += "<b>";
-        else if (p == 2) t += "<jt=see also here,17>";
-        else if (p == 3) t += "\r\n";
-        for (int i = len(rng); i > 0; --i) t += static_cast<char>('a' + pick(rng) % 26);
+        if (p < 2)
+            t += "<b>";
+        else if (p == 2)
+            t += "<jt=see also here,17>";
+        else if (p == 3)
+            t += "\r\n";
+        for (int i = len(rng); i > 0; --i)
+            t += static_cast<char>('a' + pick(rng) % 26);
         t += ' ';
     }
     return t;
@@ -58,7 +62,8 @@ FontTable QtTable(const PageFont& f) {
     FontTable t;
     for (int c = 0; c < 256; ++c)
         t.Widths[static_cast<std::size_t>(c)] =
-            fm.horizontalAdvance(vb::toQString(std::string(1, static_cast<char>(c)))) * kTwipsPerPixel;
+            fm.horizontalAdvance(vb::toQString(std::string(1, static_cast<char>(c)))) *
+            kTwipsPerPixel;
     t.LineHeight = fm.height() * kTwipsPerPixel;
     t.AverageCharWidth = fm.averageCharWidth() * kTwipsPerPixel;
     return t;
@@ -66,7 +71,7 @@ FontTable QtTable(const PageFont& f) {
 
 // Shapes every printed piece with QFontMetricsF: what measuring without tables costs.
 class ShapedMetrics final : public FontMetrics {
-public:
+  public:
     double TextWidth(const PageFont& f, std::string_view text) const override {
         return of(f).horizontalAdvance(vb::toQString(text)) * kTwipsPerPixel;
     }
@@ -75,7 +80,7 @@ public:
         return of(f).averageCharWidth() * kTwipsPerPixel;
     }
 
-private:
+  private:
     const QFontMetricsF& of(const PageFont& f) const {
         const auto key = std::make_tuple(f.Name, f.Size, f.Bold, f.Italic, f.Underline);
         auto it = cache_.find(key);
@@ -90,7 +95,9 @@ struct Editor : TopicSource {
     CharWidths widths{};
     double margin = kViewportTwips - 250;
     std::string EditorText() const override { return text; }
-    std::int32_t GetLineFromChar(std::int64_t pos) const override { return LineFromChar(text, pos, margin, widths); }
+    std::int32_t GetLineFromChar(std::int64_t pos) const override {
+        return LineFromChar(text, pos, margin, widths);
+    }
     void GetTopic() override {}
     void orbDBLoad() override {}
 };
@@ -142,10 +149,11 @@ BENCHMARK(BM_QTextDocument)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration to print the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -154,7 +162,8 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

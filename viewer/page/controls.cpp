@@ -6,20 +6,29 @@ namespace orb::page {
 
 std::string_view ArrayName(LinkArray a) {
     switch (a) {
-    case LinkArray::lblJT: return "lblJT";
-    case LinkArray::lblJN: return "lblJN";
-    case LinkArray::butJB: return "butJB";
-    case LinkArray::imgJP: return "imgJP";
-    case LinkArray::butAS: return "butAS";
-    case LinkArray::butQV: return "butQV";
+    case LinkArray::lblJT:
+        return "lblJT";
+    case LinkArray::lblJN:
+        return "lblJN";
+    case LinkArray::butJB:
+        return "butJB";
+    case LinkArray::imgJP:
+        return "imgJP";
+    case LinkArray::butAS:
+        return "butAS";
+    case LinkArray::butQV:
+        return "butQV";
     }
     return "";
 }
 
-bool IsLabel(LinkArray a) { return a == LinkArray::lblJT || a == LinkArray::lblJN; }
+bool IsLabel(LinkArray a) {
+    return a == LinkArray::lblJT || a == LinkArray::lblJN;
+}
 
 RecordingControls::RecordingControls() {
-    for (auto& arr : arrays_) arr.push_back(Element{true, {}, {}});
+    for (auto& arr : arrays_)
+        arr.push_back(Element{true, {}, {}});
 }
 
 void RecordingControls::MsgBox(std::string_view text, MsgIcon icon) {
@@ -28,14 +37,16 @@ void RecordingControls::MsgBox(std::string_view text, MsgIcon icon) {
 
 std::int32_t RecordingControls::Count(LinkArray a) const {
     std::int32_t n = 0;
-    for (const auto& e : arrays_[Slot(a)]) n += e.Loaded ? 1 : 0;
+    for (const auto& e : arrays_[Slot(a)])
+        n += e.Loaded ? 1 : 0;
     return n;
 }
 
 bool RecordingControls::Load(LinkArray a, std::int32_t index) {
     if (index < 1) return false;
     auto& arr = arrays_[Slot(a)];
-    if (static_cast<std::size_t>(index) >= arr.size()) arr.resize(static_cast<std::size_t>(index) + 1);
+    if (static_cast<std::size_t>(index) >= arr.size())
+        arr.resize(static_cast<std::size_t>(index) + 1);
     auto& e = arr[static_cast<std::size_t>(index)];
     if (e.Loaded) return false;
     e = Element{true, {}, {}};
@@ -44,21 +55,25 @@ bool RecordingControls::Load(LinkArray a, std::int32_t index) {
 
 void RecordingControls::Unload(LinkArray a, std::int32_t index) {
     auto& arr = arrays_[Slot(a)];
-    if (index >= 1 && static_cast<std::size_t>(index) < arr.size()) arr[static_cast<std::size_t>(index)] = Element{};
+    if (index >= 1 && static_cast<std::size_t>(index) < arr.size())
+        arr[static_cast<std::size_t>(index)] = Element{};
 }
 
 void RecordingControls::Place(LinkArray a, std::int32_t index, const LinkElement& props) {
     auto& arr = arrays_[Slot(a)];
-    if (index >= 1 && static_cast<std::size_t>(index) < arr.size() && arr[static_cast<std::size_t>(index)].Loaded)
+    if (index >= 1 && static_cast<std::size_t>(index) < arr.size() &&
+        arr[static_cast<std::size_t>(index)].Loaded)
         arr[static_cast<std::size_t>(index)].Props = props;
 }
 
 bool RecordingControls::LoadPicture(std::int32_t index, const std::string& path) {
     auto& arr = arrays_[Slot(LinkArray::imgJP)];
-    if (index < 1 || static_cast<std::size_t>(index) >= arr.size() || !arr[static_cast<std::size_t>(index)].Loaded)
+    if (index < 1 || static_cast<std::size_t>(index) >= arr.size() ||
+        !arr[static_cast<std::size_t>(index)].Loaded)
         return false;
-    struct stat sb{};
-    const bool ok = isPicture ? isPicture(path) : ::stat(path.c_str(), &sb) == 0 && S_ISREG(sb.st_mode);
+    struct stat sb {};
+    const bool ok =
+        isPicture ? isPicture(path) : ::stat(path.c_str(), &sb) == 0 && S_ISREG(sb.st_mode);
     if (ok) arr[static_cast<std::size_t>(index)].Picture = path;
     return ok;
 }

@@ -16,7 +16,9 @@ enum class LinkArray { lblJT, lblJN, butJB, imgJP, butAS, butQV };
 inline constexpr std::array<LinkArray, 6> kLinkArrays{LinkArray::lblJT, LinkArray::lblJN,
                                                       LinkArray::butJB, LinkArray::imgJP,
                                                       LinkArray::butAS, LinkArray::butQV};
-inline constexpr std::size_t Slot(LinkArray a) { return static_cast<std::size_t>(a); }
+inline constexpr std::size_t Slot(LinkArray a) {
+    return static_cast<std::size_t>(a);
+}
 std::string_view ArrayName(LinkArray a);
 bool IsLabel(LinkArray a);
 
@@ -25,10 +27,10 @@ bool IsLabel(LinkArray a);
 struct LinkElement {
     double Left = 0, Top = 0;
     std::string Tag;
-    std::string Caption; // labels
+    std::string Caption;         // labels
     std::uint32_t BackColor = 0; // labels
-    std::string FontName; // labels; bold and italic stay off, underline on
-    double FontSize = 0; // labels
+    std::string FontName;        // labels; bold and italic stay off, underline on
+    double FontSize = 0;         // labels
     bool Visible = false;
     bool operator==(const LinkElement&) const = default;
 };
@@ -42,16 +44,16 @@ inline constexpr int kPointerDefault = 0;
 inline constexpr int kPointerHourglass = 11;
 
 class PageControls {
-public:
+  public:
     virtual ~PageControls() = default;
 
-    virtual bool ViewportVisible() const = 0; // picVP.Visible
-    virtual double ViewportScaleWidth() const = 0; // picVP.ScaleWidth
+    virtual bool ViewportVisible() const = 0;        // picVP.Visible
+    virtual double ViewportScaleWidth() const = 0;   // picVP.ScaleWidth
     virtual void SetScrollMax(std::int32_t max) = 0; // vsbVP.Max
-    virtual void SetFileScanEnabled(bool on) = 0; // tmrFileScan.Enabled
-    virtual void SetTextScanEnabled(bool on) = 0; // tmrTextScan.Enabled
-    virtual void SetMousePointer(int pointer) = 0; // frmorb.MousePointer
-    virtual void SetScreenPointer(int pointer) = 0; // Screen.MousePointer
+    virtual void SetFileScanEnabled(bool on) = 0;    // tmrFileScan.Enabled
+    virtual void SetTextScanEnabled(bool on) = 0;    // tmrTextScan.Enabled
+    virtual void SetMousePointer(int pointer) = 0;   // frmorb.MousePointer
+    virtual void SetScreenPointer(int pointer) = 0;  // Screen.MousePointer
     // Modal, OK button only; timers keep ticking while it is open.
     virtual void MsgBox(std::string_view text, MsgIcon icon) = 0;
 
@@ -69,7 +71,7 @@ public:
 };
 
 class RecordingControls : public PageControls {
-public:
+  public:
     struct Element {
         bool Loaded = false;
         LinkElement Props;
@@ -112,7 +114,7 @@ public:
     // Decides whether a file holds a picture; by default any file that exists does.
     std::function<bool(const std::string& path)> isPicture;
 
-private:
+  private:
     std::array<std::vector<Element>, 6> arrays_;
 };
 

@@ -23,11 +23,11 @@ std::int32_t RoundTwips(double v) {
 }
 
 class Layout {
-public:
+  public:
     explicit Layout(PageContext& c) : c_(c), st_(c.st), pa_(c.picPA), frm_(c.frm) {}
     void Run();
 
-private:
+  private:
     void prepare();
     void scan();
     void tag(std::string_view chunk);
@@ -37,7 +37,8 @@ private:
     void button(LinkArray a, const Tag& t);
     void picture(const Tag& t);
     std::int32_t loadNext(LinkArray a);
-    void placeLabel(LinkArray a, std::int32_t index, const std::string& caption, const std::string& tagv);
+    void placeLabel(LinkArray a, std::int32_t index, const std::string& caption,
+                    const std::string& tagv);
     void setFont(const PageFont& f) {
         if (!pa_.SetFont(f)) throw Failure{};
     }
@@ -57,7 +58,7 @@ private:
     PageSurface& pa_;
     PageControls& frm_;
 
-    std::string t_; // the text and 128 spaces
+    std::string t_;      // the text and 128 spaces
     std::int64_t l_ = 0; // length of the text alone
     std::int64_t b_ = 0; // column budget
     std::int64_t r_ = 0; // columns left on the line
@@ -135,7 +136,8 @@ void Layout::prepare() {
 
     for (LinkArray a : kLinkArrays) {
         const std::int32_t count = frm_.Count(a);
-        for (std::int32_t i = 1; i <= count - 1; ++i) frm_.Unload(a, i);
+        for (std::int32_t i = 1; i <= count - 1; ++i)
+            frm_.Unload(a, i);
     }
     frm_.Counter.fill(0);
 
@@ -215,12 +217,14 @@ void Layout::piece(std::string text) {
 void Layout::tag(std::string_view chunk) {
     const long gt = vb::InStr(static_cast<long>(p_), t_, ">");
     if (gt == 0) throw Failure{}; // a "<" that nothing closes
-    const std::string_view text = std::string_view(t_).substr(static_cast<std::size_t>(p_ - 1),
-                                                              static_cast<std::size_t>(gt - p_ + 1));
+    const std::string_view text = std::string_view(t_).substr(
+        static_cast<std::size_t>(p_ - 1), static_cast<std::size_t>(gt - p_ + 1));
     p_ = gt + 1;
     const Tag t = ReadTag(text, args_);
     switch (t.Kind) {
-    case TagKind::As: button(LinkArray::butAS, t); break;
+    case TagKind::As:
+        button(LinkArray::butAS, t);
+        break;
     case TagKind::Bc:
         if (pa_.CurrentX() == 0) {
             const auto colour = ColourArg(t.Args.Arg1);
@@ -258,13 +262,21 @@ void Layout::tag(std::string_view chunk) {
         setFont(f);
         break;
     }
-    case TagKind::Jt: label(LinkArray::lblJT, t); break;
-    case TagKind::Jb: button(LinkArray::butJB, t); break;
-    case TagKind::Jn: label(LinkArray::lblJN, t); break;
+    case TagKind::Jt:
+        label(LinkArray::lblJT, t);
+        break;
+    case TagKind::Jb:
+        button(LinkArray::butJB, t);
+        break;
+    case TagKind::Jn:
+        label(LinkArray::lblJN, t);
+        break;
     case TagKind::Literal: {
         LiteralBlock block;
-        if (noCloseFrom_ == 0 || gt + 2 < noCloseFrom_) block = FindLiteral(t_, gt);
-        else block.Resume = gt + 2;
+        if (noCloseFrom_ == 0 || gt + 2 < noCloseFrom_)
+            block = FindLiteral(t_, gt);
+        else
+            block.Resume = gt + 2;
         if (!block.Closed) {
             noCloseFrom_ = gt + 2;
             frm_.MsgBox(kMissingLiteral, MsgIcon::None);
@@ -278,8 +290,12 @@ void Layout::tag(std::string_view chunk) {
         }
         break;
     }
-    case TagKind::Qv: button(LinkArray::butQV, t); break;
-    case TagKind::Sp: picture(t); break;
+    case TagKind::Qv:
+        button(LinkArray::butQV, t);
+        break;
+    case TagKind::Sp:
+        picture(t);
+        break;
     case TagKind::Ta: {
         const double zone = 14 * pa_.AverageCharWidth();
         if (zone > 0) pa_.SetCurrentX((std::floor(pa_.CurrentX() / zone) + 1) * zone);
@@ -308,7 +324,8 @@ void Layout::tag(std::string_view chunk) {
         setFont(f);
         break;
     }
-    case TagKind::Other: break;
+    case TagKind::Other:
+        break;
     }
 }
 
@@ -319,7 +336,8 @@ std::int32_t Layout::loadNext(LinkArray a) {
     return n;
 }
 
-void Layout::placeLabel(LinkArray a, std::int32_t index, const std::string& caption, const std::string& tagv) {
+void Layout::placeLabel(LinkArray a, std::int32_t index, const std::string& caption,
+                        const std::string& tagv) {
     LinkElement e;
     e.Left = pa_.CurrentX();
     e.Top = pa_.CurrentY();
@@ -381,7 +399,8 @@ void Layout::picture(const Tag& t) {
     if (!vb::CLngFits(jid)) throw Failure{}; // overflow
     st_.gJID = vb::CLng(jid);
     c_.topic.GetTopic();
-    const std::string path = TempFileName(st_.gTmpDir, c_.timeOfDay ? c_.timeOfDay() : TimeOfDayNow(), ".tmp");
+    const std::string path =
+        TempFileName(st_.gTmpDir, c_.timeOfDay ? c_.timeOfDay() : TimeOfDayNow(), ".tmp");
     if (!WriteReplacing(path, st_.gTopicText)) throw Failure{};
     const std::int32_t index = loadNext(LinkArray::imgJP);
     if (!frm_.LoadPicture(index, path)) throw Failure{};
@@ -429,7 +448,9 @@ void Layout::finish() {
 
 } // namespace
 
-void SDText(PageContext& page) { Layout(page).Run(); }
+void SDText(PageContext& page) {
+    Layout(page).Run();
+}
 
 std::string SevereErrorText(std::string_view where) {
     std::string s = "This Topic contains severe errors and cannot be displayed correctly.";
@@ -444,9 +465,11 @@ std::string SevereErrorText(std::string_view where) {
     return s;
 }
 
-std::int32_t LineFromChar(std::string_view text, std::int64_t pos, double margin, const CharWidths& w) {
+std::int32_t LineFromChar(std::string_view text, std::int64_t pos, double margin,
+                          const CharWidths& w) {
     const std::size_t n = text.size();
-    const std::size_t at = pos < 0 ? 0 : (static_cast<std::uint64_t>(pos) > n ? n : static_cast<std::size_t>(pos));
+    const std::size_t at =
+        pos < 0 ? 0 : (static_cast<std::uint64_t>(pos) > n ? n : static_cast<std::size_t>(pos));
     auto width = [&](char ch) { return w[static_cast<unsigned char>(ch)]; };
     const bool wraps = margin > 0;
     std::int32_t line = 0;
@@ -472,7 +495,8 @@ std::int32_t LineFromChar(std::string_view text, std::int64_t pos, double margin
         }
         std::size_t j = i;
         double ww = 0;
-        while (j < n && text[j] != ' ' && text[j] != '\r' && text[j] != '\n') ww += width(text[j++]);
+        while (j < n && text[j] != ' ' && text[j] != '\r' && text[j] != '\n')
+            ww += width(text[j++]);
         if (wraps && !empty && x + ww > margin) {
             ++line;
             x = 0;

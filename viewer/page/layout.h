@@ -14,12 +14,12 @@ namespace orb::page {
 
 // The topic side of a layout: the hidden editor txtEditor and the database procedures.
 class TopicSource {
-public:
+  public:
     virtual ~TopicSource() = default;
     virtual std::string EditorText() const = 0; // txtEditor.Text, CR LF paragraph ends
     // txtEditor.GetLineFromChar: 0-based line of a character position as the editor wraps.
     virtual std::int32_t GetLineFromChar(std::int64_t pos) const = 0;
-    virtual void GetTopic() = 0; // reads object gJID (a picture lands in gTopicText)
+    virtual void GetTopic() = 0;  // reads object gJID (a picture lands in gTopicText)
     virtual void orbDBLoad() = 0; // loads the open database again
 };
 
@@ -41,6 +41,7 @@ std::string SevereErrorText(std::string_view where);
 // Words wrap as a whole; spaces hang past the margin; a word wider than the margin is cut
 // by characters; CR LF, CR or LF ends a paragraph. margin <= 0: paragraphs only.
 // widths: advance of each byte in twips, so a call costs one pass and no font work.
-std::int32_t LineFromChar(std::string_view text, std::int64_t pos, double margin, const CharWidths& widths);
+std::int32_t LineFromChar(std::string_view text, std::int64_t pos, double margin,
+                          const CharWidths& widths);
 
 } // namespace orb::page

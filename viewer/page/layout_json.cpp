@@ -9,7 +9,7 @@ namespace orb::page {
 namespace {
 
 class Json {
-public:
+  public:
     Json& raw(std::string_view s) {
         out_ += s;
         return *this;
@@ -62,7 +62,7 @@ public:
     }
     std::string take() { return std::move(out_); }
 
-private:
+  private:
     void sep() {
         if (!first_) out_ += ',';
         first_ = false;
@@ -89,7 +89,8 @@ private:
 
 } // namespace
 
-std::string LayoutJson(const ViewerState& st, const RecordingSurface& pa, const RecordingControls& frm) {
+std::string LayoutJson(const ViewerState& st, const RecordingSurface& pa,
+                       const RecordingControls& frm) {
     Json j;
     j.open('{');
     j.key("charWidth").num(st.gCharWidth);
@@ -104,7 +105,8 @@ std::string LayoutJson(const ViewerState& st, const RecordingSurface& pa, const 
         j.open('{');
         switch (op.Op) {
         case PageOp::Kind::Text:
-            j.key("op").text("text").key("x").num(op.X).key("y").num(op.Y).key("text").text(op.Text);
+            j.key("op").text("text").key("x").num(op.X).key("y").num(op.Y).key("text").text(
+                op.Text);
             j.key("font").text(op.Font.Name).key("size").num(op.Font.Size);
             j.key("bold").boolean(op.Font.Bold).key("italic").boolean(op.Font.Italic);
             j.key("underline").boolean(op.Font.Underline).key("colour").num(op.Colour);
@@ -113,7 +115,9 @@ std::string LayoutJson(const ViewerState& st, const RecordingSurface& pa, const 
             j.key("op").text("rule").key("x1").num(op.X).key("y1").num(op.Y);
             j.key("x2").num(op.X2).key("y2").num(op.Y2).key("colour").num(op.Colour);
             break;
-        case PageOp::Kind::Clear: j.key("op").text("clear").key("colour").num(op.Colour); break;
+        case PageOp::Kind::Clear:
+            j.key("op").text("clear").key("colour").num(op.Colour);
+            break;
         }
         j.close('}');
     }
@@ -127,7 +131,12 @@ std::string LayoutJson(const ViewerState& st, const RecordingSurface& pa, const 
             if (IsLabel(a)) {
                 j.key("caption").text(e.Caption);
                 j.key("colour").num(a == LinkArray::lblJT ? kJumpLabelColour : kNoteLabelColour);
-                j.key("background").num(e.BackColor).key("font").text(e.FontName).key("size").num(e.FontSize);
+                j.key("background")
+                    .num(e.BackColor)
+                    .key("font")
+                    .text(e.FontName)
+                    .key("size")
+                    .num(e.FontSize);
             } else {
                 j.key("caption").text("").key("colour").null().key("background").null();
                 j.key("font").null().key("size").null();
@@ -139,7 +148,8 @@ std::string LayoutJson(const ViewerState& st, const RecordingSurface& pa, const 
     j.key("messages").open('[');
     for (const auto& m : frm.messages) {
         j.open('{');
-        j.key("text").text(m.Text).key("icon").text(m.Icon == MsgIcon::Critical ? "critical" : "none");
+        j.key("text").text(m.Text).key("icon").text(m.Icon == MsgIcon::Critical ? "critical"
+                                                                                : "none");
         j.close('}');
     }
     j.close(']');

@@ -10,6 +10,7 @@
 
 namespace orb::page {
 
-std::string LayoutJson(const ViewerState& st, const RecordingSurface& picPA, const RecordingControls& frm);
+std::string LayoutJson(const ViewerState& st, const RecordingSurface& picPA,
+                       const RecordingControls& frm);
 
 } // namespace orb::page

@@ -15,7 +15,8 @@ const FontTable& TableMetrics::of(const PageFont& f) const {
 double TableMetrics::TextWidth(const PageFont& f, std::string_view text) const {
     const FontTable& t = of(f);
     double w = 0;
-    for (char c : text) w += t.Widths[static_cast<unsigned char>(c)];
+    for (char c : text)
+        w += t.Widths[static_cast<unsigned char>(c)];
     return w;
 }
 
@@ -45,7 +46,9 @@ void RecordingSurface::Cls() {
     x_ = y_ = 0;
 }
 
-double RecordingSurface::TextWidth(std::string_view text) const { return metrics_.TextWidth(font_, text); }
+double RecordingSurface::TextWidth(std::string_view text) const {
+    return metrics_.TextWidth(font_, text);
+}
 
 double RecordingSurface::TextHeight(std::string_view text) const {
     // Every line of the text counts, an empty text still has one.

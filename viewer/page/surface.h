@@ -22,7 +22,7 @@ struct PageFont {
 
 // Text strings are 8-bit (code page 1252), one character per byte.
 class PageSurface {
-public:
+  public:
     virtual ~PageSurface() = default;
 
     virtual const PageFont& Font() const = 0;
@@ -65,7 +65,7 @@ public:
 
 // Measures text for a RecordingSurface (the window gives one over its real fonts).
 class FontMetrics {
-public:
+  public:
     virtual ~FontMetrics() = default;
     virtual double TextWidth(const PageFont& f, std::string_view text) const = 0; // one line
     virtual double LineHeight(const PageFont& f) const = 0;
@@ -87,14 +87,14 @@ struct FontTable {
 // sum of its characters' advances, so measuring never shapes text. The builder reads the
 // real font once (the window gives one over its font system).
 class TableMetrics final : public FontMetrics {
-public:
+  public:
     using Builder = std::function<FontTable(const PageFont&)>;
     explicit TableMetrics(Builder build) : build_(std::move(build)) {}
     double TextWidth(const PageFont& f, std::string_view text) const override;
     double LineHeight(const PageFont& f) const override { return of(f).LineHeight; }
     double AverageCharWidth(const PageFont& f) const override { return of(f).AverageCharWidth; }
 
-private:
+  private:
     const FontTable& of(const PageFont& f) const;
     Builder build_;
     mutable std::vector<std::pair<PageFont, FontTable>> cache_;
@@ -104,7 +104,7 @@ private:
 // Every character Size x 10 twips wide, lines Size x 24 high: a stand-in with round
 // numbers for tests, tools and benchmarks.
 class FixedMetrics final : public FontMetrics {
-public:
+  public:
     double TextWidth(const PageFont& f, std::string_view text) const override {
         return static_cast<double>(text.size()) * f.Size * 10;
     }
@@ -117,7 +117,7 @@ public:
 struct PageOp {
     enum class Kind { Text, Rule, Clear };
     Kind Op = Kind::Text;
-    double X = 0, Y = 0; // Text: top left of the text cell; Rule: start
+    double X = 0, Y = 0;   // Text: top left of the text cell; Rule: start
     double X2 = 0, Y2 = 0; // Rule: end; Text: X + width, Y + line height (for culling)
     std::string Text;
     PageFont Font;
@@ -125,7 +125,7 @@ struct PageOp {
 };
 
 class RecordingSurface : public PageSurface {
-public:
+  public:
     explicit RecordingSurface(const FontMetrics& metrics);
 
     const PageFont& Font() const override { return font_; }
@@ -159,7 +159,7 @@ public:
 
     const std::vector<PageOp>& Ops() const { return ops_; }
 
-private:
+  private:
     void clear(std::uint32_t colour);
 
     const FontMetrics& metrics_;

@@ -9,16 +9,30 @@
 
 namespace orb::page {
 
-std::string TagName(std::string_view tagText) { return vb::LCase(vb::Left(tagText, 3)); }
+std::string TagName(std::string_view tagText) {
+    return vb::LCase(vb::Left(tagText, 3));
+}
 
 TagKind KindOf(std::string_view name) {
     static constexpr std::array<std::pair<std::string_view, TagKind>, 18> kNames{{
-        {"<as", TagKind::As},   {"<bc", TagKind::Bc}, {"<b>", TagKind::Bold},
-        {"<fc", TagKind::Fc},   {"<fd", TagKind::Fd}, {"<hl", TagKind::Hl},
-        {"<i>", TagKind::Italic}, {"<jt", TagKind::Jt}, {"<jb", TagKind::Jb},
-        {"<jn", TagKind::Jn},   {"<l>", TagKind::Literal}, {"<qv", TagKind::Qv},
-        {"<sp", TagKind::Sp},   {"<ta", TagKind::Ta}, {"<th", TagKind::Th},
-        {"<tl", TagKind::Tl},   {"<tn", TagKind::Tn}, {"<u>", TagKind::Underline},
+        {"<as", TagKind::As},
+        {"<bc", TagKind::Bc},
+        {"<b>", TagKind::Bold},
+        {"<fc", TagKind::Fc},
+        {"<fd", TagKind::Fd},
+        {"<hl", TagKind::Hl},
+        {"<i>", TagKind::Italic},
+        {"<jt", TagKind::Jt},
+        {"<jb", TagKind::Jb},
+        {"<jn", TagKind::Jn},
+        {"<l>", TagKind::Literal},
+        {"<qv", TagKind::Qv},
+        {"<sp", TagKind::Sp},
+        {"<ta", TagKind::Ta},
+        {"<th", TagKind::Th},
+        {"<tl", TagKind::Tl},
+        {"<tn", TagKind::Tn},
+        {"<u>", TagKind::Underline},
     }};
     for (const auto& [n, k] : kNames)
         if (n == name) return k;
@@ -74,7 +88,9 @@ std::string NumberText(double v) {
     return buf;
 }
 
-std::string JidText(std::string_view arg) { return NumberText(vb::Val(arg)); }
+std::string JidText(std::string_view arg) {
+    return NumberText(vb::Val(arg));
+}
 
 std::string LinkTag(TagKind kind, const TagArgs& a) {
     switch (kind) {
@@ -82,20 +98,26 @@ std::string LinkTag(TagKind kind, const TagArgs& a) {
     case TagKind::Jn:
     case TagKind::Jb:
     case TagKind::As:
-    case TagKind::Sp: return JidText(a.Arg2);
-    case TagKind::Qv: return a.Arg1 + a.Arg2;
-    default: return {};
+    case TagKind::Sp:
+        return JidText(a.Arg2);
+    case TagKind::Qv:
+        return a.Arg1 + a.Arg2;
+    default:
+        return {};
     }
 }
 
 std::string TagPiece(TagKind kind, const TagArgs& a) {
     switch (kind) {
     case TagKind::Jt:
-    case TagKind::Jn: return a.Arg1 + " ";
+    case TagKind::Jn:
+        return a.Arg1 + " ";
     case TagKind::Jb:
     case TagKind::As:
-    case TagKind::Qv: return std::string(kButtonPiece);
-    default: return {};
+    case TagKind::Qv:
+        return std::string(kButtonPiece);
+    default:
+        return {};
     }
 }
 

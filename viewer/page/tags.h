@@ -11,23 +11,23 @@ namespace orb::page {
 // Every tag the page acts on, in the order the renderer tests a name. Anything else is
 // Other: removed from the text without effect.
 enum class TagKind {
-    As, // <as  start button
-    Bc, // <bc  page background colour
-    Bold, // <b>
-    Fc, // <fc  text colour
-    Fd, // <fd  font name and size
-    Hl, // <hl  horizontal rule
-    Italic, // <i>
-    Jt, // <jt  jump label
-    Jb, // <jb  jump button
-    Jn, // <jn  note label
-    Literal, // <l>
-    Qv, // <qv  quick-view button
-    Sp, // <sp  picture
-    Ta, // <ta  tab
-    Th, // <th  raised text
-    Tl, // <tl  lowered text
-    Tn, // <tn  normal text
+    As,        // <as  start button
+    Bc,        // <bc  page background colour
+    Bold,      // <b>
+    Fc,        // <fc  text colour
+    Fd,        // <fd  font name and size
+    Hl,        // <hl  horizontal rule
+    Italic,    // <i>
+    Jt,        // <jt  jump label
+    Jb,        // <jb  jump button
+    Jn,        // <jn  note label
+    Literal,   // <l>
+    Qv,        // <qv  quick-view button
+    Sp,        // <sp  picture
+    Ta,        // <ta  tab
+    Th,        // <th  raised text
+    Tl,        // <tl  lowered text
+    Tn,        // <tn  normal text
     Underline, // <u>
     Other,
 };
@@ -79,7 +79,7 @@ inline constexpr std::string_view kButtonPiece = "X   ";
 struct LiteralBlock {
     bool Closed = false;
     std::string Text; // between the opening ">" and the closing "<l>"
-    long Resume = 0; // scan position after the block (gt + 2 when it is not closed)
+    long Resume = 0;  // scan position after the block (gt + 2 when it is not closed)
 };
 LiteralBlock FindLiteral(std::string_view t, long gt);
 inline constexpr std::string_view kMissingLiteral = "Missing <l>";

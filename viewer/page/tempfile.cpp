@@ -20,7 +20,8 @@ std::string TimeOfDayNow() {
     return buf;
 }
 
-std::string TempFileName(std::string_view tmpDir, std::string_view timeOfDay, std::string_view ext) {
+std::string TempFileName(std::string_view tmpDir, std::string_view timeOfDay,
+                         std::string_view ext) {
     std::string name(tmpDir);
     name += "orb";
     name += vb::Mid(timeOfDay, 7, 2);
@@ -39,8 +40,10 @@ bool WriteReplacing(const std::string& path, std::string_view bytes) {
     while (ok && !bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (n <= 0)
+            ok = false;
+        else
+            bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(scratch.c_str(), path.c_str()) != 0) ok = false;

@@ -43,7 +43,7 @@ struct FakeTopic : TopicSource {
 // Arial 10 on FixedMetrics: "X" is 100 twips, a line 240. A viewport of 1700 twips gives
 // B = 1700 \ 100 + 3 = 20 columns.
 class Page : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         st.gFontName = "Arial";
         st.gFontSize = 10;
@@ -68,7 +68,8 @@ protected:
         for (const auto& op : pa.Ops())
             if (op.Op == PageOp::Kind::Text) byY[op.Y] += op.Text;
         std::vector<std::string> out;
-        for (auto& [y, s] : byY) out.push_back(vb::RTrim(s));
+        for (auto& [y, s] : byY)
+            out.push_back(vb::RTrim(s));
         return out;
     }
     std::vector<PageOp> TextOps() const {
@@ -101,15 +102,25 @@ TEST_F(Page, wraps_by_counting_columns) {
         std::string text;
         Lines lines;
     } rows[] = {
-        {"word after fewer than 10 columns goes to the next line", 1700,
-         "aaaaaaaaaaa bbbbbbbbbbbbbbb", {"aaaaaaaaaaa", "bbbbbbbbbbbbbbb"}},
-        {"word with 10 or more columns left is cut", 1700,
-         "aaaa bbbbbbbbbbbbbbbbbbbb", {"aaaa bbbbbbbbbbbbbbb", "bbbbb"}},
-        {"word longer than B is cut every B characters", 1000, std::string(30, 'x'),
+        {"word after fewer than 10 columns goes to the next line",
+         1700,
+         "aaaaaaaaaaa bbbbbbbbbbbbbbb",
+         {"aaaaaaaaaaa", "bbbbbbbbbbbbbbb"}},
+        {"word with 10 or more columns left is cut",
+         1700,
+         "aaaa bbbbbbbbbbbbbbbbbbbb",
+         {"aaaa bbbbbbbbbbbbbbb", "bbbbb"}},
+        {"word longer than B is cut every B characters",
+         1000,
+         std::string(30, 'x'),
          {std::string(13, 'x'), std::string(13, 'x'), "xxxx"}},
-        {"no empty line when CR LF follows the end of a line", 1700,
-         "12345678901234567890\r\nnext", {"12345678901234567890", "next"}},
-        {"leading spaces dropped but counted", 1700, "x\r\n    bbbbbbbb cccccccccc",
+        {"no empty line when CR LF follows the end of a line",
+         1700,
+         "12345678901234567890\r\nnext",
+         {"12345678901234567890", "next"}},
+        {"leading spaces dropped but counted",
+         1700,
+         "x\r\n    bbbbbbbb cccccccccc",
          {"x", "bbbbbbbb", "cccccccccc"}},
         {"line breaks only", 1700, "\r\n\r\n", {}},
         {"last character after a line break", 1700, "a\r\nb", {"a", "b"}},
@@ -144,8 +155,8 @@ TEST_F(Page, attributes_and_colours) {
     const auto ops = TextOps();
     ASSERT_EQ(ops.size(), 9u);
     EXPECT_FALSE(ops[0].Font.Bold);
-    EXPECT_TRUE(ops[1].Font.Bold); // "b"
-    EXPECT_TRUE(ops[2].Font.Bold); // "</b>" does nothing
+    EXPECT_TRUE(ops[1].Font.Bold);  // "b"
+    EXPECT_TRUE(ops[2].Font.Bold);  // "</b>" does nothing
     EXPECT_FALSE(ops[3].Font.Bold); // second "<b>" ends bold
     EXPECT_TRUE(ops[4].Font.Italic);
     EXPECT_TRUE(ops[5].Font.Underline);
@@ -199,7 +210,7 @@ TEST_F(Page, rule_tab_raised_and_lowered_text) {
         ADD_FAILURE() << text;
         return PageOp{};
     };
-    EXPECT_EQ(find("c").X, 1400); // next print zone: 14 columns
+    EXPECT_EQ(find("c").X, 1400);     // next print zone: 14 columns
     EXPECT_EQ(find("Q").Y, 480 - 60); // a quarter of the height of "l"
     EXPECT_EQ(find("Q").X, 200);
     EXPECT_EQ(find("q").Y, 480 + 60);
@@ -217,7 +228,8 @@ TEST_F(Page, raised_text_does_not_count_columns) {
 TEST_F(Page, literal_blocks) {
     Lay("<l><b>\r\n  x<l>y");
     EXPECT_EQ(Drawn(), (Lines{"<b>", "  xy"}));
-    for (const auto& op : TextOps()) EXPECT_FALSE(op.Font.Bold);
+    for (const auto& op : TextOps())
+        EXPECT_FALSE(op.Font.Bold);
     EXPECT_TRUE(frm.messages.empty());
 
     Lay("a<l>bc");
@@ -235,7 +247,7 @@ TEST_F(Page, link_controls_take_place_tag_and_label_settings) {
     const auto jn = frm.Loaded(LinkArray::lblJN);
     ASSERT_EQ(jn.size(), 1u);
     EXPECT_EQ(jn[0].second.Caption, "B "); // keeps the piece's space
-    EXPECT_EQ(jn[0].second.Left, 360); // after "A  " in Times 12
+    EXPECT_EQ(jn[0].second.Left, 360);     // after "A  " in Times 12
     // Times 12: 120 twips a column. After "A  B " and two "X   " fewer than 10 of the 20
     // columns remain, so the quick-view button starts the second line (288 twips down).
     const struct {
@@ -317,7 +329,8 @@ TEST_F(Page, pictures_go_through_the_temporary_file) {
     EXPECT_EQ(st.gTopicText, "GIF89a-seven");
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "GIF89a-seven");
-    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(Page, page_height_from_the_editor_line_of_the_last_character) {
@@ -446,7 +459,8 @@ TEST_F(Page, hostile_topics_end_with_a_consistent_page) {
         std::string(5000, '<'),
         [] {
             std::string s;
-            for (int i = 0; i < 3000; ++i) s += "<L>";
+            for (int i = 0; i < 3000; ++i)
+                s += "<L>";
             return s + ">";
         }(),
         "<jt=" + std::string(3000, ' ') + ",1>",
@@ -470,11 +484,14 @@ TEST_F(Page, hostile_topics_end_with_a_consistent_page) {
         EXPECT_TRUE(frm.fileScan);
         EXPECT_EQ(st.gLayoutBusy, False);
         EXPECT_LE(topic.reloads, 1);
-        for (LinkArray a : kLinkArrays) EXPECT_EQ(frm.Count(a) - 1, frm.Counter[Slot(a)]) << ArrayName(a);
+        for (LinkArray a : kLinkArrays)
+            EXPECT_EQ(frm.Count(a) - 1, frm.Counter[Slot(a)]) << ArrayName(a);
         int reports = 0;
         for (const auto& m : frm.messages) {
-            if (m.Icon == MsgIcon::Critical) ++reports;
-            else EXPECT_EQ(m.Text, "Missing <l>");
+            if (m.Icon == MsgIcon::Critical)
+                ++reports;
+            else
+                EXPECT_EQ(m.Text, "Missing <l>");
         }
         EXPECT_LE(reports, 1);
     }

@@ -10,11 +10,11 @@ TEST(TagReader, names_are_three_characters_lower_cased) {
         const char* text;
         TagKind kind;
     } rows[] = {
-        {"<b>", TagKind::Bold},       {"<B>", TagKind::Bold},     {"</b>", TagKind::Other},
-        {"<b >", TagKind::Other},     {"<bold>", TagKind::Other}, {"<bcolour=1>", TagKind::Bc},
-        {"<JT=a,1>", TagKind::Jt},    {"<L>", TagKind::Literal},  {"<l >", TagKind::Other},
-        {"<hl whatever>", TagKind::Hl}, {"<>", TagKind::Other},   {"<qv=pdf,3>", TagKind::Qv},
-        {"<Tn>", TagKind::Tn},        {"<u>", TagKind::Underline}, {"<xyz>", TagKind::Other},
+        {"<b>", TagKind::Bold},         {"<B>", TagKind::Bold},      {"</b>", TagKind::Other},
+        {"<b >", TagKind::Other},       {"<bold>", TagKind::Other},  {"<bcolour=1>", TagKind::Bc},
+        {"<JT=a,1>", TagKind::Jt},      {"<L>", TagKind::Literal},   {"<l >", TagKind::Other},
+        {"<hl whatever>", TagKind::Hl}, {"<>", TagKind::Other},      {"<qv=pdf,3>", TagKind::Qv},
+        {"<Tn>", TagKind::Tn},          {"<u>", TagKind::Underline}, {"<xyz>", TagKind::Other},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text);
@@ -90,8 +90,11 @@ TEST(TagReader, jid_text_reads_back_to_the_same_value) {
         const char* arg;
         const char* text;
     } rows[] = {
-        {"12", "12"}, {"  12 x", "12"}, {"&HC", "12"}, {"x12", "0"},   {"", "0"},
-        {"-3", "-3"}, {"12.5", "12.5"}, {"1e20", "1E+20"}, {"-0", "0"}, {"4294967296", "4294967296"},
+        {"12", "12"},     {"  12 x", "12"},
+        {"&HC", "12"},    {"x12", "0"},
+        {"", "0"},        {"-3", "-3"},
+        {"12.5", "12.5"}, {"1e20", "1E+20"},
+        {"-0", "0"},      {"4294967296", "4294967296"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.arg);
@@ -116,8 +119,7 @@ TEST(TagReader, literal_blocks) {
         const char* literal;
         long resume;
     } rows[] = {
-        {"<l><b><l>rest", 3, true, "<b>", 10},
-        {"<l>a<l>", 3, true, "a", 8},
+        {"<l><b><l>rest", 3, true, "<b>", 10}, {"<l>a<l>", 3, true, "a", 8},
         {"<l><l>x<l>", 3, true, "<l>x", 11}, // the second "<l>" is skipped
         {"<L>abc<L>", 3, false, "", 5},      // a capital L never closes
         {"x<l>never", 4, false, "", 6},

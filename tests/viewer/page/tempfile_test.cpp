@@ -17,7 +17,7 @@ std::string Slurp(const fs::path& p) {
 }
 
 class TempFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/orb_tempfile_test_XXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -52,7 +52,7 @@ TEST_F(TempFile, symlink_at_the_name_is_replaced_not_followed) {
     EXPECT_EQ(Slurp(victim), "keep");
     EXPECT_FALSE(fs::is_symlink(name));
     EXPECT_EQ(Slurp(name), std::string("pic\0ture", 8));
-    struct stat sb{};
+    struct stat sb {};
     ASSERT_EQ(::lstat(name.c_str(), &sb), 0);
     EXPECT_TRUE(S_ISREG(sb.st_mode));
     EXPECT_EQ(sb.st_mode & 07777, 0600u);
@@ -65,7 +65,8 @@ TEST_F(TempFile, older_file_is_replaced_whole) {
     fs::permissions(name, fs::perms::all);
     ASSERT_TRUE(WriteReplacing(name.string(), "new"));
     EXPECT_EQ(Slurp(name), "new");
-    EXPECT_EQ(fs::status(name).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(name).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(TempFile, failures_leave_nothing_behind) {
