@@ -14,12 +14,12 @@ Form::Form() : Control(new Hooked<QMainWindow>(), nullptr) {
     w->setCentralWidget(client_);
     hookEvents(w, true);
     w->onResize = [this, w](QResizeEvent*) {
-        QSize outer = w->size() + frameExtra();
-        if (outer != placedOuter_) {
+        if (w->size() != placedInner_) {
             // The user (or the window manager) resized: the twips follow the pixels.
+            QSize outer = w->size() + frameExtra();
             width_ = pixelsToTwips(outer.width());
             height_ = pixelsToTwips(outer.height());
-            placedOuter_ = outer;
+            placedInner_ = w->size();
         }
         if (Resize) Resize();
     };
@@ -38,10 +38,10 @@ QSize Form::frameExtra() const {
 
 void Form::place() {
     QWidget* w = widget();
-    placedOuter_ = QSize(twipsToPixels(width_), twipsToPixels(height_));
+    QSize inner = QSize(twipsToPixels(width_), twipsToPixels(height_)) - frameExtra();
+    placedInner_ = QSize(std::max(inner.width(), 0), std::max(inner.height(), 0));
     w->move(twipsToPixels(left_), twipsToPixels(top_));
-    QSize inner = placedOuter_ - frameExtra();
-    w->resize(std::max(inner.width(), 0), std::max(inner.height(), 0));
+    w->resize(placedInner_);
 }
 
 int Form::ScaleWidth() const { return std::max(0, width_ - pixelsToTwips(frameExtra().width())); }

@@ -35,7 +35,7 @@ class Form : public Control {
     QSize frameExtra() const;
     QWidget* client_;
     std::string caption_;
-    QSize placedOuter_; // the pixel size the twips asked for, to tell user resizes apart
+    QSize placedInner_; // the pixel size the twips asked for, to tell user resizes apart
 };
 
 } // namespace forms

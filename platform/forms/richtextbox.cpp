@@ -1,12 +1,14 @@
 #include "platform/forms/richtextbox.h"
 
 #include "platform/forms/twips.h"
+#include "platform/text/codepage.h"
 #include "platform/text/qtext.h"
 
 #include <QFontMetricsF>
 #include <QTextCursor>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <unordered_map>
@@ -14,29 +16,19 @@
 namespace forms {
 
 namespace {
-struct ViewHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 
-// Widths in one font, in pixels; words and characters are measured once and remembered.
+// Advance widths of the 256 characters in one font, in pixels, measured on first use. A word
+// is as wide as its characters: the original editor measured without kerning too, and this
+// keeps wrapping a megabyte of text a matter of table look-ups.
 struct FontMeasure {
-    explicit FontMeasure(const QFont& f) : fm(f) { chars.fill(-1); }
+    explicit FontMeasure(const QFont& f) : fm(f) { widths.fill(-1); }
     QFontMetricsF fm;
-    std::array<double, 256> chars;
-    std::unordered_map<std::string, double, ViewHash, std::equal_to<>> words;
+    std::array<double, 256> widths;
 
-    double charWidth(unsigned char c) {
-        if (chars[c] < 0) chars[c] = fm.horizontalAdvance(vb::toQString(std::string(1, char(c))));
-        return chars[c];
-    }
-    double wordWidth(std::string_view w) {
-        if (w.size() == 1) return charWidth(static_cast<unsigned char>(w[0]));
-        auto it = words.find(w);
-        if (it != words.end()) return it->second;
-        double width = fm.horizontalAdvance(vb::toQString(w));
-        words.emplace(std::string(w), width);
-        return width;
+    double operator()(unsigned char c) {
+        double& w = widths[c];
+        if (w < 0) w = fm.horizontalAdvance(QChar(char16_t(vb::cp1252ToUnicode(c))));
+        return w;
     }
 };
 
@@ -134,23 +126,30 @@ void RichTextBox::computeLines() const {
     lineStarts_.assign(1, 0);
     measuredWidth_ = width_;
 
-    // The run cursor only moves forward, as the scan does.
-    std::size_t run = 0;
-    FontMeasure* plain = doc_.runs.empty()
-                             ? &measures_->get(selFontName_, selFontSize_, false, false)
-                             : nullptr;
-    auto fontAt = [&](std::size_t pos) -> FontMeasure& {
-        if (plain) return *plain;
-        while (run + 1 < doc_.runs.size() && doc_.runs[run].start + doc_.runs[run].length <= pos)
-            ++run;
-        const rtf::Run& r = doc_.runs[run];
-        return measures_->get(r.fontName.empty() ? selFontName_ : r.fontName, r.points(), r.bold,
-                              r.italic);
+    // One measure per run (plain text: the selection font for all of it).
+    std::vector<FontMeasure*> runFonts;
+    std::vector<std::size_t> runEnds;
+    if (doc_.runs.empty()) {
+        runFonts.push_back(&measures_->get(selFontName_, selFontSize_, false, false));
+        runEnds.push_back(n);
+    }
+    for (const rtf::Run& r : doc_.runs) {
+        runFonts.push_back(&measures_->get(r.fontName.empty() ? selFontName_ : r.fontName,
+                                           r.points(), r.bold, r.italic));
+        runEnds.push_back(r.start + r.length);
+    }
+    auto fontFor = [&](std::size_t pos) -> FontMeasure& {
+        auto it = std::upper_bound(runEnds.begin(), runEnds.end(), pos);
+        if (it == runEnds.end()) --it;
+        return *runFonts[static_cast<std::size_t>(it - runEnds.begin())];
     };
 
+    std::size_t run = 0;
+    FontMeasure* font = runFonts[0];
     double x = 0;
     std::size_t i = 0;
     while (i < n) {
+        while (i >= runEnds[run] && run + 1 < runEnds.size()) font = runFonts[++run];
         char c = t[i];
         if (c == '\r' || c == '\n') {
             std::size_t j = i + 1;
@@ -162,7 +161,7 @@ void RichTextBox::computeLines() const {
         }
         if (c == ' ') {
             // Spaces hang past the margin; they never start a line.
-            x += fontAt(i).charWidth(' ');
+            x += (*font)(' ');
             ++i;
             continue;
         }
@@ -172,9 +171,13 @@ void RichTextBox::computeLines() const {
             continue;
         }
         std::size_t j = i;
-        while (j < n && t[j] != ' ' && t[j] != '\t' && t[j] != '\r' && t[j] != '\n') ++j;
-        FontMeasure& f = fontAt(i);
-        double w = f.wordWidth(std::string_view(t).substr(i, j - i));
+        double w = 0;
+        for (; j < n; ++j) {
+            char d = t[j];
+            if (d == ' ' || d == '\t' || d == '\r' || d == '\n') break;
+            while (j >= runEnds[run] && run + 1 < runEnds.size()) font = runFonts[++run];
+            w += (*font)(static_cast<unsigned char>(d));
+        }
         if (x > 0 && x + w > margin) {
             lineStarts_.push_back(i);
             x = 0;
@@ -182,7 +185,7 @@ void RichTextBox::computeLines() const {
         if (w > margin) {
             // A word wider than the line is cut where it reaches the margin.
             for (std::size_t k = i; k < j; ++k) {
-                double cw = f.charWidth(static_cast<unsigned char>(t[k]));
+                double cw = fontFor(k)(static_cast<unsigned char>(t[k]));
                 if (x > 0 && x + cw > margin) {
                     lineStarts_.push_back(k);
                     x = 0;

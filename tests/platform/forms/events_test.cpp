@@ -1,0 +1,109 @@
+// A change made from code raises the control's change event, exactly once per actual change.
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/listbox.h"
+#include "platform/forms/richtextbox.h"
+#include "qt_app.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Events : public testing::Test {
+  protected:
+    AppGuard app;
+    forms::Form form;
+};
+
+TEST_F(Events, ScrollBarValueFromCodeRaisesChange) {
+    forms::VScrollBar vsb(&form);
+    vsb.setMin(0);
+    vsb.setMax(100);
+    std::vector<int> seen;
+    vsb.Change = [&] { seen.push_back(vsb.Value()); };
+    vsb.setValue(7);
+    vsb.setValue(7); // no change, no event
+    vsb.setValue(0);
+    EXPECT_EQ(seen, (std::vector<int>{7, 0}));
+}
+
+TEST_F(Events, ScrollBarMaxBelowValueMovesValueAndRaisesChange) {
+    forms::VScrollBar vsb(&form);
+    vsb.setMax(100);
+    vsb.setValue(80);
+    std::vector<int> seen;
+    vsb.Change = [&] { seen.push_back(vsb.Value()); };
+    vsb.setMax(50);
+    EXPECT_EQ(vsb.Value(), 50);
+    EXPECT_EQ(seen, (std::vector<int>{50}));
+    vsb.setMax(60); // growing leaves the value alone
+    EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(Events, ScrollBarRefusesStepsBelowOne) {
+    forms::VScrollBar vsb(&form);
+    ASSERT_TRUE(vsb.setLargeChange(10));
+    EXPECT_FALSE(vsb.setLargeChange(0)); // H \ 300 for a page under 300 twips
+    EXPECT_EQ(vsb.LargeChange(), 10);
+    EXPECT_FALSE(vsb.setSmallChange(-1));
+    EXPECT_EQ(vsb.SmallChange(), 1);
+}
+
+TEST_F(Events, ListIndexFromCodeRaisesClick) {
+    forms::ListBox lst(&form);
+    for (const char* s : {"a", "b", "c"}) lst.AddItem(s);
+    std::vector<int> seen;
+    lst.Click = [&] { seen.push_back(lst.ListIndex()); };
+    EXPECT_TRUE(lst.setListIndex(2));
+    EXPECT_TRUE(lst.setListIndex(2));
+    EXPECT_TRUE(lst.setListIndex(-1));
+    EXPECT_FALSE(lst.setListIndex(3));
+    EXPECT_FALSE(lst.setListIndex(-2));
+    EXPECT_EQ(seen, (std::vector<int>{2, -1}));
+    EXPECT_EQ(lst.ListIndex(), -1);
+}
+
+TEST_F(Events, UserSelectionInTheWidgetRaisesClickToo) {
+    forms::ListBox lst(&form);
+    lst.AddItem("x");
+    lst.AddItem("y");
+    int clicks = 0;
+    lst.Click = [&] { ++clicks; };
+    static_cast<QListWidget*>(lst.widget())->setCurrentRow(1);
+    EXPECT_EQ(lst.ListIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Events, EditorContentFromCodeRaisesChange) {
+    forms::RichTextBox txt(&form);
+    int changes = 0;
+    txt.Change = [&] { ++changes; };
+    txt.setTextRTF("{\\rtf1 a}");
+    txt.setTextRTF("{\\rtf1 a}");
+    txt.setText("plain");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(Events, TimerTicksWhileEnabledWithAnInterval) {
+    forms::Timer tmr;
+    int ticks = 0;
+    tmr.Tick = [&] { ++ticks; };
+    auto pump = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    pump(60); // Interval 0: a timer that never fires
+    EXPECT_EQ(ticks, 0);
+    tmr.setInterval(10);
+    pump(200);
+    EXPECT_GT(ticks, 0);
+    tmr.setEnabled(false);
+    int stopped = ticks;
+    pump(60);
+    EXPECT_EQ(ticks, stopped);
+    EXPECT_EQ(tmr.Interval(), 10);
+}
+
+} // namespace
