@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         NullEditor editor;
         // The first few JIDs of the index, the last one, and one that is not there.
         std::vector<std::int32_t> jids;
-        for (std::int32_t i = 1; i <= g.gIndexCount && i <= 4; ++i) jids.push_back(g.gIndexJID[i]);
+        for (std::int32_t i = 1; i <= g.gIndexCount && i <= 4; ++i)
+            jids.push_back(g.gIndexJID[i]);
         if (g.gIndexCount > 0) jids.push_back(g.gIndexJID[g.gIndexCount]);
         jids.push_back(INT32_MIN);
         for (std::int32_t jid : jids) {

@@ -23,7 +23,7 @@ void rtrimInPlace(std::string& s) {
 // records past the end of the file are not there to read and are skipped all at once,
 // however far the bounds reach.
 class Sections {
-public:
+  public:
     explicit Sections(const vb::RecordFile& file)
         : inFile_(file.length() / static_cast<std::int64_t>(vb::kRecordLength)),
           file_(std::fopen(file.path().c_str(), "rb")) {}
@@ -75,8 +75,10 @@ public:
         // Mostly blank fields (keywords are 110 wide) are trimmed eight bytes at a time.
         constexpr std::uint64_t blanks = 0x2020202020202020ull;
         std::uint64_t word;
-        while (n >= 8 && (std::memcpy(&word, p + n - 8, 8), word == blanks)) n -= 8;
-        while (n > 0 && p[n - 1] == ' ') --n;
+        while (n >= 8 && (std::memcpy(&word, p + n - 8, 8), word == blanks))
+            n -= 8;
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
         return {p, n};
     }
     vb::Record record(std::int64_t k) const {
@@ -85,7 +87,7 @@ public:
         return r;
     }
 
-private:
+  private:
     const unsigned char* at(std::int64_t k, std::size_t offset) const {
         return reinterpret_cast<const unsigned char*>(buffer_.get()) + k * 128 + offset;
     }
@@ -99,10 +101,11 @@ private:
 // Object keys as (prefix letter, JID) packed into 64 bits, never 0: an open-addressing set
 // sized once for the section, with no allocation per key.
 class ObjectKeySet {
-public:
+  public:
     explicit ObjectKeySet(std::int64_t most) {
         std::size_t size = 16;
-        while (size < static_cast<std::size_t>(most) * 2) size *= 2;
+        while (size < static_cast<std::size_t>(most) * 2)
+            size *= 2;
         slots_.assign(size, 0);
     }
     static std::uint64_t key(char prefixLetter, std::int32_t jid) {
@@ -120,7 +123,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::uint64_t> slots_;
 };
 
@@ -128,26 +131,41 @@ private:
 
 const char* objectKeyPrefix(std::int16_t t) {
     switch (t) {
-    case kind::Topic: return "_t";
-    case kind::Note: return "_n";
-    case kind::Picture: return "_b";
-    default: return t >= kind::Program && t <= kind::Archive ? "_t" : nullptr;
+    case kind::Topic:
+        return "_t";
+    case kind::Note:
+        return "_n";
+    case kind::Picture:
+        return "_b";
+    default:
+        return t >= kind::Program && t <= kind::Archive ? "_t" : nullptr;
     }
 }
 
 const char* objectIcon(std::int16_t t) {
     switch (t) {
-    case kind::Topic: return "closedtbook";
-    case kind::Note: return "closednbook";
-    case kind::Picture: return "bmp";
-    case kind::Program: return "exe";
-    case kind::Binary: return "bin";
-    case kind::WebPage: return "htm";
-    case kind::Pdf: return "pdf";
-    case kind::Document: return "doc";
-    case kind::Spreadsheet: return "xls";
-    case kind::Archive: return "zip";
-    default: return nullptr;
+    case kind::Topic:
+        return "closedtbook";
+    case kind::Note:
+        return "closednbook";
+    case kind::Picture:
+        return "bmp";
+    case kind::Program:
+        return "exe";
+    case kind::Binary:
+        return "bin";
+    case kind::WebPage:
+        return "htm";
+    case kind::Pdf:
+        return "pdf";
+    case kind::Document:
+        return "doc";
+    case kind::Spreadsheet:
+        return "xls";
+    case kind::Archive:
+        return "zip";
+    default:
+        return nullptr;
     }
 }
 
@@ -217,8 +235,7 @@ bool loadDatabase(orb::ViewerState& g, DbModel& out) {
             haveLast = true;
         }
         const std::int32_t jid = file.i32(k, 124);
-        if (!objectKeys.insert(ObjectKeySet::key(prefix[1], jid)))
-            return false;
+        if (!objectKeys.insert(ObjectKeySet::key(prefix[1], jid))) return false;
         TreeNode& node = out.nodes.emplace_back();
         node.Key = prefix;
         node.Key.append(jidText, std::to_chars(jidText, jidText + sizeof jidText, jid).ptr);
@@ -237,7 +254,8 @@ bool loadDatabase(orb::ViewerState& g, DbModel& out) {
         orb::KeywordEntry& entry = g.gKeywords.emplace_back();
         entry.Word.assign(word.substr(0, 14));
         entry.Word.resize(14, ' ');
-        entry.JID = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(file.i32(k, 112)) & 0xFFFF));
+        entry.JID = static_cast<std::int16_t>(
+            static_cast<std::uint16_t>(static_cast<std::uint32_t>(file.i32(k, 112)) & 0xFFFF));
         out.keywordItems.emplace_back(word);
     }
     if (file.count() > 0) g.gKeyword = decodeKeyword(file.record(file.count() - 1));

@@ -22,8 +22,8 @@ struct TreeNode {
 };
 
 struct DbModel {
-    std::vector<TreeNode> nodes;             // in the order they are added to the tree
-    std::vector<std::string> keywordItems;   // the keyword list, in file order
+    std::vector<TreeNode> nodes;           // in the order they are added to the tree
+    std::vector<std::string> keywordItems; // the keyword list, in file order
 };
 
 // Key prefix and icon key of an object type, or nullptr for a type that is no object.

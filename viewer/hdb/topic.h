@@ -22,7 +22,9 @@ void GetTopic(orb::ViewerState& g, TopicEditor& editor);
 
 // The text without tags; a jump tag leaves its caption.
 std::string StripTags(std::string_view text);
-inline void StripTags(orb::ViewerState& g) { g.gTopicText = StripTags(std::string_view(g.gTopicText)); }
+inline void StripTags(orb::ViewerState& g) {
+    g.gTopicText = StripTags(std::string_view(g.gTopicText));
+}
 
 // Deletes gTmpDir's "orb" + two characters files, with or without an extension.
 void KillTempFiles(const orb::ViewerState& g);

@@ -24,7 +24,7 @@ inline hdb::HDBHeader emptyHeader() {
 }
 
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "hdbtest.XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
@@ -36,12 +36,12 @@ public:
     }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
 class HdbTest : public ::testing::Test {
-protected:
+  protected:
     // Writes img as the open database of g and loads it.
     bool load(const hdbpack::Image& img, const std::string& name = "test.hdb") {
         const std::string file = dir.path() + name;
@@ -54,7 +54,8 @@ protected:
     // "KEY|ICON|PARENT|CAPTION" per node, in add order.
     std::vector<std::string> tree() const {
         std::vector<std::string> out;
-        for (const auto& n : model.nodes) out.push_back(n.Key + "|" + n.Icon + "|" + n.ParentKey + "|" + n.Caption);
+        for (const auto& n : model.nodes)
+            out.push_back(n.Key + "|" + n.Icon + "|" + n.ParentKey + "|" + n.Caption);
         return out;
     }
     std::string rootLine() const { return std::string("_cClasses|hdb||") + g.gDBPath; }

@@ -45,7 +45,7 @@ TEST_F(Loader, builds_key_scheme_in_file_order_and_skips_wrong_kinds) {
     img.put(13, HDBClass{3, "Classy"});
     const std::vector<HDBObject> objects = {
         {4, "Guide", "Start   ", 12},
-        {44, "Guide", "A note", 12},       // same JID, other prefix: fine
+        {44, "Guide", "A note", 12}, // same JID, other prefix: fine
         {84, "Guide", "A picture", 12},
         {5, "Guide", "not an object", 13}, // skipped
         {4, "Nowhere", "orphan", 14},      // no such class: skipped, loading goes on
@@ -63,7 +63,8 @@ TEST_F(Loader, builds_key_scheme_in_file_order_and_skips_wrong_kinds) {
         {4, "Guide", "zero", 0},
         {4, "Classes", "the root's key names it", 30},
     };
-    for (std::size_t k = 0; k < objects.size(); ++k) img.put(20 + static_cast<std::int64_t>(k), objects[k]);
+    for (std::size_t k = 0; k < objects.size(); ++k)
+        img.put(20 + static_cast<std::int64_t>(k), objects[k]);
     ASSERT_TRUE(load(img));
     EXPECT_EQ(tree(), (Strings{
                           rootLine(),
@@ -122,10 +123,13 @@ TEST_F(Loader, keyword_list_and_table) {
     img.put(34, HDBKeyword{6, "skipped too", 3});
     img.put(35, HDBKeyword{5, "wrap", 0x18000});
     ASSERT_TRUE(load(img));
-    EXPECT_EQ(model.keywordItems, (Strings{"alpha", "a keyword longer than fourteen", "  lead", "wrap"}));
+    EXPECT_EQ(model.keywordItems,
+              (Strings{"alpha", "a keyword longer than fourteen", "  lead", "wrap"}));
     ASSERT_EQ(g.gKeywords.size(), 5u);
-    const std::vector<orb::KeywordEntry> want = {
-        {"alpha         ", 1}, {"a keyword long", 4464}, {"  lead        ", -1}, {"wrap          ", -32768}};
+    const std::vector<orb::KeywordEntry> want = {{"alpha         ", 1},
+                                                 {"a keyword long", 4464},
+                                                 {"  lead        ", -1},
+                                                 {"wrap          ", -32768}};
     for (std::size_t k = 0; k < want.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(g.gKeywords[k + 1].Word, want[k].Word);
@@ -157,21 +161,34 @@ TEST_F(Loader, rejects_invalid_files) {
     };
     const std::string base44(44, 'c');
     const std::vector<Case> cases = {
-        {"class section at 0", [](HDBHeader& h, hdbpack::Image&) { h.ClassFirst = h.ClassLast = 0; }},
+        {"class section at 0",
+         [](HDBHeader& h, hdbpack::Image&) { h.ClassFirst = h.ClassLast = 0; }},
         {"object section from -1", [](HDBHeader& h, hdbpack::Image&) { h.ObjectFirst = -1; }},
         {"keyword section at 0", [](HDBHeader& h, hdbpack::Image&) { h.KeywordFirst = 0; }},
         {"index at 0", [](HDBHeader& h, hdbpack::Image&) { h.IndexFirst = 0, h.IndexSpan = 0; }},
-        {"class named Classes", [](HDBHeader&, hdbpack::Image& img) { img.put(12, HDBClass{3, "Classes"}); }},
+        {"class named Classes",
+         [](HDBHeader&, hdbpack::Image& img) {
+             img.put(12, HDBClass{3, "Classes"});
+         }},
         {"classes equal in 44 characters",
          [&](HDBHeader&, hdbpack::Image& img) {
              img.put(11, HDBClass{3, base44 + "one"});
              img.put(12, HDBClass{3, base44 + "two"});
          }},
-        {"same class twice", [](HDBHeader&, hdbpack::Image& img) { img.put(12, HDBClass{3, "Main  "}); }},
-        {"two topics with one JID", [](HDBHeader&, hdbpack::Image& img) { img.put(22, HDBObject{4, "Main", "b", 1}); }},
+        {"same class twice",
+         [](HDBHeader&, hdbpack::Image& img) {
+             img.put(12, HDBClass{3, "Main  "});
+         }},
+        {"two topics with one JID",
+         [](HDBHeader&, hdbpack::Image& img) {
+             img.put(22, HDBObject{4, "Main", "b", 1});
+         }},
         {"topic and attached file with one JID",
-         [](HDBHeader&, hdbpack::Image& img) { img.put(22, HDBObject{134, "Main", "b", 1}); }},
-        {"two notes with one JID", [](HDBHeader&, hdbpack::Image& img) {
+         [](HDBHeader&, hdbpack::Image& img) {
+             img.put(22, HDBObject{134, "Main", "b", 1});
+         }},
+        {"two notes with one JID",
+         [](HDBHeader&, hdbpack::Image& img) {
              img.put(22, HDBObject{44, "Main", "a", 2});
              img.put(23, HDBObject{44, "Main", "b", 2});
          }},
@@ -215,7 +232,8 @@ TEST_F(Loader, records_past_the_end_are_skipped) {
     img.resize(14 * 128 + 20);
     img.put(1, h);
     ASSERT_TRUE(load(img));
-    EXPECT_EQ(tree(), (Strings{rootLine(), "_cMain|cfolder|_cClasses|Main", "_t1|closedtbook|_cMain|a"}));
+    EXPECT_EQ(tree(),
+              (Strings{rootLine(), "_cMain|cfolder|_cClasses|Main", "_t1|closedtbook|_cMain|a"}));
     EXPECT_EQ(model.keywordItems, Strings{"word"});
     EXPECT_EQ(g.gIndexRecNo, (std::vector<std::int32_t>{0, 13, 14}));
     EXPECT_EQ(g.gIndexEntry.JID, 2);

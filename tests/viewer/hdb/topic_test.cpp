@@ -16,9 +16,10 @@ struct RecordingEditor : hdb::TopicEditor {
 };
 
 class Topic : public hdbtest::HdbTest {
-protected:
+  protected:
     // Class "Main" with the given objects, every one indexed.
-    bool loadObjects(const std::vector<hdbpack::ObjectDesc>& objects, hdbpack::Layout* layout = nullptr) {
+    bool loadObjects(const std::vector<hdbpack::ObjectDesc>& objects,
+                     hdbpack::Layout* layout = nullptr) {
         hdbpack::Database db;
         db.classes = {"Main"};
         db.objects = objects;
@@ -33,7 +34,8 @@ protected:
     RecordingEditor editor;
 };
 
-hdbpack::ObjectDesc topic(std::int32_t jid, std::string text, std::string font = "Times", std::int16_t size = 12) {
+hdbpack::ObjectDesc topic(std::int32_t jid, std::string text, std::string font = "Times",
+                          std::int16_t size = 12) {
     hdbpack::ObjectDesc o;
     o.className = "Main";
     o.title = "T" + std::to_string(jid);
@@ -158,11 +160,14 @@ TEST_F(Topic, read_failures_end_silently) {
         bool entryRead, topicRead;
     };
     const std::vector<Case> cases = {
-        {"text length past the end", [](hdb::HDBIndexEntry& e) { e.TextLength = 2000000000; }, true, true},
-        {"text start past the end", [](hdb::HDBIndexEntry& e) { e.TextFirstRec = 1000000; }, true, true},
+        {"text length past the end", [](hdb::HDBIndexEntry& e) { e.TextLength = 2000000000; }, true,
+         true},
+        {"text start past the end", [](hdb::HDBIndexEntry& e) { e.TextFirstRec = 1000000; }, true,
+         true},
         {"text start at 0", [](hdb::HDBIndexEntry& e) { e.TextFirstRec = 0; }, true, true},
         {"negative length", [](hdb::HDBIndexEntry& e) { e.TextLength = -1; }, true, true},
-        {"topic record past the end", [](hdb::HDBIndexEntry& e) { e.TopicRecNo = 1000000; }, true, false},
+        {"topic record past the end", [](hdb::HDBIndexEntry& e) { e.TopicRecNo = 1000000; }, true,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,7 +241,8 @@ TEST(StripTags, removes_tags_and_keeps_jump_captions) {
 
 TEST(StripTags, many_jump_tags_without_commas_stay_fast) {
     std::string text;
-    for (int k = 0; k < 200000; ++k) text += "<jt>";
+    for (int k = 0; k < 200000; ++k)
+        text += "<jt>";
     text += ",";
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(hdb::StripTags(std::string_view(text)), ",");
@@ -245,16 +251,22 @@ TEST(StripTags, many_jump_tags_without_commas_stay_fast) {
 
 TEST(KillTempFiles, removes_orb_and_two_characters_only) {
     hdbtest::TempDir dir;
-    const std::vector<std::string> gone = {"orb07.bmp", "orb59", "orb12.tmp", "orbab.x.y", "orb00."};
-    const std::vector<std::string> kept = {"orb123.tmp", "other.tmp", "orb1", "orb1.tmp", "xorb07", "ORB07.bmp"};
-    for (const auto& n : gone) std::ofstream(dir.path() + n) << "x";
-    for (const auto& n : kept) std::ofstream(dir.path() + n) << "x";
+    const std::vector<std::string> gone = {"orb07.bmp", "orb59", "orb12.tmp", "orbab.x.y",
+                                           "orb00."};
+    const std::vector<std::string> kept = {"orb123.tmp", "other.tmp", "orb1",
+                                           "orb1.tmp",   "xorb07",    "ORB07.bmp"};
+    for (const auto& n : gone)
+        std::ofstream(dir.path() + n) << "x";
+    for (const auto& n : kept)
+        std::ofstream(dir.path() + n) << "x";
     std::filesystem::create_directory(dir.path() + "orb44");
     orb::ViewerState g;
     g.gTmpDir = dir.path();
     hdb::KillTempFiles(g);
-    for (const auto& n : gone) EXPECT_FALSE(std::filesystem::exists(dir.path() + n)) << n;
-    for (const auto& n : kept) EXPECT_TRUE(std::filesystem::exists(dir.path() + n)) << n;
+    for (const auto& n : gone)
+        EXPECT_FALSE(std::filesystem::exists(dir.path() + n)) << n;
+    for (const auto& n : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir.path() + n)) << n;
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "orb44"));
 }
 
