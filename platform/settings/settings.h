@@ -1,0 +1,20 @@
+#pragma once
+// The per-user settings store: values by application, section and key, kept in one INI file,
+// $XDG_CONFIG_HOME/orb/settings.ini (~/.config/orb/settings.ini by default). Names compare
+// without regard to ASCII case, as the original store did. Values are this platform's text
+// (UTF-8), since what the programs keep here are paths.
+#include <string>
+#include <string_view>
+
+namespace vb {
+
+// "" (or the given default) when the key was never saved.
+std::string GetSetting(std::string_view appName, std::string_view section, std::string_view key,
+                       std::string_view defaultValue = {});
+// False when the store cannot be written.
+bool SaveSetting(std::string_view appName, std::string_view section, std::string_view key,
+                 std::string_view value);
+// The file behind the store, for messages and tests.
+std::string SettingsFile();
+
+} // namespace vb

@@ -1,0 +1,77 @@
+#include "platform/settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test gets its own XDG_CONFIG_HOME, so nothing touches the real store.
+class Settings : public testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::path(testing::TempDir()) / (std::string("orb_settings_") + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        saved = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved) setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
+        else unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    std::optional<std::string> saved;
+};
+
+TEST_F(Settings, MissingKeyReadsEmptyOrTheDefault) {
+    EXPECT_EQ(vb::GetSetting("KEL", "loc", "view"), "");
+    EXPECT_EQ(vb::GetSetting("KEL", "loc", "view", "fallback"), "fallback");
+    EXPECT_FALSE(fs::exists(dir / "orb" / "settings.ini")); // reading writes nothing
+}
+
+TEST_F(Settings, SavedValuesReadBackPerApplicationSectionAndKey) {
+    ASSERT_TRUE(vb::SaveSetting("KEL", "loc", "view", "/usr/bin/viewer"));
+    ASSERT_TRUE(vb::SaveSetting("KEL", "loc", "tmp", "/tmp/orb/"));
+    ASSERT_TRUE(vb::SaveSetting("ORB", "loc", "view", "other"));
+    EXPECT_EQ(vb::GetSetting("KEL", "loc", "view"), "/usr/bin/viewer");
+    EXPECT_EQ(vb::GetSetting("KEL", "loc", "tmp"), "/tmp/orb/");
+    EXPECT_EQ(vb::GetSetting("ORB", "loc", "view"), "other");
+    EXPECT_EQ(vb::GetSetting("KEL", "other", "view"), "");
+    ASSERT_TRUE(vb::SaveSetting("KEL", "loc", "view", ""));
+    EXPECT_EQ(vb::GetSetting("KEL", "loc", "view", "x"), "");
+}
+
+TEST_F(Settings, NamesIgnoreCaseAndValuesKeepThemAndTheirBytes) {
+    const std::string path = "/home/J\xc3\xb6rg/My Programs;x=1,\"q\"/pdf reader";
+    ASSERT_TRUE(vb::SaveSetting("KEL", "Loc", "PDF", path));
+    EXPECT_EQ(vb::GetSetting("kel", "LOC", "pdf"), path);
+    ASSERT_TRUE(vb::SaveSetting("a/b", "c\\d", "e", "v"));
+    EXPECT_EQ(vb::GetSetting("a/b", "c\\d", "e"), "v");
+    EXPECT_EQ(vb::GetSetting("a", "b", "e"), ""); // a '/' in a name opens no other group
+}
+
+TEST_F(Settings, OneIniFileUnderTheXdgConfigDirectory) {
+    ASSERT_TRUE(vb::SaveSetting("KEL", "loc", "zip", "/usr/bin/unzip"));
+    EXPECT_EQ(vb::SettingsFile(), (dir / "orb" / "settings.ini").string());
+    std::ifstream in(dir / "orb" / "settings.ini");
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("/usr/bin/unzip"), std::string::npos) << text;
+}
+
+TEST_F(Settings, UnwritableStoreReportsFailure) {
+    fs::create_directories(dir / "orb" / "settings.ini"); // a directory where the file goes
+    EXPECT_FALSE(vb::SaveSetting("KEL", "loc", "view", "x"));
+    EXPECT_EQ(vb::GetSetting("KEL", "loc", "view"), "");
+}
+
+} // namespace
