@@ -1,0 +1,149 @@
+// Loading a database of 32,000 objects, keywords and index entries into the viewer state and
+// the tree model, against reading the same file's bytes. Goal: loading within 3x the read.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "platform/files/files.h"
+#include "tools/hdbpack/builder.h"
+#include "viewer/hdb/loader.h"
+
+namespace {
+
+constexpr int kObjects = 32000;
+constexpr int kKeywords = 32000;
+constexpr int kClasses = 100;
+
+std::string Word(std::mt19937& rng, int minLen, int maxLen) {
+    std::uniform_int_distribution<int> len(minLen, maxLen), letter(0, 25);
+    std::string w;
+    for (int i = len(rng); i > 0; --i)
+        w += static_cast<char>('a' + letter(rng));
+    return w;
+}
+
+// Every object indexed, so the index has as many entries as there are objects. Objects of a
+// class stand together, as an authoring tool writes them; a few are notes and pictures.
+hdbpack::Database MakeDatabase() {
+    std::mt19937 rng(11);
+    hdbpack::Database db;
+    db.info = {"Generated", "for the loading benchmark", ""};
+    for (int c = 0; c < kClasses; ++c)
+        db.classes.push_back("Class " + std::to_string(c) + " " + Word(rng, 4, 20));
+    db.objects.reserve(kObjects);
+    for (int o = 0; o < kObjects; ++o) {
+        const int jid = o + 1;
+        const std::int16_t type = o % 10 == 3   ? hdb::kind::Note
+                                  : o % 10 == 7 ? hdb::kind::Picture
+                                                : hdb::kind::Topic;
+        const std::string title =
+            Word(rng, 3, 12) + " " + Word(rng, 3, 12) + " " + std::to_string(jid);
+        db.objects.push_back(hdbpack::makeObject(type,
+                                                 db.classes[std::size_t(o * kClasses / kObjects)],
+                                                 title, jid, "{\\rtf1 " + title + "}"));
+    }
+    db.keywords.reserve(kKeywords);
+    for (int k = 0; k < kKeywords; ++k)
+        db.keywords.push_back({Word(rng, 3, 18), k % kObjects + 1});
+    return db;
+}
+
+// The database file, written once per run and removed at exit.
+class DatabaseFile {
+  public:
+    DatabaseFile() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orb-load-bench.XXXXXX").string();
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) std::abort();
+        ::close(fd);
+        path_ = pattern;
+        if (!hdbpack::build(MakeDatabase()).write(path_)) std::abort();
+    }
+    ~DatabaseFile() { std::remove(path_.c_str()); }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+const std::string& DbPath() {
+    static const DatabaseFile file;
+    return file.path();
+}
+
+void BM_LoadDatabase(benchmark::State& state) {
+    const std::string& path = DbPath();
+    std::size_t nodes = 0, keywords = 0, index = 0;
+    for (auto _ : state) {
+        orb::ViewerState g;
+        hdb::DbModel model;
+        g.gDBPath = path;
+        if (!g.gDBFile.open(path) || !hdb::loadDatabase(g, model)) {
+            state.SkipWithError("the generated database does not load");
+            return;
+        }
+        nodes = model.nodes.size();
+        keywords = g.gKeywords.size() - 1;
+        index = static_cast<std::size_t>(g.gIndexCount);
+        benchmark::DoNotOptimize(model.nodes.data());
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+    state.counters["keywords"] = static_cast<double>(keywords);
+    state.counters["index"] = static_cast<double>(index);
+}
+BENCHMARK(BM_LoadDatabase)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFile(benchmark::State& state) {
+    const std::string& path = DbPath();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        auto data = vb::ReadFile(path);
+        if (!data) {
+            state.SkipWithError("cannot read the generated database");
+            return;
+        }
+        bytes = data->size();
+        benchmark::DoNotOptimize(data->data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration to print the ratio at the end; with repetitions,
+// the median (a shared machine makes single runs noisy).
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            if (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.function_name))
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+                medians.insert(r.run_name.function_name);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::set<std::string> medians;
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto a = reporter.times.find("BM_LoadDatabase"), b = reporter.times.find("BM_ReadFile");
+    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
+        std::printf("loading / raw read time: %.3f (goal <= 3)\n", a->second / b->second);
+    benchmark::Shutdown();
+    return 0;
+}
