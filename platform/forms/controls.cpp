@@ -213,6 +213,80 @@ bool VScrollBar::setLargeChange(int v) {
     return true;
 }
 
+// ---- Slider
+
+Slider::Slider(Control* parent) : Control(new Hooked<QSlider>(Qt::Horizontal), parent) {
+    auto* sl = static_cast<Hooked<QSlider>*>(widget());
+    hookEvents(sl, false);
+    sl->setTracking(false);
+    sl->setRange(0, 10);
+    QObject::connect(sl, &QSlider::valueChanged, [this](int) {
+        if (Change) Change();
+    });
+    QObject::connect(sl, &QSlider::sliderMoved, [this](int) {
+        if (Scroll) Scroll();
+    });
+}
+
+int Slider::Min() const { return slider()->minimum(); }
+int Slider::Max() const { return slider()->maximum(); }
+int Slider::Value() const { return slider()->value(); }
+int Slider::SmallChange() const { return slider()->singleStep(); }
+int Slider::LargeChange() const { return slider()->pageStep(); }
+void Slider::setMin(int v) { slider()->setMinimum(v); }
+void Slider::setMax(int v) { slider()->setMaximum(v); }
+void Slider::setValue(int v) { slider()->setValue(v); }
+bool Slider::setSmallChange(int v) {
+    if (v < 1) return false;
+    slider()->setSingleStep(v);
+    return true;
+}
+bool Slider::setLargeChange(int v) {
+    if (v < 1) return false;
+    slider()->setPageStep(v);
+    return true;
+}
+
+// ---- TextBox
+
+TextBox::TextBox(Control* parent) : Control(new Hooked<QLineEdit>(), parent) {
+    auto* e = static_cast<Hooked<QLineEdit>*>(widget());
+    hookEvents(e, false);
+    QObject::connect(e, &QLineEdit::textEdited, [this](const QString& t) {
+        text_ = vb::fromQString(t);
+        if (Change) Change();
+    });
+    setBackColor(backColor_);
+}
+
+void TextBox::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    edit()->setText(vb::toQString(text_)); // textEdited is for the user only
+    if (Change) Change();
+}
+
+bool TextBox::setBackColor(std::uint32_t colour) {
+    auto c = toQColor(colour);
+    if (!c) return false;
+    backColor_ = colour;
+    setRole(edit(), QPalette::Base, *c);
+    return true;
+}
+
+// ---- Frame
+
+Frame::Frame(Control* parent) : Control(new Hooked<QFrame>(), parent) {
+    hookEvents(static_cast<Hooked<QFrame>*>(widget()), true);
+    setBorderStyle(borderStyle_);
+}
+
+void Frame::setBorderStyle(int style) {
+    borderStyle_ = style == 0 ? 0 : 1;
+    static_cast<QFrame*>(widget())->setFrameStyle(borderStyle_ ? QFrame::Box | QFrame::Sunken
+                                                               : QFrame::NoFrame);
+}
+
 // ---- Timer
 
 Timer::Timer() : timer_(std::make_unique<QTimer>()) {

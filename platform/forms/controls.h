@@ -5,10 +5,13 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTimer>
 
 #include <cstdint>
@@ -112,6 +115,58 @@ class VScrollBar : public Control {
 
   private:
     QScrollBar* bar() const { return static_cast<QScrollBar*>(widget()); }
+};
+
+// A horizontal slider (the splitter of the main window), with the scroll bar's rules.
+class Slider : public Control {
+  public:
+    explicit Slider(Control* parent);
+    int Min() const;
+    int Max() const;
+    int Value() const;
+    int SmallChange() const;
+    int LargeChange() const;
+    // A Max below Value moves Value to Max, which raises Change inside this call.
+    void setMin(int v);
+    void setMax(int v);
+    void setValue(int v);
+    bool setSmallChange(int v);
+    bool setLargeChange(int v);
+    std::function<void()> Change, Scroll;
+
+  private:
+    QSlider* slider() const { return static_cast<QSlider*>(widget()); }
+};
+
+// A one-line text box. Setting Text from code raises Change when the text changes, as typing
+// does.
+class TextBox : public Control {
+  public:
+    explicit TextBox(Control* parent);
+    const std::string& Text() const { return text_; }
+    void setText(std::string text);
+    std::uint32_t BackColor() const { return backColor_; }
+    bool setBackColor(std::uint32_t colour);
+    std::function<void()> Change;
+
+  private:
+    QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+    std::string text_;
+    std::uint32_t backColor_ = 0x80000005;
+};
+
+// A container for other controls; BorderStyle 0 draws nothing, 1 a frame.
+class Frame : public Control {
+  public:
+    explicit Frame(Control* parent);
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int style);
+    const std::string& Caption() const { return caption_; }
+    void setCaption(std::string caption) { caption_ = std::move(caption); }
+
+  private:
+    int borderStyle_ = 1;
+    std::string caption_;
 };
 
 // Not a widget: a QTimer with the Interval/Enabled pair of the programs. Interval 0 stops it.

@@ -50,6 +50,34 @@ TEST_F(Events, ScrollBarRefusesStepsBelowOne) {
     EXPECT_EQ(vsb.SmallChange(), 1);
 }
 
+TEST_F(Events, SliderMaxBelowValueMovesItAndRaisesChangeInsideTheCall) {
+    forms::Slider sld(&form);
+    sld.setMax(7000);
+    sld.setValue(2500);
+    std::vector<int> seen;
+    bool insideSetMax = false;
+    sld.Change = [&] { seen.push_back(insideSetMax ? sld.Value() : -1); };
+    insideSetMax = true;
+    sld.setMax(2000); // the window became narrower than the slider's position
+    insideSetMax = false;
+    EXPECT_EQ(sld.Value(), 2000);
+    EXPECT_EQ(seen, (std::vector<int>{2000}));
+    EXPECT_FALSE(sld.setLargeChange(0));
+}
+
+TEST_F(Events, TextBoxTextFromCodeRaisesChange) {
+    forms::TextBox txt(&form);
+    std::vector<std::string> seen;
+    txt.Change = [&] { seen.push_back(txt.Text()); };
+    txt.setText("apple");
+    txt.setText("apple");
+    txt.setText("");
+    EXPECT_EQ(static_cast<QLineEdit*>(txt.widget())->text(), "");
+    static_cast<QLineEdit*>(txt.widget())->insert("b"); // as typing does
+    EXPECT_EQ(txt.Text(), "b");
+    EXPECT_EQ(seen, (std::vector<std::string>{"apple", "", "b"}));
+}
+
 TEST_F(Events, ListIndexFromCodeRaisesClick) {
     forms::ListBox lst(&form);
     for (const char* s : {"a", "b", "c"}) lst.AddItem(s);
