@@ -78,8 +78,10 @@ void Control::setToolTipText(std::string text) {
 void Control::setMousePointer(int pointer) {
     mousePointer_ = pointer;
     if (!widget_) return;
-    if (pointer == 0) widget_->unsetCursor();
-    else widget_->setCursor(cursorFor(pointer));
+    if (pointer == 0)
+        widget_->unsetCursor();
+    else
+        widget_->setCursor(cursorFor(pointer));
 }
 
 void Control::setFontName(std::string name) {
@@ -121,8 +123,8 @@ void Control::SetFocus() {
 
 void Control::raiseMouse(const std::function<void(int, int, int, int)>& ev, QMouseEvent* e) const {
     if (!ev) return;
-    int button = e->button() == Qt::LeftButton    ? 1
-                 : e->button() == Qt::RightButton ? 2
+    int button = e->button() == Qt::LeftButton     ? 1
+                 : e->button() == Qt::RightButton  ? 2
                  : e->button() == Qt::MiddleButton ? 4
                                                    : 0;
     int shift = (e->modifiers() & Qt::ShiftModifier ? 1 : 0) |

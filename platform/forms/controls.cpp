@@ -53,8 +53,9 @@ void Label::setUseMnemonic(bool on) {
 
 void Label::setAlignment(int alignment) {
     alignment_ = alignment;
-    Qt::Alignment h = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter
-                                                                        : Qt::AlignLeft;
+    Qt::Alignment h = alignment == 1   ? Qt::AlignRight
+                      : alignment == 2 ? Qt::AlignHCenter
+                                       : Qt::AlignLeft;
     label()->setAlignment(h | Qt::AlignTop);
 }
 
@@ -79,7 +80,9 @@ void Label::setBackStyle(int style) {
     label()->setAutoFillBackground(style != 0);
 }
 
-void Label::fontChanged() { refresh(); }
+void Label::fontChanged() {
+    refresh();
+}
 
 void Label::refresh() {
     QString text = vb::toQString(caption_);
@@ -87,8 +90,10 @@ void Label::refresh() {
         // Shown without the marker; the mnemonic itself has no target in a plain label.
         QString shown;
         for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == u'&' && i + 1 < text.size()) ++i;
-            else if (text[i] == u'&') continue;
+            if (text[i] == u'&' && i + 1 < text.size())
+                ++i;
+            else if (text[i] == u'&')
+                continue;
             shown.append(text[i]);
         }
         text = shown;
@@ -162,9 +167,15 @@ void PictureBox::setBorderStyle(int style) {
     place();
 }
 
-int PictureBox::borderTwips() const { return borderStyle_ ? pixelsToTwips(2) : 0; }
-int PictureBox::ScaleWidth() const { return std::max(0, width_ - 2 * borderTwips()); }
-int PictureBox::ScaleHeight() const { return std::max(0, height_ - 2 * borderTwips()); }
+int PictureBox::borderTwips() const {
+    return borderStyle_ ? pixelsToTwips(2) : 0;
+}
+int PictureBox::ScaleWidth() const {
+    return std::max(0, width_ - 2 * borderTwips());
+}
+int PictureBox::ScaleHeight() const {
+    return std::max(0, height_ - 2 * borderTwips());
+}
 
 void PictureBox::place() {
     Control::place();
@@ -191,13 +202,27 @@ VScrollBar::VScrollBar(Control* parent) : Control(new Hooked<QScrollBar>(Qt::Ver
     });
 }
 
-int VScrollBar::Min() const { return bar()->minimum(); }
-int VScrollBar::Max() const { return bar()->maximum(); }
-int VScrollBar::Value() const { return bar()->value(); }
-int VScrollBar::SmallChange() const { return bar()->singleStep(); }
-int VScrollBar::LargeChange() const { return bar()->pageStep(); }
-void VScrollBar::setMin(int v) { bar()->setMinimum(v); }
-void VScrollBar::setMax(int v) { bar()->setMaximum(v); }
+int VScrollBar::Min() const {
+    return bar()->minimum();
+}
+int VScrollBar::Max() const {
+    return bar()->maximum();
+}
+int VScrollBar::Value() const {
+    return bar()->value();
+}
+int VScrollBar::SmallChange() const {
+    return bar()->singleStep();
+}
+int VScrollBar::LargeChange() const {
+    return bar()->pageStep();
+}
+void VScrollBar::setMin(int v) {
+    bar()->setMinimum(v);
+}
+void VScrollBar::setMax(int v) {
+    bar()->setMaximum(v);
+}
 void VScrollBar::setValue(int v) {
     // Without tracking, setValue still emits valueChanged: code changes raise Change.
     bar()->setValue(v);
@@ -228,14 +253,30 @@ Slider::Slider(Control* parent) : Control(new Hooked<QSlider>(Qt::Horizontal), p
     });
 }
 
-int Slider::Min() const { return slider()->minimum(); }
-int Slider::Max() const { return slider()->maximum(); }
-int Slider::Value() const { return slider()->value(); }
-int Slider::SmallChange() const { return slider()->singleStep(); }
-int Slider::LargeChange() const { return slider()->pageStep(); }
-void Slider::setMin(int v) { slider()->setMinimum(v); }
-void Slider::setMax(int v) { slider()->setMaximum(v); }
-void Slider::setValue(int v) { slider()->setValue(v); }
+int Slider::Min() const {
+    return slider()->minimum();
+}
+int Slider::Max() const {
+    return slider()->maximum();
+}
+int Slider::Value() const {
+    return slider()->value();
+}
+int Slider::SmallChange() const {
+    return slider()->singleStep();
+}
+int Slider::LargeChange() const {
+    return slider()->pageStep();
+}
+void Slider::setMin(int v) {
+    slider()->setMinimum(v);
+}
+void Slider::setMax(int v) {
+    slider()->setMaximum(v);
+}
+void Slider::setValue(int v) {
+    slider()->setValue(v);
+}
 bool Slider::setSmallChange(int v) {
     if (v < 1) return false;
     slider()->setSingleStep(v);
@@ -307,8 +348,10 @@ void Timer::setEnabled(bool on) {
 }
 
 void Timer::sync() {
-    if (enabled_ && interval_ > 0) timer_->start(interval_); // restarts the count
-    else timer_->stop();
+    if (enabled_ && interval_ > 0)
+        timer_->start(interval_); // restarts the count
+    else
+        timer_->stop();
 }
 
 } // namespace forms

@@ -3,9 +3,9 @@
 // timers and image lists.
 #include "platform/forms/control.h"
 
+#include <QFrame>
 #include <QHash>
 #include <QIcon>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>

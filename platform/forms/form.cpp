@@ -26,8 +26,10 @@ Form::Form() : Control(new Hooked<QMainWindow>(), nullptr) {
     w->onClose = [this](QCloseEvent* e) {
         bool cancel = false;
         if (Unload) Unload(cancel);
-        if (cancel) e->ignore();
-        else e->accept();
+        if (cancel)
+            e->ignore();
+        else
+            e->accept();
     };
 }
 
@@ -44,7 +46,9 @@ void Form::place() {
     w->resize(placedInner_);
 }
 
-int Form::ScaleWidth() const { return std::max(0, width_ - pixelsToTwips(frameExtra().width())); }
+int Form::ScaleWidth() const {
+    return std::max(0, width_ - pixelsToTwips(frameExtra().width()));
+}
 
 int Form::ScaleHeight() const {
     int extra = frameExtra().height();
@@ -58,8 +62,12 @@ void Form::setCaption(std::string caption) {
     widget()->setWindowTitle(vb::toQString(caption_));
 }
 
-void Form::Show() { setVisible(true); }
-void Form::Hide() { setVisible(false); }
+void Form::Show() {
+    setVisible(true);
+}
+void Form::Hide() {
+    setVisible(false);
+}
 
 void Form::setVisible(bool visible) {
     Control::setVisible(visible);

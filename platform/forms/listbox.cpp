@@ -96,8 +96,10 @@ bool ListBox::setListIndex(int index) {
     listIndex_ = index;
     fromCode_ = true;
     list()->setCurrentRow(index);
-    if (index < 0) list()->clearSelection();
-    else list()->scrollToItem(list()->item(index));
+    if (index < 0)
+        list()->clearSelection();
+    else
+        list()->scrollToItem(list()->item(index));
     fromCode_ = false;
     if (Click) Click();
     return true;

@@ -44,8 +44,8 @@ QFont makeFont(const std::string& name, double points, bool bold, bool italic) {
 struct RichTextBox::Measures {
     std::unordered_map<std::string, std::unique_ptr<FontMeasure>> fonts;
     FontMeasure& get(const std::string& name, double points, bool bold, bool italic) {
-        std::string key = name + '\x01' + std::to_string(points) + (bold ? "b" : "") +
-                          (italic ? "i" : "");
+        std::string key =
+            name + '\x01' + std::to_string(points) + (bold ? "b" : "") + (italic ? "i" : "");
         auto& slot = fonts[key];
         if (!slot) slot = std::make_unique<FontMeasure>(makeFont(name, points, bold, italic));
         return *slot;
@@ -149,7 +149,8 @@ void RichTextBox::computeLines() const {
     double x = 0;
     std::size_t i = 0;
     while (i < n) {
-        while (i >= runEnds[run] && run + 1 < runEnds.size()) font = runFonts[++run];
+        while (i >= runEnds[run] && run + 1 < runEnds.size())
+            font = runFonts[++run];
         char c = t[i];
         if (c == '\r' || c == '\n') {
             std::size_t j = i + 1;
@@ -175,7 +176,8 @@ void RichTextBox::computeLines() const {
         for (; j < n; ++j) {
             char d = t[j];
             if (d == ' ' || d == '\t' || d == '\r' || d == '\n') break;
-            while (j >= runEnds[run] && run + 1 < runEnds.size()) font = runFonts[++run];
+            while (j >= runEnds[run] && run + 1 < runEnds.size())
+                font = runFonts[++run];
             w += (*font)(static_cast<unsigned char>(d));
         }
         if (x > 0 && x + w > margin) {
@@ -239,8 +241,8 @@ void RichTextBox::syncWidget() {
     }
     for (const rtf::Run& r : doc_.runs) {
         QTextCharFormat fmt;
-        QFont f = makeFont(r.fontName.empty() ? selFontName_ : r.fontName, r.points(), r.bold,
-                           r.italic);
+        QFont f =
+            makeFont(r.fontName.empty() ? selFontName_ : r.fontName, r.points(), r.bold, r.italic);
         f.setUnderline(r.underline);
         fmt.setFont(f);
         if (!r.autoColour)

@@ -5,8 +5,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QMetaObject>
+#include <QPushButton>
 
 #include <cstdlib>
 
@@ -37,11 +37,20 @@ class QtMessageBox : public MessageBoxService {
         box.setWindowTitle(title.empty() ? QCoreApplication::applicationName()
                                          : vb::toQString(title));
         switch (style & 0x70) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: break;
+        case vbCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vbQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vbExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vbInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
         }
         QPushButton* made[3] = {};
         for (int i = 0; i < 3; ++i)
@@ -98,7 +107,9 @@ void End() {
     end->end();
 }
 
-int ScreenObject::MousePointer() const { return services().screen->mousePointer(); }
+int ScreenObject::MousePointer() const {
+    return services().screen->mousePointer();
+}
 void ScreenObject::setMousePointer(int pointer) const {
     auto screen = services().screen;
     screen->setMousePointer(pointer);

@@ -30,12 +30,17 @@ void Node::setImage(std::string imageKey) {
     if (tree_->images_) item_->setIcon(0, tree_->images_->icon(image_));
 }
 
-Node* Node::FirstSibling() const { return parent_ ? parent_->first_ : nullptr; }
-Node* Node::LastSibling() const { return parent_ ? parent_->last_ : nullptr; }
+Node* Node::FirstSibling() const {
+    return parent_ ? parent_->first_ : nullptr;
+}
+Node* Node::LastSibling() const {
+    return parent_ ? parent_->last_ : nullptr;
+}
 
 Node* Node::Root() const {
     const Node* n = this;
-    while (n->parent_ && n->parent_->tree_) n = n->parent_;
+    while (n->parent_ && n->parent_->tree_)
+        n = n->parent_;
     return const_cast<Node*>(n);
 }
 
@@ -49,15 +54,20 @@ void Node::setExpanded(bool expanded) {
     if (ev) ev(this);
 }
 
-bool Node::Selected() const { return tree_->SelectedItem() == this; }
+bool Node::Selected() const {
+    return tree_->SelectedItem() == this;
+}
 
 void Node::setSelected(bool selected) {
-    if (selected) tree_->setSelectedItem(this);
-    else if (Selected()) tree_->setSelectedItem(nullptr);
+    if (selected)
+        tree_->setSelectedItem(this);
+    else if (Selected())
+        tree_->setSelectedItem(nullptr);
 }
 
 void Node::EnsureVisible() {
-    for (Node* p = parent_; p && p->tree_; p = p->parent_) p->setExpanded(true);
+    for (Node* p = parent_; p && p->tree_; p = p->parent_)
+        p->setExpanded(true);
     tree_->tree()->scrollToItem(item_);
 }
 
@@ -99,24 +109,36 @@ Node* NodeCollection::Add(std::string_view relativeKey, int relationship, std::s
     } else {
         parent = relative->parent_;
         switch (relationship) {
-        case tvwFirst: after = nullptr; break;
-        case tvwNext: after = relative; break;
-        case tvwPrevious: after = relative->prev_; break;
-        default: after = parent->last_; break; // tvwLast
+        case tvwFirst:
+            after = nullptr;
+            break;
+        case tvwNext:
+            after = relative;
+            break;
+        case tvwPrevious:
+            after = relative->prev_;
+            break;
+        default:
+            after = parent->last_;
+            break; // tvwLast
         }
     }
 
     n->parent_ = parent;
     n->prev_ = after;
     n->next_ = after ? after->next_ : parent->first_;
-    if (n->prev_) n->prev_->next_ = n;
-    else parent->first_ = n;
-    if (n->next_) n->next_->prev_ = n;
-    else parent->last_ = n;
+    if (n->prev_)
+        n->prev_->next_ = n;
+    else
+        parent->first_ = n;
+    if (n->next_)
+        n->next_->prev_ = n;
+    else
+        parent->last_ = n;
     ++parent->children_;
 
-    QTreeWidgetItem* parentItem = parent == &topLevel_ ? tree_->tree()->invisibleRootItem()
-                                                       : parent->item_;
+    QTreeWidgetItem* parentItem =
+        parent == &topLevel_ ? tree_->tree()->invisibleRootItem() : parent->item_;
     if (!n->next_) {
         parentItem->addChild(n->item_); // the common case, no position search
     } else {
@@ -186,7 +208,9 @@ TreeView::~TreeView() {
     Nodes.Clear();
 }
 
-Node* TreeView::SelectedItem() const { return nodeOf(tree()->currentItem()); }
+Node* TreeView::SelectedItem() const {
+    return nodeOf(tree()->currentItem());
+}
 
 void TreeView::setSelectedItem(Node* node) {
     if (node) {

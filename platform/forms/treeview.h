@@ -19,7 +19,13 @@ class TreeView;
 class NodeItem;
 
 // How Add places the new node relative to the node named by relativeKey.
-enum TreeRelationship : int { tvwFirst = 0, tvwLast = 1, tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
+enum TreeRelationship : int {
+    tvwFirst = 0,
+    tvwLast = 1,
+    tvwNext = 2,
+    tvwPrevious = 3,
+    tvwChild = 4
+};
 
 enum class NodeError { None, DuplicateKey, NoRelative };
 
@@ -91,7 +97,9 @@ class NodeCollection {
     explicit NodeCollection(TreeView* tree) : tree_(tree) {}
     struct Hash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
     };
     TreeView* tree_;
     std::vector<std::unique_ptr<Node>> nodes_;

@@ -21,6 +21,8 @@ int pixelsToTwips(int pixels, double dpi) {
     return static_cast<int>(std::lround(pixels * kTwipsPerInch / dpi));
 }
 
-double twipsToPixelsF(double twips, double dpi) { return twips * dpi / kTwipsPerInch; }
+double twipsToPixelsF(double twips, double dpi) {
+    return twips * dpi / kTwipsPerInch;
+}
 
 } // namespace forms

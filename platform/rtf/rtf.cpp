@@ -27,30 +27,83 @@ struct State {
 };
 
 // Groups whose content is not text. Anything marked with \* is skipped as well.
-constexpr std::array<std::string_view, 61> kSkipped = {
-    "aftncn",     "aftnsep",    "aftnsepc",  "annotation", "atnid",     "author",
-    "bkmkend",    "bkmkstart",  "blipuid",   "buptim",     "colorschememapping",
-    "comment",    "creatim",    "datastore", "doccomm",    "fldinst",   "filetbl",
-    "footer",     "footerf",    "footerl",   "footerr",    "footnote",  "ftncn",
-    "ftnsep",     "ftnsepc",    "generator", "header",     "headerf",   "headerl",
-    "headerr",    "info",       "keywords",  "latentstyles", "listoverridetable",
-    "listtable",  "mmathPr",    "nonshppict", "object",    "objdata",   "operator",
-    "pgdsctbl",   "pict",       "pntext",    "pntxta",     "pntxtb",    "printim",
-    "revtbl",     "revtim",     "rsidtbl",   "shpinst",    "sp",        "stylesheet",
-    "subject",    "tc",         "template",  "themedata",  "title",     "txe",
-    "userprops",  "xe",         "xmlnstbl"};
+constexpr std::array<std::string_view, 61> kSkipped = {"aftncn",
+                                                       "aftnsep",
+                                                       "aftnsepc",
+                                                       "annotation",
+                                                       "atnid",
+                                                       "author",
+                                                       "bkmkend",
+                                                       "bkmkstart",
+                                                       "blipuid",
+                                                       "buptim",
+                                                       "colorschememapping",
+                                                       "comment",
+                                                       "creatim",
+                                                       "datastore",
+                                                       "doccomm",
+                                                       "fldinst",
+                                                       "filetbl",
+                                                       "footer",
+                                                       "footerf",
+                                                       "footerl",
+                                                       "footerr",
+                                                       "footnote",
+                                                       "ftncn",
+                                                       "ftnsep",
+                                                       "ftnsepc",
+                                                       "generator",
+                                                       "header",
+                                                       "headerf",
+                                                       "headerl",
+                                                       "headerr",
+                                                       "info",
+                                                       "keywords",
+                                                       "latentstyles",
+                                                       "listoverridetable",
+                                                       "listtable",
+                                                       "mmathPr",
+                                                       "nonshppict",
+                                                       "object",
+                                                       "objdata",
+                                                       "operator",
+                                                       "pgdsctbl",
+                                                       "pict",
+                                                       "pntext",
+                                                       "pntxta",
+                                                       "pntxtb",
+                                                       "printim",
+                                                       "revtbl",
+                                                       "revtim",
+                                                       "rsidtbl",
+                                                       "shpinst",
+                                                       "sp",
+                                                       "stylesheet",
+                                                       "subject",
+                                                       "tc",
+                                                       "template",
+                                                       "themedata",
+                                                       "title",
+                                                       "txe",
+                                                       "userprops",
+                                                       "xe",
+                                                       "xmlnstbl"};
 
 constexpr std::array<std::string_view, 17> kUnderlines = {
-    "ul",      "uld",       "uldash",     "uldashd",    "uldashdd", "uldb",
-    "ulhwave", "ulldash",   "ulth",       "ulthd",      "ulthdash", "ulthdashd",
+    "ul",         "uld",       "uldash",     "uldashd", "uldashdd", "uldb",
+    "ulhwave",    "ulldash",   "ulth",       "ulthd",   "ulthdash", "ulthdashd",
     "ulthdashdd", "ulthldash", "ululdbwave", "ulw",     "ulwave"};
 
 bool isSkipped(std::string_view word) {
     return std::find(kSkipped.begin(), kSkipped.end(), word) != kSkipped.end();
 }
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -129,7 +182,8 @@ class Reader {
             return;
         }
         std::size_t start = pos_;
-        while (pos_ < in_.size() && isLetter(in_[pos_])) ++pos_;
+        while (pos_ < in_.size() && isLetter(in_[pos_]))
+            ++pos_;
         std::string_view word = in_.substr(start, pos_ - start);
         bool hasParam = false;
         long long param = 0;
@@ -169,13 +223,24 @@ class Reader {
         switch (c) {
         case '\\':
         case '{':
-        case '}': character(static_cast<unsigned char>(c)); break;
-        case '~': character(0xA0); break;
-        case '_': character('-'); break;
-        case '*': st().dest = Dest::Skip; break;
+        case '}':
+            character(static_cast<unsigned char>(c));
+            break;
+        case '~':
+            character(0xA0);
+            break;
+        case '_':
+            character('-');
+            break;
+        case '*':
+            st().dest = Dest::Skip;
+            break;
         case '\r':
-        case '\n': paragraph(true); break;
-        default: break; // \- optional hyphen, \| \: and unknown symbols show nothing
+        case '\n':
+            paragraph(true);
+            break;
+        default:
+            break; // \- optional hyphen, \| \: and unknown symbols show nothing
         }
     }
 
@@ -212,41 +277,64 @@ class Reader {
         }
         if (s.dest == Dest::ColourTable) {
             int v = std::clamp(p, 0, 255);
-            if (w == "red") colour_.r = v;
-            else if (w == "green") colour_.g = v;
-            else if (w == "blue") colour_.b = v;
+            if (w == "red")
+                colour_.r = v;
+            else if (w == "green")
+                colour_.g = v;
+            else if (w == "blue")
+                colour_.b = v;
             return;
         }
         if (s.dest == Dest::Skip) return;
 
         bool on = !hasParam || p != 0;
-        if (w == "par") paragraph(true);
-        else if (w == "line" || w == "sect" || w == "page" || w == "row") paragraph(false);
-        else if (w == "tab" || w == "cell") character('\t');
-        else if (w == "u") unicode(p);
-        else if (w == "uc") s.uc = std::clamp(p, 0, 16);
-        else if (w == "f") s.font = p;
-        else if (w == "deff") defaultFont_ = p;
-        else if (w == "fs") s.halfPoints = hasParam && p > 0 ? std::min(p, 3276) : 24;
-        else if (w == "b") s.bold = on;
-        else if (w == "i") s.italic = on;
-        else if (w == "ulnone") s.underline = false;
+        if (w == "par")
+            paragraph(true);
+        else if (w == "line" || w == "sect" || w == "page" || w == "row")
+            paragraph(false);
+        else if (w == "tab" || w == "cell")
+            character('\t');
+        else if (w == "u")
+            unicode(p);
+        else if (w == "uc")
+            s.uc = std::clamp(p, 0, 16);
+        else if (w == "f")
+            s.font = p;
+        else if (w == "deff")
+            defaultFont_ = p;
+        else if (w == "fs")
+            s.halfPoints = hasParam && p > 0 ? std::min(p, 3276) : 24;
+        else if (w == "b")
+            s.bold = on;
+        else if (w == "i")
+            s.italic = on;
+        else if (w == "ulnone")
+            s.underline = false;
         else if (std::find(kUnderlines.begin(), kUnderlines.end(), w) != kUnderlines.end())
             s.underline = on;
-        else if (w == "cf") s.colour = p;
+        else if (w == "cf")
+            s.colour = p;
         else if (w == "plain") {
             s.font = -1;
             s.halfPoints = 24;
             s.bold = s.italic = s.underline = false;
             s.colour = 0;
-        } else if (w == "emdash") character(0x97);
-        else if (w == "endash") character(0x96);
-        else if (w == "lquote") character(0x91);
-        else if (w == "rquote") character(0x92);
-        else if (w == "ldblquote") character(0x93);
-        else if (w == "rdblquote") character(0x94);
-        else if (w == "bullet") character(0x95);
-        else if (w == "emspace" || w == "enspace" || w == "qmspace") character(' ');
+        } else if (w == "emdash")
+            character(0x97);
+        else if (w == "endash")
+            character(0x96);
+        else if (w == "lquote")
+            character(0x91);
+        else if (w == "rquote")
+            character(0x92);
+        else if (w == "ldblquote")
+            character(0x93);
+        else if (w == "rdblquote")
+            character(0x94);
+        else if (w == "bullet")
+            character(0x95);
+        else if (w == "emspace" || w == "enspace" || w == "qmspace")
+            character(' ');
     }
 
     void unicode(int value) {
@@ -270,11 +358,16 @@ class Reader {
             return;
         }
         switch (st().dest) {
-        case Dest::Text: emit(c); break;
-        case Dest::Skip: break;
+        case Dest::Text:
+            emit(c);
+            break;
+        case Dest::Skip:
+            break;
         case Dest::FontTable:
-            if (c == ';') storeFont();
-            else if (fontName_.size() < kMaxFontName) fontName_.push_back(static_cast<char>(c));
+            if (c == ';')
+                storeFont();
+            else if (fontName_.size() < kMaxFontName)
+                fontName_.push_back(static_cast<char>(c));
             break;
         case Dest::ColourTable:
             if (c == ';' && colours_.size() < kMaxTableEntries) {
@@ -303,8 +396,8 @@ class Reader {
         const State& s = st();
         int font = s.font >= 0 ? s.font : defaultFont_;
         bool same = !doc_.runs.empty() && font == runFont_ && s.halfPoints == runHalfPoints_ &&
-                    s.bold == runBold_ && s.italic == runItalic_ &&
-                    s.underline == runUnderline_ && s.colour == runColour_;
+                    s.bold == runBold_ && s.italic == runItalic_ && s.underline == runUnderline_ &&
+                    s.colour == runColour_;
         if (!same) {
             Run r;
             r.start = doc_.text.size();
@@ -392,7 +485,9 @@ void appendEscaped(std::string& out, std::string_view text) {
 
 } // namespace
 
-bool isRtf(std::string_view data) { return data.starts_with("{\\rtf"); }
+bool isRtf(std::string_view data) {
+    return data.starts_with("{\\rtf");
+}
 
 std::string normalizeLineEnds(std::string_view text) {
     std::string out;

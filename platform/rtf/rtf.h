@@ -13,10 +13,10 @@ namespace rtf {
 
 // One stretch of text in one character format. Runs cover Document::text without gaps.
 struct Run {
-    std::size_t start = 0;  // byte offset into Document::text
+    std::size_t start = 0; // byte offset into Document::text
     std::size_t length = 0;
-    std::string fontName;   // from the font table; empty when the file names no font
-    int halfPoints = 24;    // \fs: font size in half points (RTF's default is 12 pt)
+    std::string fontName; // from the font table; empty when the file names no font
+    int halfPoints = 24;  // \fs: font size in half points (RTF's default is 12 pt)
     bool bold = false;
     bool italic = false;
     bool underline = false;

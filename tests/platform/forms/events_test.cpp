@@ -80,7 +80,8 @@ TEST_F(Events, TextBoxTextFromCodeRaisesChange) {
 
 TEST_F(Events, ListIndexFromCodeRaisesClick) {
     forms::ListBox lst(&form);
-    for (const char* s : {"a", "b", "c"}) lst.AddItem(s);
+    for (const char* s : {"a", "b", "c"})
+        lst.AddItem(s);
     std::vector<int> seen;
     lst.Click = [&] { seen.push_back(lst.ListIndex()); };
     EXPECT_TRUE(lst.setListIndex(2));
@@ -120,7 +121,8 @@ TEST_F(Events, TimerTicksWhileEnabledWithAnInterval) {
     auto pump = [](int ms) {
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        while (t.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
     };
     pump(60); // Interval 0: a timer that never fires
     EXPECT_EQ(ticks, 0);

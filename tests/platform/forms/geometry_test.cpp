@@ -16,10 +16,10 @@ struct Conversion {
 
 TEST(Twips, ConvertAtTheScreensDpi) {
     const Conversion table[] = {
-        {"inch_at_96", 1440, 96, 96},     {"inch_at_120", 1440, 120, 120},
-        {"fifteen_per_pixel", 15, 96, 1}, {"half_pixel_rounds_up", 8, 96, 1},
+        {"inch_at_96", 1440, 96, 96},         {"inch_at_120", 1440, 120, 120},
+        {"fifteen_per_pixel", 15, 96, 1},     {"half_pixel_rounds_up", 8, 96, 1},
         {"below_half_rounds_down", 7, 96, 0}, {"negative", -250, 96, -17},
-        {"designed_width", 8670, 96, 578}, {"designed_width_120", 8670, 120, 723},
+        {"designed_width", 8670, 96, 578},    {"designed_width_120", 8670, 120, 723},
     };
     for (const auto& c : table) {
         SCOPED_TRACE(c.name);

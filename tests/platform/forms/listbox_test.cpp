@@ -39,8 +39,8 @@ TEST_F(List, SortedInsertsCaseInsensitivelyAndItemDataFollows) {
         int data;
         int expectedIndex;
     };
-    const Add adds[] = {{"cherry", 3, 0}, {"Banana", 2, 0}, {"apple", 1, 0},
-                        {"BANANA", 22, 2}, {"zebra", 9, 4}, {"Apple pie", 11, 1}};
+    const Add adds[] = {{"cherry", 3, 0},  {"Banana", 2, 0}, {"apple", 1, 0},
+                        {"BANANA", 22, 2}, {"zebra", 9, 4},  {"Apple pie", 11, 1}};
     for (const auto& a : adds) {
         SCOPED_TRACE(a.text);
         lst.AddItem(a.text);

@@ -3,10 +3,10 @@
 #include "platform/forms/twips.h"
 #include "qt_app.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QTextBlock>
-#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -105,7 +105,8 @@ TEST_F(Wrapping, WordsMoveToTheNextLineAtTheMargin) {
     //           0123456789012345678901
     // "aaaa bbbb" fits in 10.5 cells; "cccc" would end at 14.
     std::vector<long> expected;
-    for (int p = 0; p <= 22; ++p) expected.push_back(p < 10 ? 0 : p < 20 ? 1 : 2);
+    for (int p = 0; p <= 22; ++p)
+        expected.push_back(p < 10 ? 0 : p < 20 ? 1 : 2);
     EXPECT_EQ(lines(), expected);
 }
 
@@ -146,7 +147,8 @@ TEST_F(Wrapping, FollowsMarginChangesAndTheRtfsFonts) {
 TEST_F(Wrapping, AgreesWithQtLayoutOnOrdinaryText) {
     std::string text;
     const char* words[] = {"the", "quick", "brown", "fox", "jumps", "over", "a", "lazy", "dog,"};
-    for (int i = 0; i < 300; ++i) text += std::string(words[(i * 7) % 9]) + " ";
+    for (int i = 0; i < 300; ++i)
+        text += std::string(words[(i * 7) % 9]) + " ";
     txt.setText(text);
     setColumns(37.5);
     QFont f("DejaVu Sans Mono");
@@ -196,7 +198,8 @@ TEST_F(Editor, OneMegabyteIsFarQuickerThanADocumentLayout) {
     doc.setTextWidth(forms::twipsToPixelsF(4805));
     (void)doc.size(); // lays the whole document out
     int qtLines = 0;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) qtLines += b.layout()->lineCount();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        qtLines += b.layout()->lineCount();
     auto theirs = std::chrono::steady_clock::now() - t0;
 
     EXPECT_GT(last, 1000);

@@ -84,9 +84,11 @@ TEST_F(Tree, FirstNextAndPreviousInsertInTheMiddle) {
     ASSERT_TRUE(tvw.Nodes.Add("_n2", forms::tvwNext, "x", "x"));
     ASSERT_TRUE(tvw.Nodes.Add("_n2", forms::tvwFirst, "f", "f"));
     std::string order, shown;
-    for (Node* n = tvw.Nodes.Item("_cA")->Child(); n; n = n->Next()) order += n->Text() + " ";
+    for (Node* n = tvw.Nodes.Item("_cA")->Child(); n; n = n->Next())
+        order += n->Text() + " ";
     QTreeWidgetItem* ai = widget()->topLevelItem(0)->child(0);
-    for (int i = 0; i < ai->childCount(); ++i) shown += ai->child(i)->text(0).toStdString() + " ";
+    for (int i = 0; i < ai->childCount(); ++i)
+        shown += ai->child(i)->text(0).toStdString() + " ";
     EXPECT_EQ(order, "f one p two x three ");
     EXPECT_EQ(shown, order);
     EXPECT_EQ(tvw.Nodes.Item("_cA")->Children(), 6);
@@ -158,7 +160,8 @@ TEST_F(Tree, ThirtyTwoThousandNodesUnderOneClassAreQuick) {
         ASSERT_TRUE(tvw.Nodes.Add("_cBig", forms::tvwChild, "_t" + std::to_string(j), "topic"));
     tvw.setVisible(true);
     int walked = 0;
-    for (Node* n = tvw.Nodes.Item("_cBig")->Child(); n; n = n->Next()) ++walked;
+    for (Node* n = tvw.Nodes.Item("_cBig")->Child(); n; n = n->Next())
+        ++walked;
     EXPECT_EQ(walked, 32000);
     EXPECT_EQ(tvw.Nodes.Item("_t32000")->Index(), 32002);
     auto took = std::chrono::steady_clock::now() - start;

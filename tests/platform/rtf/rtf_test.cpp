@@ -19,8 +19,7 @@ TEST_P(RtfText, PlainTextAsTheEditorGivesIt) {
 }
 
 const TextCase kTextCases[] = {
-    {"paragraphs_end_in_crlf_last_one_kept_by_editor", "{\\rtf1 one\\par two\\par }",
-     "one\r\ntwo"},
+    {"paragraphs_end_in_crlf_last_one_kept_by_editor", "{\\rtf1 one\\par two\\par }", "one\r\ntwo"},
     {"text_after_last_par_is_kept", "{\\rtf1 one\\par two}", "one\r\ntwo"},
     {"empty_paragraph_before_the_final_one", "{\\rtf1 a\\par\\par }", "a\r\n"},
     {"line_is_a_break_not_the_final_mark", "{\\rtf1 a\\line}", "a\r\n"},
@@ -28,7 +27,9 @@ const TextCase kTextCases[] = {
     {"delimiting_space_is_eaten_second_is_text", "{\\rtf1\\b  x}", " x"},
     {"hex_escapes_give_single_bytes", "{\\rtf1 caf\\'e9 \\'80}", "caf\xe9 \x80"},
     {"escaped_specials", "{\\rtf1 \\\\ \\{ \\}}", "\\ { }"},
-    {"nbsp_and_hyphens", "{\\rtf1 a\\~b\\-c\\_d}", "a\xa0" "bc-d"},
+    {"nbsp_and_hyphens", "{\\rtf1 a\\~b\\-c\\_d}",
+     "a\xa0"
+     "bc-d"},
     {"unicode_skips_fallback", "{\\rtf1 \\u8364?x}", "\x80x"},
     {"unicode_negative_and_uc2", "{\\rtf1\\uc2 \\u-3999ab!}", "?!"},
     {"unicode_fallback_as_hex_escape", "{\\rtf1 \\u233\\'e9!}", "\xe9!"},
@@ -56,10 +57,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfText, testing::ValuesIn(kTextCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RtfRuns, CarryFontSizeStyleAndColour) {
-    auto d = rtf::read("{\\rtf1\\deff1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
-                       "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue192;}"
-                       "\\fs20 plain {\\b\\f0\\fs28 bold}\\i\\cf2 it\\plain x}");
-    ASSERT_EQ(d.text, "plain boldit" "x");
+    auto d =
+        rtf::read("{\\rtf1\\deff1{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+                  "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue192;}"
+                  "\\fs20 plain {\\b\\f0\\fs28 bold}\\i\\cf2 it\\plain x}");
+    ASSERT_EQ(d.text, "plain boldit"
+                      "x");
     ASSERT_EQ(d.runs.size(), 4u);
     EXPECT_EQ(d.runs[0].fontName, "Arial"); // \deff1 before any \f
     EXPECT_EQ(d.runs[0].halfPoints, 20);
@@ -134,7 +137,8 @@ TEST(RtfWrite, LoneLineEndsBecomeParagraphsAndFontNameCannotBreakTable) {
 // Hostile input must finish quickly and give some text, never crash.
 TEST(RtfHostile, DeepNestingHugeNumbersAndTruncation) {
     auto start = std::chrono::steady_clock::now();
-    std::string deep = "{\\rtf1 " + std::string(200000, '{') + "x" + std::string(200000, '}') + "y}z";
+    std::string deep =
+        "{\\rtf1 " + std::string(200000, '{') + "x" + std::string(200000, '}') + "y}z";
     EXPECT_EQ(rtf::read(deep).text, "xy");
 
     EXPECT_EQ(rtf::read("{\\rtf1\\fs99999999999999999999 a\\u99999999999 b\\uc-5\\u65 c"
@@ -148,7 +152,8 @@ TEST(RtfHostile, DeepNestingHugeNumbersAndTruncation) {
     EXPECT_EQ(rtf::read("{\\rtf").text, "");
 
     std::string manyFonts = "{\\rtf1{\\fonttbl";
-    for (int i = 0; i < 20000; ++i) manyFonts += "{\\f" + std::to_string(i) + " F;}";
+    for (int i = 0; i < 20000; ++i)
+        manyFonts += "{\\f" + std::to_string(i) + " F;}";
     manyFonts += "}" + std::string(100000, 'z') + "}";
     EXPECT_EQ(rtf::read(manyFonts).text.size(), 100000u);
 
@@ -159,7 +164,8 @@ TEST(RtfHostile, DeepNestingHugeNumbersAndTruncation) {
 
 TEST(RtfHostile, FormatChangesPerCharacterStillCoverTheText) {
     std::string s = "{\\rtf1 ";
-    for (int i = 0; i < 5000; ++i) s += (i % 2 ? "\\b " : "\\b0 ") + std::string("c");
+    for (int i = 0; i < 5000; ++i)
+        s += (i % 2 ? "\\b " : "\\b0 ") + std::string("c");
     auto d = rtf::read(s);
     ASSERT_EQ(d.text.size(), 5000u);
     EXPECT_EQ(d.runs.size(), 5000u);
