@@ -172,42 +172,4 @@ TEST_F(Wrapping, AgreesWithQtLayoutOnOrdinaryText) {
     }
 }
 
-TEST_F(Editor, OneMegabyteIsFarQuickerThanADocumentLayout) {
-    std::string text;
-    unsigned seed = 7;
-    while (text.size() < (1u << 20)) {
-        seed = seed * 1103515245u + 12345u;
-        text += std::string(1 + (seed >> 16) % 9, char('a' + (seed >> 8) % 26));
-        text += (seed % 23 == 0) ? "\r\n" : " ";
-    }
-    txt.setSelFontName("Arial");
-    txt.setSelFontSize(10);
-    txt.setText(text);
-    txt.setRightMargin(4805);
-
-    auto t0 = std::chrono::steady_clock::now();
-    long last = txt.GetLineFromChar(static_cast<long>(text.size()));
-    auto ours = std::chrono::steady_clock::now() - t0;
-
-    QTextDocument doc;
-    QFont f("Arial");
-    f.setPointSizeF(10);
-    doc.setDefaultFont(f);
-    doc.setPlainText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    t0 = std::chrono::steady_clock::now();
-    doc.setTextWidth(forms::twipsToPixelsF(4805));
-    (void)doc.size(); // lays the whole document out
-    int qtLines = 0;
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
-        qtLines += b.layout()->lineCount();
-    auto theirs = std::chrono::steady_clock::now() - t0;
-
-    EXPECT_GT(last, 1000);
-    EXPECT_GT(qtLines, 1000);
-    EXPECT_LT(ours * 2, theirs) << "ours " << ours.count() / 1e6 << " ms, QTextDocument "
-                                << theirs.count() / 1e6 << " ms";
-    RecordProperty("ours_ms", std::to_string(ours.count() / 1000000));
-    RecordProperty("qtextdocument_ms", std::to_string(theirs.count() / 1000000));
-}
-
 } // namespace

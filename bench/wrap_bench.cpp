@@ -1,0 +1,70 @@
+// The editor's line count of a 1 MB text against QTextDocument laying out the same text at
+// the same width: the page asks for it on every layout, so it must stay far cheaper.
+#include "platform/forms/richtextbox.h"
+#include "platform/forms/twips.h"
+
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+std::string megabyte() {
+    std::string text;
+    unsigned seed = 7;
+    while (text.size() < (1u << 20)) {
+        seed = seed * 1103515245u + 12345u;
+        text += std::string(1 + (seed >> 16) % 9, char('a' + (seed >> 8) % 26));
+        text += (seed % 23 == 0) ? "\r\n" : " ";
+    }
+    return text;
+}
+
+constexpr int kMargin = 4805;
+
+void BM_GetLineFromChar(benchmark::State& state) {
+    const std::string text = megabyte();
+    forms::RichTextBox txt(nullptr);
+    txt.setSelFontName("Arial");
+    txt.setSelFontSize(10);
+    txt.setText(text);
+    txt.setRightMargin(kMargin);
+    for (auto _ : state) {
+        txt.setRightMargin(kMargin + static_cast<int>(state.iterations() % 2)); // no cached answer
+        benchmark::DoNotOptimize(txt.GetLineFromChar(static_cast<long>(text.size())));
+    }
+}
+
+void BM_QTextDocument(benchmark::State& state) {
+    const std::string text = megabyte();
+    QFont f("Arial");
+    f.setPointSizeF(10);
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setDefaultFont(f);
+        doc.setPlainText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        doc.setTextWidth(forms::twipsToPixelsF(kMargin));
+        (void)doc.size(); // lays the whole document out
+        int lines = 0;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) lines += b.layout()->lineCount();
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_GetLineFromChar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QTextDocument)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
