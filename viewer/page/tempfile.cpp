@@ -29,14 +29,14 @@ std::string TempFileName(std::string_view tmpDir, std::string_view timeOfDay,
     return name;
 }
 
-bool WriteReplacing(const std::string& path, std::string_view bytes) {
+bool WriteReplacing(const std::string& path, std::string_view bytes, unsigned mode) {
     const auto slash = path.rfind('/');
     std::string scratch = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     // A leading dot keeps the scratch name out of the "orb??.*" clean-up pattern.
     scratch += ".orbXXXXXX";
     const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode & 0777)) == 0;
     while (ok && !bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;

@@ -14,9 +14,10 @@ std::string TimeOfDayNow();
 // ext includes its dot (".tmp") or is empty.
 std::string TempFileName(std::string_view tmpDir, std::string_view timeOfDay, std::string_view ext);
 
-// Puts bytes under path by writing a new file (mode 0600) in the same directory and renaming
-// it over path, so an existing file or symbolic link at path is replaced, never written
-// through. False when the file cannot be written; nothing is left behind then.
-bool WriteReplacing(const std::string& path, std::string_view bytes);
+// Puts bytes under path by writing a new file (mode 0600, or the given mode: 0700 for a
+// program) in the same directory and renaming it over path, so an existing file or symbolic
+// link at path is replaced, never written through. False when the file cannot be written;
+// nothing is left behind then.
+bool WriteReplacing(const std::string& path, std::string_view bytes, unsigned mode = 0600);
 
 } // namespace orb::page

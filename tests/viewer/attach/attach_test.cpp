@@ -1,0 +1,359 @@
+#include "viewer/page/attach.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
+
+#include "platform/process/shell.h"
+#include "tests/viewer/hdb/hdb_fixture.h"
+#include "tools/hdbpack/builder.h"
+
+namespace orb::page {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+struct NoEditor : hdb::TopicEditor {
+    void setTextRTF(const std::string&) override {}
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+unsigned ModeOf(const fs::path& p) {
+    struct stat sb {};
+    if (::lstat(p.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return 0;
+    return sb.st_mode & 07777;
+}
+
+// What a started program wrote, once it has finished writing it (the start is not waited for).
+std::optional<std::string> AwaitFile(const fs::path& p) {
+    for (int i = 0; i < 500; ++i) {
+        if (fs::exists(p)) {
+            std::string text = Slurp(p);
+            if (!text.empty() && text.back() == '\n') return text;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
+
+constexpr std::int32_t kProgram = 5, kUntitled = 7, kDocument = 6;
+
+class Attach : public hdbtest::HdbTest {
+  protected:
+    void SetUp() override {
+        tmp = dir.path() + "tmp/";
+        fs::create_directory(tmp);
+        g.gTmpDir = tmp;
+        g.gViewPath = "/opt/view";
+        g.gHtmPath = "/opt/htm";
+        g.gPdfPath = "/opt/pdf";
+        g.gZipPath = "/opt/zip";
+        services.clock = [this] { return time; };
+        services.confirm = [this](const std::string& q) {
+            questions.push_back(q);
+            return answer;
+        };
+    }
+
+    // Class "Main": a titled program, an untitled one and a document, each stored as given.
+    void loadDatabase(std::string program = "#!/bin/sh\nexit 0\n") {
+        hdbpack::Database db;
+        db.classes = {"Main"};
+        db.objects = {
+            hdbpack::makeObject(hdb::kind::Program, "Main", "  Setup tool  ", kProgram, program),
+            hdbpack::makeObject(hdb::kind::Program, "Main", "", kUntitled, "MZ untitled"),
+            hdbpack::makeObject(hdb::kind::Pdf, "Main", "Manual", kDocument,
+                                std::string("%PDF\0bytes ", 11)),
+        };
+        ASSERT_TRUE(load(hdbpack::build(db)));
+    }
+
+    // Every file under the database's directory other than the database and tmp/ itself.
+    std::vector<std::string> Written() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path())) {
+            const std::string rel = fs::relative(e.path(), dir.path()).string();
+            if (rel != "test.hdb" && rel != "tmp") out.push_back(rel);
+        }
+        return out;
+    }
+
+    std::string tmp;
+    std::string time = "10:11:56";
+    bool answer = true;
+    std::vector<std::string> questions;
+    std::vector<vb::ShellRequest> started;
+    vb::ScopedShellService shell{[this](const vb::ShellRequest& r) {
+        started.push_back(r);
+        return true;
+    }};
+    AttachServices services;
+    NoEditor editor;
+};
+
+TEST_F(Attach, tree_names_and_programs_for_every_icon_key) {
+    struct Case {
+        const char* iconKey;
+        const char* name;
+        const char* program; // empty: the file itself
+        unsigned mode;
+    };
+    const Case cases[] = {
+        {"bmp", "orb56.bmp", "/opt/view", 0600}, {"doc", "orb56.doc", "/opt/view", 0600},
+        {"exe", "orb56.exe", "", 0700},          {"htm", "orb56.htm", "/opt/htm", 0600},
+        {"pdf", "orb56.pdf", "/opt/pdf", 0600},  {"txt", "orb56.txt", "/opt/view", 0600},
+        {"wri", "orb56.wri", "/opt/view", 0600}, {"xls", "orb56.xls", "/opt/view", 0600},
+        {"zip", "orb56.zip", "/opt/zip", 0600},  {"bin", "orb56", "/opt/view", 0600},
+        {"PDF", "orb56", "/opt/view", 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iconKey);
+        fs::remove_all(tmp);
+        fs::create_directory(tmp);
+        started.clear();
+        g.gTopicText = std::string("bytes \0 kept  ", 14);
+
+        const AttachOutcome out = OpenAttachedFile(g, c.iconKey, "Node", services);
+
+        const std::string file = tmp + c.name;
+        EXPECT_EQ(out.file, file);
+        EXPECT_EQ(Written(), std::vector<std::string>{std::string("tmp/") + c.name});
+        EXPECT_EQ(Slurp(file), std::string("bytes \0 kept", 12)); // trailing spaces dropped
+        EXPECT_EQ(ModeOf(file), c.mode);
+        ASSERT_EQ(started.size(), 1u);
+        if (*c.program) {
+            EXPECT_EQ(started[0].program, c.program);
+            EXPECT_THAT(started[0].arguments, ElementsAre(file));
+        } else {
+            EXPECT_EQ(started[0].program, file);
+            EXPECT_THAT(started[0].arguments, IsEmpty());
+        }
+        EXPECT_EQ(started[0].window, vb::ShellWindow::NormalFocus);
+        EXPECT_EQ(out.asked, std::string(c.iconKey) == "exe");
+    }
+}
+
+TEST_F(Attach, quick_view_routes_by_exact_lower_case_type) {
+    loadDatabase();
+    struct Case {
+        const char* tag;
+        const char* name;
+        const char* program;
+    };
+    const Case cases[] = {
+        {"htm6", "orb56.htm", "/opt/htm"},       {"pdf6", "orb56.pdf", "/opt/pdf"},
+        {"zip  6", "orb56.zip", "/opt/zip"},     {"txt6", "orb56.txt", "/opt/view"},
+        {"PDF6", "orb56.PDF", "/opt/view"},      {"exe6.4", "orb56.exe", "/opt/view"},
+        {"a b&H6", "orb56.a b", "/opt/view"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        fs::remove_all(tmp);
+        fs::create_directory(tmp);
+        started.clear();
+        g.gJID = 0;
+
+        const AttachOutcome out = butQV_Click(g, editor, c.tag, services);
+
+        const std::string file = tmp + c.name;
+        EXPECT_EQ(g.gJID, kDocument);
+        EXPECT_EQ(out.file, file);
+        EXPECT_EQ(Written(), std::vector<std::string>{std::string("tmp/") + c.name});
+        EXPECT_EQ(Slurp(file), std::string("%PDF\0bytes ", 11)); // written as stored
+        EXPECT_EQ(ModeOf(file), 0600u);
+        ASSERT_EQ(started.size(), 1u);
+        EXPECT_EQ(started[0].program, c.program);
+        EXPECT_THAT(started[0].arguments, ElementsAre(file));
+        EXPECT_FALSE(out.asked); // a document is not a program: no question
+    }
+    EXPECT_THAT(questions, IsEmpty());
+}
+
+TEST_F(Attach, buttons_that_do_nothing) {
+    loadDatabase();
+    struct Case {
+        const char* name;
+        bool start; // butAS, else butQV
+        std::string tag;
+    };
+    const Case cases[] = {
+        {"zero JID", false, "pdf0"},
+        {"no JID", false, "pdf"},
+        {"JID text reads as 0", false, "pdfsix"},
+        {"negative JID", false, "pdf-6"},
+        {"short tag", false, "pd"},
+        {"quick view past 32 bits", false, "pdf2147483648"},
+        {"start past 32 bits", true, "4294967302"},
+        {"start far past 32 bits", true, "1e300"},
+        {"type climbs out", false, "../6"},
+        {"type holds a slash", false, "a/b6"},
+        {"type holds dot dot", false, "..x6"},
+        {"type holds NUL", false, std::string("p\0f6", 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g.gJID = 99;
+        const AttachOutcome out = c.start ? butAS_Click(g, editor, c.tag, services)
+                                          : butQV_Click(g, editor, c.tag, services);
+        EXPECT_EQ(out.file, "");
+        EXPECT_FALSE(out.started);
+        EXPECT_THAT(Written(), IsEmpty());
+        if (c.start) EXPECT_EQ(g.gJID, 99); // a Tag past 32 bits leaves the state alone
+    }
+    EXPECT_THAT(started, IsEmpty());
+    EXPECT_THAT(questions, IsEmpty());
+}
+
+TEST_F(Attach, start_button_asks_first_and_no_starts_nothing) {
+    loadDatabase("#!/bin/sh\nexit 0\n  ");
+    answer = false;
+    AttachOutcome out = butAS_Click(g, editor, "5", services);
+    EXPECT_TRUE(out.asked);
+    EXPECT_THAT(questions, ElementsAre("Start the program \"Setup tool\" attached to this "
+                                       "database? It will run with your rights."));
+    EXPECT_THAT(Written(), IsEmpty()); // nothing on disk to start later either
+    EXPECT_THAT(started, IsEmpty());
+
+    answer = true;
+    out = butAS_Click(g, editor, " 5.2", services);
+    const std::string file = tmp + "orb56.exe";
+    EXPECT_TRUE(out.started);
+    EXPECT_EQ(g.gJID, kProgram);
+    EXPECT_EQ(Slurp(file), "#!/bin/sh\nexit 0\n  "); // the start button keeps every byte
+    EXPECT_EQ(ModeOf(file), 0700u);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, file);
+    EXPECT_THAT(started[0].arguments, IsEmpty());
+}
+
+TEST_F(Attach, question_names_the_object) {
+    loadDatabase();
+    butAS_Click(g, editor, "7", services);  // no title
+    butAS_Click(g, editor, "5", services);  // then one with a title
+    butAS_Click(g, editor, "42", services); // no such object: the last title is not reused
+    OpenAttachedFile(g, "exe", "  Tree tool ", services);
+    OpenAttachedFile(g, "exe", "   ", services);
+    const std::string tail = " this database? It will run with your rights.";
+    EXPECT_THAT(questions, ElementsAre("Start the attached program 7 of" + tail,
+                                       "Start the program \"Setup tool\" attached to" + tail,
+                                       "Start the attached program 42 of" + tail,
+                                       "Start the program \"Tree tool\" attached to" + tail,
+                                       "Start the attached program 42 of" + tail));
+}
+
+TEST_F(Attach, tree_program_refused_or_unanswered_writes_and_starts_nothing) {
+    g.gTopicText = "MZ";
+    answer = false;
+    EXPECT_FALSE(OpenAttachedFile(g, "exe", "Tool", services).started);
+    services.confirm = nullptr; // no one to ask: refused as well
+    const AttachOutcome out = OpenAttachedFile(g, "exe", "Tool", services);
+    EXPECT_FALSE(out.asked);
+    EXPECT_THAT(questions, ElementsAre(HasSubstr("\"Tool\"")));
+    EXPECT_THAT(Written(), IsEmpty());
+    EXPECT_THAT(started, IsEmpty());
+}
+
+TEST_F(Attach, same_name_replaces_the_older_file_and_a_planted_link) {
+    const fs::path victim = fs::path(dir.path()) / "victim";
+    std::ofstream(victim) << "keep";
+    fs::create_symlink(victim, tmp + "orb56.exe");
+    fs::create_symlink(victim, tmp + "orb56.pdf");
+
+    g.gTopicText = "first, a longer document";
+    OpenAttachedFile(g, "pdf", "Manual", services);
+    time = "10:14:56"; // three minutes later: the same name
+    g.gTopicText = "second";
+    OpenAttachedFile(g, "pdf", "Manual", services);
+    g.gTopicText = "MZ";
+    OpenAttachedFile(g, "exe", "Tool", services);
+
+    EXPECT_EQ(Slurp(victim), "keep");
+    EXPECT_EQ(Slurp(tmp + "orb56.pdf"), "second");
+    EXPECT_EQ(ModeOf(tmp + "orb56.pdf"), 0600u); // a regular file, no longer the link
+    EXPECT_EQ(Slurp(tmp + "orb56.exe"), "MZ");
+    EXPECT_EQ(ModeOf(tmp + "orb56.exe"), 0700u);
+    EXPECT_THAT(Written(), UnorderedElementsAre("victim", "tmp/orb56.pdf", "tmp/orb56.exe"));
+    ASSERT_EQ(started.size(), 3u);
+    EXPECT_EQ(started[0].arguments, started[1].arguments);
+}
+
+TEST_F(Attach, empty_program_path_writes_but_starts_nothing) {
+    loadDatabase();
+    g.gPdfPath.clear();
+    g.gViewPath.clear();
+    g.gTopicText = "doc";
+    EXPECT_FALSE(OpenAttachedFile(g, "pdf", "Manual", services).started);
+    EXPECT_FALSE(OpenAttachedFile(g, "bin", "Blob", services).started);
+    EXPECT_FALSE(butQV_Click(g, editor, "pdf6", services).started);
+    EXPECT_THAT(started, IsEmpty());
+    EXPECT_THAT(Written(), UnorderedElementsAre("tmp/orb56.pdf", "tmp/orb56"));
+}
+
+// The real process start: a script stands in for the PDF reader and records its arguments,
+// and an attached shell script is started as the program. The temporary directory's name
+// holds what a shell would act on, so any shell in between would show.
+class AttachStart : public Attach {
+  protected:
+    void SetUp() override {
+        Attach::SetUp();
+        started.clear();
+        shellOff.emplace(vb::ShellService{});
+        tmp = dir.path() + "t m'p $(touch x);/";
+        fs::create_directory(tmp);
+        g.gTmpDir = tmp;
+        record = dir.path() + "args.txt";
+        const std::string reader = dir.path() + "reader.sh";
+        std::ofstream(reader) << "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '[%s]\\n' \"$a\"; "
+                                 "done > '"
+                              << record << ".part' && mv '" << record << ".part' '" << record
+                              << "'\n";
+        fs::permissions(reader, fs::perms::owner_all);
+        g.gPdfPath = reader;
+    }
+    std::string record;
+    std::optional<vb::ScopedShellService> shellOff;
+};
+
+TEST_F(AttachStart, reader_gets_the_file_path_as_its_one_argument) {
+    loadDatabase();
+    const AttachOutcome out = butQV_Click(g, editor, "pdf6", services);
+    ASSERT_TRUE(out.started);
+    const auto args = AwaitFile(record);
+    ASSERT_TRUE(args.has_value());
+    EXPECT_EQ(*args, "[" + g.gPdfPath + "]\n[" + tmp + "orb56.pdf]\n");
+    EXPECT_FALSE(fs::exists(fs::path(dir.path()) / "x"));
+}
+
+TEST_F(AttachStart, attached_program_runs_after_yes) {
+    const std::string ran = dir.path() + "ran.txt";
+    loadDatabase("#!/bin/sh\necho \"$#\" > '" + ran + "'\n");
+    const AttachOutcome out = butAS_Click(g, editor, "5", services);
+    ASSERT_TRUE(out.started);
+    EXPECT_EQ(AwaitFile(ran), "0\n"); // started with no arguments
+    ASSERT_EQ(questions.size(), 1u);
+}
+
+TEST_F(AttachStart, missing_program_is_not_started) {
+    g.gPdfPath = dir.path() + "no-such-reader";
+    g.gTopicText = "doc";
+    const AttachOutcome out = OpenAttachedFile(g, "pdf", "Manual", services);
+    EXPECT_EQ(out.file, tmp + "orb56.pdf");
+    EXPECT_FALSE(out.started);
+}
+
+} // namespace
+} // namespace orb::page

@@ -1,0 +1,149 @@
+#include "viewer/page/attach.h"
+
+#include <array>
+
+#include "platform/process/shell.h"
+#include "platform/text/vbstring.h"
+
+namespace orb::page {
+
+namespace {
+
+struct TypeRow {
+    std::string_view iconKey;
+    std::string_view extension;
+    AttachedProgram program;
+};
+
+constexpr std::array kTypes{
+    TypeRow{"bmp", ".bmp", AttachedProgram::QuickViewer},
+    TypeRow{"doc", ".doc", AttachedProgram::QuickViewer},
+    TypeRow{"exe", ".exe", AttachedProgram::Itself},
+    TypeRow{"htm", ".htm", AttachedProgram::Browser},
+    TypeRow{"pdf", ".pdf", AttachedProgram::PdfReader},
+    TypeRow{"txt", ".txt", AttachedProgram::QuickViewer},
+    TypeRow{"wri", ".wri", AttachedProgram::QuickViewer},
+    TypeRow{"xls", ".xls", AttachedProgram::QuickViewer},
+    TypeRow{"zip", ".zip", AttachedProgram::Unzip},
+};
+
+std::string timeOfDay(const AttachServices& s) { return s.clock ? s.clock() : TimeOfDayNow(); }
+
+bool confirmed(const AttachServices& s, std::string_view name, std::int32_t jid,
+               AttachOutcome& out) {
+    out.asked = static_cast<bool>(s.confirm);
+    return s.confirm && s.confirm(StartQuestion(name, jid));
+}
+
+// A bare name would be looked up in PATH and could start some other program.
+std::string asProgramPath(std::string path) {
+    return path.find('/') == std::string::npos ? "./" + path : path;
+}
+
+bool startWithFile(const std::string& program, const std::string& file) {
+    return !program.empty() && vb::Shell(program, {file});
+}
+
+// Writes the program 0700 and starts it; the reader has already said Yes.
+void writeAndStartProgram(const std::string& file, std::string_view bytes, AttachOutcome& out) {
+    if (!WriteReplacing(file, bytes, 0700)) return;
+    out.file = file;
+    out.started = vb::Shell(asProgramPath(file), {});
+}
+
+// The value of a Tag as a JID, or false when it does not fit in 32 bits.
+bool tagJID(std::string_view text, std::int32_t& jid) {
+    const double v = vb::Val(text);
+    if (!vb::CLngFits(v)) return false;
+    jid = vb::CLng(v);
+    return true;
+}
+
+} // namespace
+
+AttachedType AttachedFileType(std::string_view iconKey) {
+    for (const TypeRow& row : kTypes)
+        if (row.iconKey == iconKey) return {std::string(row.extension), row.program};
+    return {};
+}
+
+std::string ProgramPath(const ViewerState& g, AttachedProgram program) {
+    switch (program) {
+    case AttachedProgram::QuickViewer: return g.gViewPath;
+    case AttachedProgram::Browser: return g.gHtmPath;
+    case AttachedProgram::PdfReader: return g.gPdfPath;
+    case AttachedProgram::Unzip: return g.gZipPath;
+    case AttachedProgram::Itself: break;
+    }
+    return {};
+}
+
+std::string StartQuestion(std::string_view name, std::int32_t jid) {
+    const std::string what = name.empty()
+                                 ? "the attached program " + vb::LngStr(jid) + " of"
+                                 : "the program \"" + std::string(name) + "\" attached to";
+    return "Start " + what + " this database? It will run with your rights.";
+}
+
+bool SafeFileType(std::string_view type) {
+    return type.find('/') == std::string_view::npos && type.find("..") == std::string_view::npos &&
+           type.find('\0') == std::string_view::npos;
+}
+
+AttachOutcome OpenAttachedFile(ViewerState& g, std::string_view iconKey,
+                               std::string_view nodeText, const AttachServices& services) {
+    AttachOutcome out;
+    const AttachedType type = AttachedFileType(iconKey);
+    // Written straight under its final name: the same safe replace as a rename would give,
+    // with no moment at which the file sits under the bare name.
+    const std::string file = TempFileName(g.gTmpDir, timeOfDay(services), type.extension);
+    const std::string bytes = vb::RTrim(g.gTopicText);
+    if (type.program == AttachedProgram::Itself) {
+        if (!confirmed(services, vb::Trim(nodeText), g.gJID, out)) return out;
+        writeAndStartProgram(file, bytes, out);
+        return out;
+    }
+    if (!WriteReplacing(file, bytes)) return out;
+    out.file = file;
+    out.started = startWithFile(ProgramPath(g, type.program), file);
+    return out;
+}
+
+AttachOutcome butAS_Click(ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
+                          const AttachServices& services) {
+    AttachOutcome out;
+    std::int32_t jid = 0;
+    if (!tagJID(tag, jid)) return out;
+    g.gJID = jid;
+    hdb::GetTopic(g, editor);
+    // With no entry for the JID the topic record is the previous object's: its title would
+    // name the wrong thing.
+    const std::string title = g.gIndexEntry.JID == jid ? vb::Trim(g.gTopic.Title) : "";
+    if (!confirmed(services, title, jid, out)) return out;
+    writeAndStartProgram(TempFileName(g.gTmpDir, timeOfDay(services), ".exe"), g.gTopicText, out);
+    return out;
+}
+
+AttachOutcome butQV_Click(ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
+                          const AttachServices& services) {
+    AttachOutcome out;
+    // The Tag is the database author's text: a type like "/.." would put the file elsewhere.
+    const std::string type = vb::Left(tag, 3);
+    if (!SafeFileType(type)) return out;
+    std::int32_t jid = 0;
+    if (!tagJID(vb::Mid(tag, 4), jid)) return out;
+    g.gJID = jid;
+    if (jid <= 0) return out;
+    hdb::GetTopic(g, editor);
+    const std::string file = TempFileName(g.gTmpDir, timeOfDay(services), "." + type);
+    if (!WriteReplacing(file, g.gTopicText)) return out;
+    out.file = file;
+    const AttachedProgram program = type == "htm"   ? AttachedProgram::Browser
+                                    : type == "pdf" ? AttachedProgram::PdfReader
+                                    : type == "zip" ? AttachedProgram::Unzip
+                                                    : AttachedProgram::QuickViewer;
+    out.started = startWithFile(ProgramPath(g, program), file);
+    return out;
+}
+
+} // namespace orb::page
