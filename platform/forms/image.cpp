@@ -1,0 +1,31 @@
+#include "platform/forms/image.h"
+
+#include "platform/forms/twips.h"
+
+#include <QImageReader>
+
+namespace forms {
+
+Image::Image(Control* parent) : Control(new Hooked<QLabel>(), parent) {
+    hookEvents(static_cast<Hooked<QLabel>*>(widget()), true);
+    label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+bool Image::LoadPicture(const std::string& path) {
+    QImageReader reader(QString::fromStdString(path));
+    reader.setDecideFormatFromContent(true);
+    QImage img = reader.read();
+    if (img.isNull()) return false;
+    setPicture(QPixmap::fromImage(img));
+    return true;
+}
+
+void Image::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    label()->setPixmap(picture_);
+    width_ = pixelsToTwips(picture_.width());
+    height_ = pixelsToTwips(picture_.height());
+    place();
+}
+
+} // namespace forms

@@ -1,0 +1,87 @@
+#include "platform/forms/menu.h"
+
+#include "platform/forms/twips.h"
+#include "platform/text/qtext.h"
+
+#include <QCursor>
+#include <QMenuBar>
+
+namespace forms {
+
+Menu::Menu(Form* form, std::string caption) : caption_(std::move(caption)) {
+    QMenuBar* bar = form->window()->menuBar();
+    menu_ = new QMenu(vb::toQString(caption_), bar);
+    bar->addMenu(menu_);
+}
+
+Menu::~Menu() {
+    delete menu_.data();
+}
+
+void Menu::setCaption(std::string caption) {
+    caption_ = std::move(caption);
+    if (menu_) menu_->setTitle(vb::toQString(caption_));
+}
+
+void Menu::setEnabled(bool on) {
+    enabled_ = on;
+    if (menu_) menu_->menuAction()->setEnabled(on);
+}
+
+void Menu::setVisible(bool on) {
+    visible_ = on;
+    if (menu_) menu_->menuAction()->setVisible(on);
+}
+
+MenuItem::MenuItem(Menu* menu, std::string caption) : caption_(std::move(caption)) {
+    action_ = new QAction(menu->menu());
+    menu->menu()->addAction(action_);
+    setCaption(caption_);
+    QObject::connect(action_, &QAction::triggered, [this] {
+        if (Click) Click();
+    });
+}
+
+MenuItem::~MenuItem() {
+    delete action_.data();
+}
+
+void MenuItem::setCaption(std::string caption) {
+    caption_ = std::move(caption);
+    if (!action_) return;
+    action_->setSeparator(IsSeparator());
+    action_->setText(IsSeparator() ? QString() : vb::toQString(caption_));
+}
+
+void MenuItem::setEnabled(bool on) {
+    enabled_ = on;
+    if (action_) action_->setEnabled(on);
+}
+
+void MenuItem::setVisible(bool on) {
+    visible_ = on;
+    if (action_) action_->setVisible(on);
+}
+
+void MenuItem::setChecked(bool on) {
+    checked_ = on;
+    if (!action_) return;
+    action_->setCheckable(on || action_->isCheckable());
+    action_->setChecked(on);
+}
+
+void MenuItem::PerformClick() {
+    if (enabled_ && visible_ && !IsSeparator() && Click) Click();
+}
+
+void PopupMenu(Menu& menu, const Control& over, int x, int y) {
+    if (!menu.menu() || !over.widget()) return;
+    QPoint at(twipsToPixels(x), twipsToPixels(y));
+    menu.menu()->popup(over.widget()->mapToGlobal(at));
+}
+
+void PopupMenu(Menu& menu) {
+    if (menu.menu()) menu.menu()->popup(QCursor::pos());
+}
+
+} // namespace forms

@@ -1,0 +1,72 @@
+#pragma once
+// Menus of a form's menu bar and their items. Captions mark their mnemonic with "&" ("&&" is
+// one "&"); an item captioned "-" is a separator. A menu can also pop up on its own.
+#include "platform/forms/control.h"
+#include "platform/forms/form.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+
+#include <functional>
+#include <string>
+
+namespace forms {
+
+class Menu {
+  public:
+    Menu(Form* form, std::string caption);
+    ~Menu();
+    Menu(const Menu&) = delete;
+    Menu& operator=(const Menu&) = delete;
+
+    const std::string& Caption() const { return caption_; }
+    void setCaption(std::string caption);
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool Visible() const { return visible_; }
+    void setVisible(bool on);
+
+    QMenu* menu() const { return menu_; }
+
+  private:
+    QPointer<QMenu> menu_;
+    std::string caption_;
+    bool enabled_ = true, visible_ = true;
+};
+
+class MenuItem {
+  public:
+    MenuItem(Menu* menu, std::string caption);
+    ~MenuItem();
+    MenuItem(const MenuItem&) = delete;
+    MenuItem& operator=(const MenuItem&) = delete;
+
+    const std::string& Caption() const { return caption_; }
+    void setCaption(std::string caption);
+    bool IsSeparator() const { return caption_ == "-"; }
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool Visible() const { return visible_; }
+    void setVisible(bool on);
+    bool Checked() const { return checked_; }
+    void setChecked(bool on);
+
+    // Chooses the item as the user does: nothing happens while it is disabled.
+    void PerformClick();
+    std::function<void()> Click;
+
+    QAction* action() const { return action_; }
+
+  private:
+    QPointer<QAction> action_;
+    std::string caption_;
+    bool enabled_ = true, visible_ = true, checked_ = false;
+};
+
+// Pops the menu up at (x, y) twips inside the control, or at the mouse pointer; it does not
+// wait for the choice (the item's Click comes later, from the event loop).
+void PopupMenu(Menu& menu, const Control& over, int x, int y);
+void PopupMenu(Menu& menu);
+
+} // namespace forms
