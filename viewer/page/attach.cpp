@@ -27,7 +27,9 @@ constexpr std::array kTypes{
     TypeRow{"zip", ".zip", AttachedProgram::Unzip},
 };
 
-std::string timeOfDay(const AttachServices& s) { return s.clock ? s.clock() : TimeOfDayNow(); }
+std::string timeOfDay(const AttachServices& s) {
+    return s.clock ? s.clock() : TimeOfDayNow();
+}
 
 bool confirmed(const AttachServices& s, std::string_view name, std::int32_t jid,
                AttachOutcome& out) {
@@ -69,19 +71,23 @@ AttachedType AttachedFileType(std::string_view iconKey) {
 
 std::string ProgramPath(const ViewerState& g, AttachedProgram program) {
     switch (program) {
-    case AttachedProgram::QuickViewer: return g.gViewPath;
-    case AttachedProgram::Browser: return g.gHtmPath;
-    case AttachedProgram::PdfReader: return g.gPdfPath;
-    case AttachedProgram::Unzip: return g.gZipPath;
-    case AttachedProgram::Itself: break;
+    case AttachedProgram::QuickViewer:
+        return g.gViewPath;
+    case AttachedProgram::Browser:
+        return g.gHtmPath;
+    case AttachedProgram::PdfReader:
+        return g.gPdfPath;
+    case AttachedProgram::Unzip:
+        return g.gZipPath;
+    case AttachedProgram::Itself:
+        break;
     }
     return {};
 }
 
 std::string StartQuestion(std::string_view name, std::int32_t jid) {
-    const std::string what = name.empty()
-                                 ? "the attached program " + vb::LngStr(jid) + " of"
-                                 : "the program \"" + std::string(name) + "\" attached to";
+    const std::string what = name.empty() ? "the attached program " + vb::LngStr(jid) + " of"
+                                          : "the program \"" + std::string(name) + "\" attached to";
     return "Start " + what + " this database? It will run with your rights.";
 }
 
@@ -90,8 +96,8 @@ bool SafeFileType(std::string_view type) {
            type.find('\0') == std::string_view::npos;
 }
 
-AttachOutcome OpenAttachedFile(ViewerState& g, std::string_view iconKey,
-                               std::string_view nodeText, const AttachServices& services) {
+AttachOutcome OpenAttachedFile(ViewerState& g, std::string_view iconKey, std::string_view nodeText,
+                               const AttachServices& services) {
     AttachOutcome out;
     const AttachedType type = AttachedFileType(iconKey);
     // Written straight under its final name: the same safe replace as a rename would give,

@@ -54,8 +54,8 @@ struct AttachOutcome {
 // writes gTopicText without its trailing spaces under the type's name and starts the type's
 // program with the file's path. An "exe" is written 0700 and started itself, only when the
 // reader says Yes to the question naming nodeText; on No nothing is written.
-AttachOutcome OpenAttachedFile(ViewerState& g, std::string_view iconKey,
-                               std::string_view nodeText, const AttachServices& services);
+AttachOutcome OpenAttachedFile(ViewerState& g, std::string_view iconKey, std::string_view nodeText,
+                               const AttachServices& services);
 
 // The start button, with its Tag: reads the object, asks (naming the object's title), writes
 // it 0700 as "orbNN.exe" and starts it. A Tag whose value does not fit in 32 bits does nothing.

@@ -155,9 +155,9 @@ TEST_F(Attach, quick_view_routes_by_exact_lower_case_type) {
         const char* program;
     };
     const Case cases[] = {
-        {"htm6", "orb56.htm", "/opt/htm"},       {"pdf6", "orb56.pdf", "/opt/pdf"},
-        {"zip  6", "orb56.zip", "/opt/zip"},     {"txt6", "orb56.txt", "/opt/view"},
-        {"PDF6", "orb56.PDF", "/opt/view"},      {"exe6.4", "orb56.exe", "/opt/view"},
+        {"htm6", "orb56.htm", "/opt/htm"},    {"pdf6", "orb56.pdf", "/opt/pdf"},
+        {"zip  6", "orb56.zip", "/opt/zip"},  {"txt6", "orb56.txt", "/opt/view"},
+        {"PDF6", "orb56.PDF", "/opt/view"},   {"exe6.4", "orb56.exe", "/opt/view"},
         {"a b&H6", "orb56.a b", "/opt/view"},
     };
     for (const Case& c : cases) {
@@ -265,6 +265,20 @@ TEST_F(Attach, tree_program_refused_or_unanswered_writes_and_starts_nothing) {
     EXPECT_THAT(questions, ElementsAre(HasSubstr("\"Tool\"")));
     EXPECT_THAT(Written(), IsEmpty());
     EXPECT_THAT(started, IsEmpty());
+}
+
+// With an empty temporary directory the program's path is a bare name, which a start would
+// look up in PATH and so run some other "orb56.exe".
+TEST_F(Attach, program_in_the_current_directory_is_started_by_its_path) {
+    const fs::path before = fs::current_path();
+    fs::current_path(tmp);
+    g.gTmpDir.clear();
+    g.gTopicText = "MZ";
+    OpenAttachedFile(g, "exe", "Tool", services);
+    fs::current_path(before);
+    EXPECT_EQ(Slurp(tmp + "orb56.exe"), "MZ");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, "./orb56.exe");
 }
 
 TEST_F(Attach, same_name_replaces_the_older_file_and_a_planted_link) {
