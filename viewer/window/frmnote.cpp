@@ -1,0 +1,137 @@
+#include "viewer/window/frmnote.h"
+
+#include "platform/forms/colour.h"
+#include "platform/forms/twips.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QPainter>
+#include <QScreen>
+
+namespace orb {
+namespace {
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kSystemWindowFrame = 0x80000006;
+
+// The platform's forms have no deactivation event and no border of their own once the
+// title bar is gone; this watches the note's window for the one and paints the other.
+class NoteWatcher : public QObject {
+  public:
+    NoteWatcher(QWidget* window, QWidget* client, std::function<void()> deactivated)
+        : window_(window), client_(client), deactivated_(std::move(deactivated)) {
+        window_->installEventFilter(this);
+        client_->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == window_ && e->type() == QEvent::WindowDeactivate && deactivated_) deactivated_();
+        if (o == client_ && e->type() == QEvent::Paint) {
+            // The background is filled before the paint event; the labels are drawn after
+            // it and stand well inside, so the border is never covered.
+            QPainter p(client_);
+            p.setPen(forms::toQColor(kSystemWindowFrame).value_or(Qt::black));
+            p.drawRect(client_->rect().adjusted(0, 0, -1, -1));
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    QWidget* client_;
+    std::function<void()> deactivated_;
+};
+
+// A label shows a lone CR as nothing; the stored texts end their lines with CR LF or LF,
+// and either must break the line.
+std::string lineBreaksAsLF(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+frmNote::frmNote(ViewerState& g, forms::Form& owner) : frmNote(g, owner.window()) {}
+
+frmNote::frmNote(ViewerState& g, QWidget* owner)
+    : lblNoteTitle(this), lblNoteText(this), g_(g), owner_(owner) {
+    // A tool window has no task bar entry; without a frame there is no title bar to drag.
+    // The owner keeps it above itself and deletes it with itself.
+    window()->setParent(owner, Qt::Tool | Qt::FramelessWindowHint);
+    window()->setWindowModality(Qt::NonModal);
+    window()->setAutoFillBackground(true);
+    container()->setAutoFillBackground(true);
+    {
+        QPalette p = container()->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        container()->setPalette(p);
+        window()->setPalette(p);
+    }
+    Move(0, 0, 7635, 1575);
+
+    lblNoteTitle.Move(240, 180, 0, 0);
+    lblNoteTitle.setUseMnemonic(false);
+    lblNoteTitle.setWordWrap(false);
+    lblNoteTitle.setBackColor(kWhite);
+    lblNoteTitle.setForeColor(forms::kSystemWindowText);
+    lblNoteTitle.setFontName("MS Sans Serif");
+    lblNoteTitle.setFontSize(9.75);
+    lblNoteTitle.setFontBold(true);
+    lblNoteTitle.setAutoSize(true);
+
+    lblNoteText.Move(240, 660, 0, 0);
+    lblNoteText.setUseMnemonic(false);
+    lblNoteText.setWordWrap(false);
+    lblNoteText.setBackColor(kWhite);
+    lblNoteText.setAutoSize(true);
+
+    watcher_ = std::make_unique<NoteWatcher>(window(), container(), [this] { Form_Deactivate(); });
+}
+
+frmNote::~frmNote() = default;
+
+void frmNote::SDNote(const std::string& title) {
+    lblNoteTitle.setCaption(title);
+    lblNoteText.setCaption(lineBreaksAsLF(g_.gNoteText));
+    // The title does not widen the window: a long one is cut at the edge.
+    setWidth(lblNoteText.Width() + 500);
+    setHeight(lblNoteText.Top() + lblNoteText.Height() + 250);
+    if (!shownOnce_) {
+        centreOnOwner();
+        shownOnce_ = true;
+    }
+    Show();
+    window()->activateWindow();
+}
+
+void frmNote::Form_Deactivate() {
+    // Hidden, not unloaded: the next note comes up where this one was.
+    Hide();
+}
+
+void frmNote::centreOnOwner() {
+    QRect area;
+    if (owner_)
+        area = owner_->frameGeometry();
+    else if (QScreen* s = QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    int left = forms::pixelsToTwips(area.x());
+    int top = forms::pixelsToTwips(area.y());
+    int width = forms::pixelsToTwips(area.width());
+    int height = forms::pixelsToTwips(area.height());
+    setLeft(left + (width - Width()) / 2);
+    setTop(top + (height - Height()) / 2);
+}
+
+} // namespace orb
