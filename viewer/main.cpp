@@ -1,0 +1,72 @@
+// orb: the viewer. Until start-up has its own window, main reads the settings, makes the
+// main window and hands it the command line.
+#include <QApplication>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/settings/settings.h"
+#include "viewer/state/viewer_state.h"
+#include "viewer/window/frmorb.h"
+
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool privateDir(const std::string& dir) {
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+// The pictures of a page go through files named by the second of the clock; they live in a
+// directory nobody else can write to, so no one can plant a link under those names.
+std::string privateTempDir() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string base = runtime && *runtime ? runtime : "/tmp";
+    std::string dir = base + "/orb-" + std::to_string(::getuid());
+    ::mkdir(dir.c_str(), 0700);
+    if (privateDir(dir)) return dir;
+    std::string tmpl = base + "/orb-XXXXXX";
+    if (::mkdtemp(tmpl.data())) return tmpl;
+    return base;
+}
+
+std::string commandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("orb");
+
+    orb::ViewerState g;
+    std::string tmp = vb::GetSetting("ORB", "loc", "tmp");
+    g.gTmpDir = withSlash(tmp.empty() ? privateTempDir() : tmp);
+    g.gViewPath = vb::GetSetting("ORB", "loc", "view");
+    g.gHtmPath = vb::GetSetting("ORB", "loc", "htm");
+    g.gPdfPath = vb::GetSetting("ORB", "loc", "pdf");
+    g.gZipPath = vb::GetSetting("ORB", "loc", "zip");
+    g.gAppDir = withSlash(QCoreApplication::applicationDirPath().toStdString());
+
+    int rc = 0;
+    {
+        orb::window::frmorb frm(g);
+        frm.ORBinit(commandLine(argc, argv));
+        rc = QApplication::exec();
+    }
+    return rc;
+}

@@ -1,0 +1,45 @@
+// Loading the open database into the window: the object tree and the keyword list come from
+// the loader's model; the tables go straight into the viewer state.
+#include "platform/forms/services.h"
+#include "viewer/hdb/loader.h"
+#include "viewer/window/frmorb.h"
+
+namespace orb::window {
+
+void frmorb::applyModel(const hdb::DbModel& model) {
+    for (const hdb::TreeNode& n : model.nodes) {
+        if (n.ParentKey.empty())
+            tvwAll.Nodes.Add(n.Key, n.Caption, n.Icon);
+        else
+            tvwAll.Nodes.Add(n.ParentKey, forms::tvwChild, n.Key, n.Caption, n.Icon);
+    }
+    for (const std::string& k : model.keywordItems)
+        lstKeywords.AddItem(k);
+}
+
+bool frmorb::orbDBLoad() {
+    forms::Screen.setMousePointer(forms::vbHourglass);
+    tvwAll.setVisible(false);
+    tvwAll.Nodes.Clear();
+    lstKeywords.Clear();
+
+    hdb::DbModel model;
+    if (!hdb::loadDatabase(g, model)) {
+        forms::Screen.setMousePointer(forms::vbDefault);
+        g.gDBFile.close();
+        g.gDBPath.clear();
+        forms::MsgBox("This is not a valid .HDB file!", forms::vbCritical + forms::vbOKOnly);
+        forms::End();
+        return false;
+    }
+    applyModel(model);
+    txtEditor.setSelFontName(g.gFontName);
+    txtEditor.setSelFontSize(g.gFontSize);
+
+    tvwAll.setVisible(true);
+    g.gTopicText.clear();
+    forms::Screen.setMousePointer(forms::vbDefault);
+    return true;
+}
+
+} // namespace orb::window

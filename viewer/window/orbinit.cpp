@@ -1,0 +1,121 @@
+// Requests to the viewer: the invocation text from the command line or a hand-over, and the
+// two timers that take up hand-overs and deferred layouts.
+#include "platform/forms/clipboard.h"
+#include "platform/forms/services.h"
+#include "viewer/state/handover.h"
+#include "viewer/state/invocation.h"
+#include "viewer/window/frmorb.h"
+
+namespace orb::window {
+
+void frmorb::GetTopic() {
+    topic.GetTopic();
+}
+
+void frmorb::SDText() {
+    page::PageContext ctx{g, picPA, links, topic};
+    page::SDText(ctx);
+}
+
+void frmorb::ORBinit(const std::string& loadDB) {
+    const InitPlan plan = ApplyInvocation(g, loadDB);
+
+    auto topOfPage = [this] {
+        setPageTop(0);
+        vsbVP.setValue(0);
+    };
+    auto clipboardAsTopic = [this] { txtEditor.setText(forms::Clipboard.GetText()); };
+
+    switch (plan.branch) {
+    case InitBranch::ShowAndArrange:
+        Show();
+        SetUI();
+        return;
+    case InitBranch::Usage:
+        Show();
+        tmrTextScan.setEnabled(false);
+        forms::MsgBox(kUsageMessage, forms::vbCritical + forms::vbOKOnly);
+        return;
+    case InitBranch::ShowTopic:
+        GetTopic();
+        g.gLayoutBusy = False;
+        topOfPage();
+        SDText();
+        return;
+    case InitBranch::ShowClipboard:
+        g.gLayoutBusy = False;
+        g.gFontName = std::string(kClipboardFontName);
+        g.gFontSize = kClipboardFontSize;
+        topOfPage();
+        clipboardAsTopic();
+        SDText();
+        return;
+    case InitBranch::Load:
+        break;
+    }
+
+    if (plan.keywordBeforeLoad) {
+        fraSearch.setVisible(true);
+        txtKeyword.setText(plan.keyword);
+    }
+    g.gDBFile.close();
+    if (!g.gDBFile.open(ResolvePathCase(g.gDBPath))) {
+        // Abandoned: no database is open now. A viewer that was never shown is shown, so a
+        // start with a wrong path does not leave an invisible process behind.
+        if (!Visible()) {
+            Show();
+            SetUI();
+        }
+        return;
+    }
+    if (!orbDBLoad()) return; // the program is ending
+    SetMenuStatus(True);
+    SetUI();
+    ShowTopics(1, True);
+    g.gLayoutBusy = True;
+
+    switch (plan.after) {
+    case AfterLoad::Clipboard:
+        Show();
+        clipboardAsTopic();
+        g.gLayoutBusy = False;
+        topOfPage();
+        SDText();
+        break;
+    case AfterLoad::KeywordSearch:
+        sldORB.setValue(ScaleWidth() / 2);
+        tvwAll.setVisible(false);
+        tabORB.setSelectedItem(2);
+        fraSearch.setVisible(true);
+        txtKeyword.setText(plan.keyword);
+        Show();
+        break;
+    case AfterLoad::ShowWindow:
+    case AfterLoad::None:
+        Show();
+        break;
+    case AfterLoad::Topic: {
+        Show();
+        GetTopic();
+        g.gLayoutBusy = False;
+        topOfPage();
+        SDText();
+        ShowTopics(1, False);
+        if (forms::Node* root = tvwAll.Nodes.Item(1)) root->setExpanded(true);
+        // A JID missing from the index has no node to show.
+        if (forms::Node* shown = tvwAll.Nodes.Item(g.gCurrentKey)) shown->EnsureVisible();
+        break;
+    }
+    }
+}
+
+void frmorb::tmrFileScan_Timer() {
+    if (auto text = ScanHandOver(g, handOverDir)) ORBinit(*text);
+}
+
+void frmorb::tmrTextScan_Timer() {
+    if (g.gResizePending) SetUI();
+    if (!g.gLayoutBusy) SDText();
+}
+
+} // namespace orb::window
