@@ -44,8 +44,8 @@ class NoteWatcher : public QObject {
     std::function<void()> deactivated_;
 };
 
-// A label shows a lone CR as nothing; the stored texts end their lines with CR LF or LF,
-// and either must break the line.
+// Qt breaks lines at LF only, so a lone CR would run two lines into one; every line end of
+// a stored text (CR LF, LF or CR) becomes one LF.
 std::string lineBreaksAsLF(const std::string& text) {
     std::string out;
     out.reserve(text.size());

@@ -57,7 +57,8 @@ TEST_F(NoteWindow, ThreeLinesGiveAThreeLineLabelAndTheWindowFollowsTheLabel) {
         const char* name;
         const char* text;
     } cases[] = {{"crlf", "Apples are red\r\nor green\r\nand sometimes yellow"},
-                 {"lf", "Apples are red\nor green\nand sometimes yellow"}};
+                 {"lf", "Apples are red\nor green\nand sometimes yellow"},
+                 {"lone_cr", "Apples are red\ror green\rand sometimes yellow"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         g.gNoteText = c.text;
