@@ -5,10 +5,12 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/treeview.h"
+#include "platform/process/shell.h"
 #include "tests/platform/forms/qt_app.h"
 #include "tests/viewer/hdb/hdb_fixture.h"
 #include "tools/hdbpack/builder.h"
 #include "viewer/hdb/topic.h"
+#include "viewer/page/attach.h"
 #include "viewer/window/navigation.h"
 
 namespace {
@@ -370,6 +372,42 @@ TEST_F(Navigation, counters_that_no_longer_describe_the_selection) {
         EXPECT_EQ(pos.mTreeParentIndex, r.c2);
         EXPECT_EQ(pos.mTreeSiblingPos, r.p2);
     }
+}
+
+// Stepping starts what it lands on, so a program from the database is only started after the
+// reader's Yes in the attached-file branch.
+TEST_F(Navigation, stepping_onto_a_program_asks_before_starting_it) {
+    load(threeClasses());
+    g.gTmpDir = dir.path();
+    std::vector<vb::ShellRequest> started;
+    vb::ScopedShellService shell([&](const vb::ShellRequest& r) {
+        started.push_back(r);
+        return true;
+    });
+    Strings questions;
+    bool yes = false;
+    orb::page::AttachOutcome outcome;
+    ctx.openAttachment = [&](const std::string& icon, const std::string& text) {
+        orb::page::AttachServices services;
+        services.confirm = [&](const std::string& q) {
+            questions.push_back(q);
+            return yes;
+        };
+        outcome = orb::page::OpenAttachedFile(g, icon, text, services);
+    };
+    doubleClick("_t4");
+    press("f");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("Prog"), std::string::npos) << questions[0];
+    EXPECT_TRUE(started.empty());
+    EXPECT_EQ(outcome.file, "");
+    EXPECT_EQ(g.gHistory[g.gHistoryTop].JID, 5);
+
+    yes = true;
+    press("bf");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, outcome.file);
+    EXPECT_EQ(outcome.file.rfind(dir.path() + "orb", 0), 0u) << outcome.file;
 }
 
 TEST_F(Navigation, a_database_without_classes_steps_nowhere) {
