@@ -1,5 +1,6 @@
 #include "tools/hdbtool/tool.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "platform/files/files.h"
@@ -13,6 +14,8 @@ const std::vector<Command>& commands() {
         {"info", "FILE", 1, cmdInfo},         {"tree", "FILE", 1, cmdTree},
         {"keywords", "FILE", 1, cmdKeywords}, {"index", "FILE", 1, cmdIndex},
         {"show", "FILE JID", 2, cmdShow},     {"strip", "", 0, cmdStrip},
+        {"layout", "FILE JID [--width TWIPS]", 2, cmdLayout, 4},
+        {"render", "FILE JID OUT.png [--width TWIPS]", 3, cmdRender, 5},
     };
     return table;
 }
@@ -33,7 +36,8 @@ int run(const std::vector<std::string>& argv, Io& io) {
     if (!argv.empty()) {
         for (const auto& c : commands()) {
             if (argv[0] != c.name) continue;
-            if (argv.size() - 1 != c.argCount) break;
+            const std::size_t n = argv.size() - 1;
+            if (n < c.argCount || n > std::max(c.argCount, c.maxArgs)) break;
             return c.run(Args(argv.begin() + 1, argv.end()), io);
         }
     }

@@ -29,6 +29,7 @@ struct Command {
     const char* synopsis; // arguments as shown in the usage line
     std::size_t argCount;
     int (*run)(const Args&, Io&);
+    std::size_t maxArgs = 0; // more than argCount: the rest are options
 };
 
 const std::vector<Command>& commands();
@@ -61,5 +62,7 @@ int cmdKeywords(const Args&, Io&);
 int cmdIndex(const Args&, Io&);
 int cmdShow(const Args&, Io&);
 int cmdStrip(const Args&, Io&);
+int cmdLayout(const Args&, Io&);
+int cmdRender(const Args&, Io&);
 
 } // namespace hdbtool
