@@ -63,9 +63,11 @@ bool parse(const Args& a, std::size_t positional, PageRequest& r, Io& io) {
     return true;
 }
 
+} // namespace
+
 // The tool has no display of its own: it lays pages out offscreen, with an application
 // object that lives only as long as the command (a test may bring its own).
-std::unique_ptr<QApplication> application() {
+std::unique_ptr<QApplication> offscreenApplication() {
     static int argc = 1;
     static char name[] = "hdbtool";
     static char* argv[] = {name, nullptr};
@@ -73,6 +75,8 @@ std::unique_ptr<QApplication> application() {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     return std::make_unique<QApplication>(argc, argv);
 }
+
+namespace {
 
 class TempDir {
   public:
@@ -114,7 +118,7 @@ int layOut(const PageRequest& r, orb::window::frmorb& frm, Io& io) {
 
 int withWindow(const PageRequest& r, Io& io, int (*after)(const PageRequest&,
                                                           orb::window::frmorb&, Io&)) {
-    const auto app = application();
+    const auto app = offscreenApplication();
     forms::ScopedTestServices quiet; // message boxes are recorded, never shown
     TempDir tmp;
     orb::ViewerState g;

@@ -16,6 +16,8 @@ const std::vector<Command>& commands() {
         {"show", "FILE JID", 2, cmdShow},     {"strip", "", 0, cmdStrip},
         {"layout", "FILE JID [--width TWIPS]", 2, cmdLayout, 4},
         {"render", "FILE JID OUT.png [--width TWIPS]", 3, cmdRender, 5},
+        {"search", "FILE TEXT", 2, cmdSearch},
+        {"topics", "FILE ROW", 2, cmdTopics},
     };
     return table;
 }

@@ -2,12 +2,15 @@
 // hdbtool's commands. Each command is a function over its arguments and three streams, so
 // new commands are one table row in tool.cpp plus their own file.
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "viewer/hdb/loader.h"
 #include "viewer/hdb/topic.h"
 #include "viewer/state/viewer_state.h"
+
+class QApplication;
 
 namespace hdbtool {
 
@@ -53,6 +56,10 @@ struct PlainTextEditor : hdb::TopicEditor {
     void setTextRTF(const std::string& rtf) override;
 };
 
+// An offscreen application object for commands that need the viewer's controls, or null
+// when one exists already.
+std::unique_ptr<QApplication> offscreenApplication();
+
 // Code page 1252 text for the terminal.
 std::string utf8(const std::string& cp1252);
 
@@ -64,5 +71,7 @@ int cmdShow(const Args&, Io&);
 int cmdStrip(const Args&, Io&);
 int cmdLayout(const Args&, Io&);
 int cmdRender(const Args&, Io&);
+int cmdSearch(const Args&, Io&);
+int cmdTopics(const Args&, Io&);
 
 } // namespace hdbtool
