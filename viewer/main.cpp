@@ -1,9 +1,13 @@
 // orb: the viewer. Until start-up has its own window, main reads the settings, makes the
 // main window and hands it the command line.
 #include <QApplication>
+#include <QSocketNotifier>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <string>
@@ -47,6 +51,31 @@ std::string commandLine(int argc, char** argv) {
     return line;
 }
 
+// SIGTERM and SIGINT close the window as the user would, so the viewer ends through its
+// own shutdown; the handler only wakes the event loop.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(signalPipe[1], &c, 1);
+}
+
+void closeOnSignals(QWidget* window) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+        char c;
+        [[maybe_unused]] auto n = ::read(signalPipe[0], &c, 1);
+        window->close();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +94,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     {
         orb::window::frmorb frm(g);
+        closeOnSignals(frm.widget());
         frm.ORBinit(commandLine(argc, argv));
         rc = QApplication::exec();
     }

@@ -1,0 +1,218 @@
+// ORBinit's branches and the hand-over, against the real offscreen window.
+#include <QElapsedTimer>
+
+#include <fstream>
+
+#include "tests/viewer/window/window_fixture.h"
+#include "viewer/state/handover.h"
+
+namespace {
+
+using hdbpack::makeObject;
+using windowtest::WindowTest;
+namespace kind = hdb::kind;
+
+hdbpack::Database sample(const std::string& word) {
+    hdbpack::Database db;
+    db.fontName = "Times New Roman";
+    db.fontSize = 12;
+    db.classes = {"Alpha", "Beta"};
+    db.objects = {
+        makeObject(kind::Topic, "Alpha", "Two", 2, "{\\rtf1 " + word + " two\\par}"),
+        makeObject(kind::Topic, "Alpha", "Three", 3, "{\\rtf1 " + word + " three\\par}"),
+        makeObject(kind::Topic, "Beta", "Seven", 7, "{\\rtf1 " + word + " seven\\par}"),
+    };
+    db.keywords = {{"alpha", 2}, {"seven", 7}};
+    return db;
+}
+
+class ORBinit : public WindowTest {
+  protected:
+    std::string first = write("First.hdb", sample("first"));
+    std::string second = write("Second.hdb", sample("second"));
+};
+
+TEST_F(ORBinit, LoadsTheDatabaseAndShowsTheTopic) {
+    frm.ORBinit("-DB" + first + " -JID2");
+    EXPECT_TRUE(frm.Visible());
+    EXPECT_EQ(g.gDBPath, first);
+    EXPECT_TRUE(g.gDBFile.isOpen()); // found although the request was lower-cased
+    EXPECT_EQ(g.gCurrentKey, "_t2");
+    EXPECT_EQ(pageText(), "first two");
+    EXPECT_EQ(frm.tvwAll.Nodes.Count(), 1 + 2 + 3);
+    EXPECT_EQ(frm.lstKeywords.ListCount(), 2);
+    EXPECT_TRUE(frm.mnuSaveAsRTF.Enabled());
+    EXPECT_TRUE(frm.picVP.Visible());
+    // Classes folded, the root unfolded, and the shown topic's class opened to show it.
+    EXPECT_TRUE(frm.tvwAll.Nodes.Item(1)->Expanded());
+    EXPECT_FALSE(frm.tvwAll.Nodes.Item("_cBeta")->Expanded());
+    EXPECT_TRUE(frm.tvwAll.Nodes.Item("_cAlpha")->Expanded());
+    EXPECT_EQ(frm.Caption(), "orb");
+    EXPECT_TRUE(services.messageBox->calls.empty());
+}
+
+TEST_F(ORBinit, SameDatabaseShowsAnotherTopicWithoutLoadingAgain) {
+    frm.ORBinit("-db" + first + " -jid2");
+    forms::Node* alpha = frm.tvwAll.Nodes.Item("_cAlpha");
+    alpha->setExpanded(true); // a load would fold the classes again
+    frm.vsbVP.setValue(4);
+    frm.ORBinit("-jid3");
+    EXPECT_EQ(pageText(), "first three");
+    EXPECT_EQ(frm.tvwAll.Nodes.Item("_cAlpha"), alpha);
+    EXPECT_TRUE(alpha->Expanded());
+    EXPECT_EQ(frm.vsbVP.Value(), 0);
+    EXPECT_EQ(frm.picPA.box().Top(), 0);
+    // JID 1 on the same database loads it again.
+    frm.ORBinit("-jid1");
+    EXPECT_FALSE(frm.tvwAll.Nodes.Item("_cAlpha")->Expanded());
+}
+
+TEST_F(ORBinit, ClipboardTopicFontDependsOnWhetherTheDatabaseWasLoaded) {
+    clipboard.clipboard->text = "from the clipboard";
+    frm.ORBinit("-db" + first + " -jid2");
+    frm.ORBinit("-jid-1"); // same database: Arial 10
+    EXPECT_EQ(g.gFontName, "Arial");
+    EXPECT_EQ(g.gFontSize, 10);
+    EXPECT_EQ(frm.txtEditor.Text(), "from the clipboard");
+    ASSERT_FALSE(frm.picPA.Ops().empty());
+    EXPECT_EQ(pageText(), "from the clipboard");
+    EXPECT_EQ(frm.picPA.Ops().back().Font.Name, "Arial");
+
+    frm.ORBinit("-db" + second + " -jid-1"); // another one: its header font
+    EXPECT_EQ(g.gDBPath, second);
+    EXPECT_EQ(g.gFontName, "Times New Roman");
+    EXPECT_EQ(g.gFontSize, 12);
+    EXPECT_EQ(pageText(), "from the clipboard");
+    EXPECT_EQ(frm.picPA.Ops().back().Font.Size, 12);
+}
+
+TEST_F(ORBinit, FlagsWithoutADatabaseShowTheUsageMessage) {
+    frm.tmrTextScan.setEnabled(true);
+    frm.ORBinit("-JID5");
+    EXPECT_TRUE(frm.Visible());
+    EXPECT_FALSE(frm.tmrTextScan.Enabled());
+    ASSERT_EQ(services.messageBox->calls.size(), 1u);
+    EXPECT_EQ(services.messageBox->calls[0].prompt,
+              "Invalid combination of command line flags. Usage: <ORB "
+              "-DBc:\\hdb\\example.hdb -JID2>  or something like  <ORB "
+              "-DBc:\\hdb\\example.hdb -Kmykeyword>.");
+    EXPECT_EQ(services.messageBox->calls[0].style, forms::vbCritical + forms::vbOKOnly);
+    EXPECT_FALSE(g.gDBFile.isOpen());
+    EXPECT_EQ(services.end->count, 0);
+}
+
+TEST_F(ORBinit, InvalidFileShowsTheMessageAndEnds) {
+    const std::string bad = dir.path() + "bad.hdb";
+    std::ofstream(bad, std::ios::binary) << std::string(300, '\0'); // every section bound 0
+    frm.ORBinit(bad);
+    ASSERT_EQ(services.messageBox->calls.size(), 1u);
+    EXPECT_EQ(services.messageBox->calls[0].prompt, "This is not a valid .HDB file!");
+    EXPECT_EQ(services.messageBox->calls[0].style, forms::vbCritical);
+    EXPECT_EQ(services.end->count, 1);
+    EXPECT_EQ(g.gDBPath, "");
+    EXPECT_FALSE(g.gDBFile.isOpen());
+    EXPECT_EQ(services.screen->mousePointer(), forms::vbDefault);
+}
+
+TEST_F(ORBinit, BarePathKeepsTheJidShown) {
+    frm.ORBinit("-db" + first + " -jid7");
+    frm.ORBinit("  " + second + "  ");
+    EXPECT_EQ(g.gDBPath, second);
+    EXPECT_EQ(g.gJID, 7);
+    EXPECT_EQ(pageText(), "second seven");
+}
+
+TEST_F(ORBinit, KeywordOpensTheSearchPanelInsteadOfATopic) {
+    frm.ORBinit(""); // running already, so the inner width is the shown window's
+    QApplication::processEvents();
+    frm.ORBinit("-db" + first + " -jid2 -kAlpha");
+    EXPECT_EQ(g.gJID, 0);
+    EXPECT_EQ(frm.txtKeyword.Text(), "alpha");
+    EXPECT_TRUE(frm.fraSearch.Visible());
+    EXPECT_FALSE(frm.tvwAll.Visible());
+    EXPECT_EQ(frm.tabORB.SelectedItem(), 2);
+    EXPECT_EQ(frm.sldORB.Value(), frm.ScaleWidth() / 2);
+    EXPECT_EQ(pageText(), ""); // no topic shown
+}
+
+TEST_F(ORBinit, BlankTextOnlyShowsAndArrangesTheWindow) {
+    frm.ORBinit("   ");
+    EXPECT_TRUE(frm.Visible());
+    EXPECT_TRUE(frm.tabORB.Visible());
+    EXPECT_EQ(g.gDBPath, "");
+    EXPECT_TRUE(services.messageBox->calls.empty());
+}
+
+TEST_F(ORBinit, PathThatCannotBeOpenedIsAbandonedAfterClosingTheFile) {
+    frm.ORBinit("-db" + first + " -jid2");
+    const std::string missing = lower(dir.path() + "gone.hdb");
+    frm.ORBinit("-db" + missing + " -jid3");
+    EXPECT_EQ(g.gDBPath, missing);
+    EXPECT_FALSE(g.gDBFile.isOpen());
+    EXPECT_EQ(frm.tvwAll.Nodes.Count(), 6); // the previous file's tree stays
+    EXPECT_EQ(pageText(), "first two");
+    EXPECT_TRUE(services.messageBox->calls.empty());
+    EXPECT_EQ(services.end->count, 0);
+}
+
+TEST_F(ORBinit, StartWithAPathThatCannotBeOpenedStillShowsTheWindow) {
+    frm.ORBinit("-db" + lower(dir.path() + "gone.hdb") + " -jid3");
+    EXPECT_TRUE(frm.Visible());
+    EXPECT_FALSE(g.gDBFile.isOpen());
+}
+
+class HandOver : public ORBinit {
+  protected:
+    std::string handOverFile() const { return dir.path() + std::string(orb::kHandOverFileName); }
+    void put(const std::string& bytes) const {
+        std::ofstream(handOverFile(), std::ios::binary) << bytes;
+    }
+    // Lets the timers tick until done() or the time is up.
+    template <class Done> bool pumpUntil(Done done, int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (done()) return true;
+        }
+        return done();
+    }
+};
+
+TEST_F(HandOver, TimerPicksUpTheFileAndShowsTheTopic) {
+    frm.ORBinit("-db" + first + " -jid2");
+    frm.tmrFileScan.setEnabled(true);
+    put("-jid7");
+    ASSERT_TRUE(pumpUntil([&] { return pageText() == "first seven"; }, 3000)) << pageText();
+    EXPECT_FALSE(std::filesystem::exists(handOverFile()));
+    EXPECT_EQ(g.gJID, 7);
+    EXPECT_EQ(g.gHandOverLen, 0);
+}
+
+TEST_F(HandOver, EmptyFileStaysAndNothingChanges) {
+    frm.ORBinit("-db" + first + " -jid2");
+    put("");
+    frm.tmrFileScan_Timer();
+    frm.tmrFileScan_Timer();
+    EXPECT_TRUE(std::filesystem::exists(handOverFile()));
+    EXPECT_EQ(pageText(), "first two");
+    EXPECT_EQ(g.gJID, 2);
+}
+
+TEST_F(HandOver, PageTimerArrangesAfterAResizeAndLaysOutOnce) {
+    frm.ORBinit("-db" + first + " -jid2");
+    g.gResizePending = orb::True;
+    g.gLayoutBusy = orb::False;
+    frm.tmrTextScan.setEnabled(true);
+    frm.tmrTextScan_Timer();
+    EXPECT_EQ(g.gResizePending, orb::False);
+    EXPECT_FALSE(frm.tmrTextScan.Enabled());
+    EXPECT_EQ(pageText(), "first two");
+    // Held back: the tick arranges nothing and lays nothing out.
+    frm.txtEditor.setText("changed");
+    g.gLayoutBusy = orb::True;
+    frm.tmrTextScan_Timer();
+    EXPECT_EQ(pageText(), "first two");
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+#pragma once
+// The real main window, offscreen, with recording services and small databases from hdbpack.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/forms/clipboard.h"
+#include "platform/forms/test_services.h"
+#include "tests/platform/forms/qt_app.h"
+#include "tools/hdbpack/builder.h"
+#include "viewer/window/frmorb.h"
+
+namespace windowtest {
+
+class Scratch {
+  public:
+    Scratch() {
+        // Mixed case on purpose: ORBinit lower-cases paths and must still find the file.
+        std::string tmpl = (std::filesystem::temp_directory_path() / "OrbWindowXXXXXX").string();
+        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = tmpl + "/";
+    }
+    ~Scratch() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+struct AppFirst {
+    AppFirst() { ensureApp(); }
+};
+
+class WindowTest : public testing::Test, AppFirst {
+  protected:
+    WindowTest() {
+        g.gTmpDir = dir.path();
+        frm.tmrFileScan.setEnabled(false); // ticks only where a test pumps them
+        frm.handOverDir = dir.path();
+    }
+
+    // Writes a database under dir and returns the path as a request names it (lower case).
+    std::string write(const std::string& name, const hdbpack::Database& db) {
+        const std::string file = dir.path() + name;
+        EXPECT_TRUE(hdbpack::build(db).write(file));
+        return lower(file);
+    }
+    static std::string lower(std::string s) {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        return s;
+    }
+    // Everything drawn on the page, in drawing order, without the blanks that fill the last
+    // chunk past the text's end.
+    std::string pageText() const {
+        std::string s;
+        for (const auto& op : frm.picPA.Ops())
+            if (op.Op == orb::page::PageOp::Kind::Text) s += op.Text;
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        return s;
+    }
+
+    forms::ScopedTestServices services;
+    forms::ScopedTestClipboard clipboard;
+    Scratch dir;
+    orb::ViewerState g;
+    orb::window::frmorb frm{g};
+};
+
+} // namespace windowtest
