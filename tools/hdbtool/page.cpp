@@ -116,8 +116,8 @@ int layOut(const PageRequest& r, orb::window::frmorb& frm, Io& io) {
     return kOk;
 }
 
-int withWindow(const PageRequest& r, Io& io, int (*after)(const PageRequest&,
-                                                          orb::window::frmorb&, Io&)) {
+int withWindow(const PageRequest& r, Io& io,
+               int (*after)(const PageRequest&, orb::window::frmorb&, Io&)) {
     const auto app = offscreenApplication();
     forms::ScopedTestServices quiet; // message boxes are recorded, never shown
     TempDir tmp;

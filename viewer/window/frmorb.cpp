@@ -81,10 +81,9 @@ void frmorb::makeControls() {
     fraSearch.Move(2160, 780, 5535, 5235);
     fraSearch.setBorderStyle(0);
     fraSearch.setVisible(false);
-    for (forms::Control* c :
-         std::initializer_list<forms::Control*>{&lblTypeSearchW, &txtKeyword, &lstKeywords,
-                                                &lblSelTopic, &lstTopicTitles, &butShowTopics,
-                                                &butViewTopic}) {
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &lblTypeSearchW, &txtKeyword, &lstKeywords, &lblSelTopic, &lstTopicTitles,
+             &butShowTopics, &butViewTopic}) {
         c->setFontName("MS Sans Serif");
         c->setFontSize(8.25);
     }
@@ -154,7 +153,9 @@ void frmorb::wireEvents() {
     tmrFileScan.Tick = [this] { tmrFileScan_Timer(); };
     tmrTextScan.Tick = [this] { tmrTextScan_Timer(); };
     tvwAll.DblClick = [this] { call(cmd.tvwAll_DblClick); };
-    tvwAll.MouseDown = [this](int b, int s, int x, int y) { call(cmd.tvwAll_MouseDown, b, s, x, y); };
+    tvwAll.MouseDown = [this](int b, int s, int x, int y) {
+        call(cmd.tvwAll_MouseDown, b, s, x, y);
+    };
     txtKeyword.Change = [this] { call(cmd.txtKeyword_Change); };
     lstKeywords.Click = [this] { call(cmd.lstKeywords_Click); };
     lstKeywords.DblClick = [this] { call(cmd.lstKeywords_DblClick); };
@@ -267,9 +268,8 @@ void frmorb::SetMenuStatus(std::int32_t flgStatus) {
     for (forms::MenuItem* m : {&mnuSaveAsRTF, &mnuSaveAsText, &mnuPrintTopic, &mnuOpenObject,
                                &mnuFind, &mnuCollapseClasses, &mnuExpandClasses})
         m->setEnabled(b);
-    for (SoftButton* bt :
-         {butSave.get(), butSearch.get(), butBackward.get(), butForward.get(), butPrint.get(),
-          butPrevious.get()})
+    for (SoftButton* bt : {butSave.get(), butSearch.get(), butBackward.get(), butForward.get(),
+                           butPrint.get(), butPrevious.get()})
         bt->setEnabled(b);
     for (forms::Control* c : std::initializer_list<forms::Control*>{&sldORB, &tvwAll, &picVP}) {
         c->setVisible(b);

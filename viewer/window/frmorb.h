@@ -113,8 +113,8 @@ class frmorb : public forms::Form {
     std::vector<std::unique_ptr<forms::Image>> imgJP;
 
     forms::Menu mnuFile;
-    forms::MenuItem mnuFileOpen, mnusepa, mnuSaveAsRTF, mnuSaveAsText, sepb, mnuPrintTopic,
-        mnusepc, fileExit;
+    forms::MenuItem mnuFileOpen, mnusepa, mnuSaveAsRTF, mnuSaveAsText, sepb, mnuPrintTopic, mnusepc,
+        fileExit;
     forms::Menu mnuObjectTree;
     forms::MenuItem mnuOpenObject, sepf, mnuFind, sepe, mnuCollapseClasses, mnuExpandClasses;
     forms::Menu mnuHelp;

@@ -262,9 +262,15 @@ bool PageLinks::Load(page::LinkArray a, std::int32_t index) {
         l->setVisible(false);
         styleLabel(*l, a == LinkArray::lblJT ? page::kJumpLabelColour : page::kNoteLabelColour);
         if (a == LinkArray::lblJT)
-            l->Click = [this, i] { frmorb::Commands& c = f_.cmd; if (c.lblJT_Click) c.lblJT_Click(i); };
+            l->Click = [this, i] {
+                frmorb::Commands& c = f_.cmd;
+                if (c.lblJT_Click) c.lblJT_Click(i);
+            };
         else
-            l->Click = [this, i] { frmorb::Commands& c = f_.cmd; if (c.lblJN_Click) c.lblJN_Click(i); };
+            l->Click = [this, i] {
+                frmorb::Commands& c = f_.cmd;
+                if (c.lblJN_Click) c.lblJN_Click(i);
+            };
         arr[static_cast<std::size_t>(index)] = std::move(l);
         break;
     }
@@ -305,7 +311,8 @@ void PageLinks::Unload(page::LinkArray a, std::int32_t index) {
     if (index < 1) return;
     using page::LinkArray;
     auto drop = [index](auto& arr) {
-        if (static_cast<std::size_t>(index) < arr.size()) arr[static_cast<std::size_t>(index)].reset();
+        if (static_cast<std::size_t>(index) < arr.size())
+            arr[static_cast<std::size_t>(index)].reset();
     };
     switch (a) {
     case LinkArray::lblJT:

@@ -57,10 +57,9 @@ TEST_F(WindowTest, ControlsStartAtTheirDesignedPlacesAndState) {
     EXPECT_EQ(frm.tbrORB.Height(), 585);
     EXPECT_EQ(frm.stbORB.Height(), 285);
 
-    for (const forms::Control* hidden :
-         std::initializer_list<const forms::Control*>{&frm.sldORB, &frm.fraSearch, &frm.picVP,
-                                                      &frm.vsbVP, &frm.txtEditor,
-                                                      &frm.butShowTopics, &frm.butViewTopic})
+    for (const forms::Control* hidden : std::initializer_list<const forms::Control*>{
+             &frm.sldORB, &frm.fraSearch, &frm.picVP, &frm.vsbVP, &frm.txtEditor,
+             &frm.butShowTopics, &frm.butViewTopic})
         EXPECT_FALSE(hidden->Visible());
     EXPECT_TRUE(frm.tvwAll.Visible());
     EXPECT_EQ(frm.tabORB.SelectedItem(), 1);

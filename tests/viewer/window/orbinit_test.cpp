@@ -216,3 +216,57 @@ TEST_F(HandOver, PageTimerArrangesAfterAResizeAndLaysOutOnce) {
 }
 
 } // namespace
+
+namespace {
+
+class Page : public WindowTest {
+  protected:
+    std::string open(const std::string& rtf) {
+        hdbpack::Database db;
+        db.classes = {"Alpha"};
+        db.objects = {makeObject(kind::Topic, "Alpha", "Page", 2, rtf)};
+        return write("Page.hdb", db);
+    }
+};
+
+TEST_F(Page, LinkLabelsAreRealControlsOnThePageAndReportTheirIndex) {
+    frm.ORBinit("-db" + open("{\\rtf1 See <jt=R&D notes,7> and <jn=this,9> now.\\par}") + " -jid2");
+    ASSERT_EQ(frm.lblJT.size(), 2u);
+    ASSERT_EQ(frm.lblJN.size(), 2u);
+    forms::Label& jt = *frm.lblJT[1];
+    EXPECT_FALSE(frm.lblJT[0]->Visible()); // the template
+    EXPECT_TRUE(jt.Visible());
+    EXPECT_EQ(jt.Caption(), "R&D notes");
+    EXPECT_EQ(static_cast<QLabel*>(jt.widget())->text(), "R&D notes"); // "&" as is
+    EXPECT_EQ(jt.Tag(), "7");
+    EXPECT_EQ(jt.ForeColor(), 0xC00000u);
+    EXPECT_EQ(frm.lblJN[1]->ForeColor(), 0x00C000u);
+    EXPECT_EQ(frm.lblJN[1]->Caption(), "this ");
+    EXPECT_TRUE(jt.FontUnderline());
+    EXPECT_EQ(jt.MousePointer(), 14);
+    EXPECT_EQ(jt.Parent(), &frm.picPA.box());
+    EXPECT_GT(jt.Left(), 0);
+    std::vector<int> clicked;
+    frm.cmd.lblJN_Click = [&](int index) { clicked.push_back(index); };
+    if (frm.lblJN[1]->Click) frm.lblJN[1]->Click();
+    EXPECT_EQ(clicked, (std::vector<int>{1}));
+    // The next layout unloads them.
+    frm.ORBinit("-jid2");
+    EXPECT_EQ(frm.links.Count(orb::page::LinkArray::lblJT), 2);
+}
+
+TEST_F(Page, TopicThatFailsTwiceReloadsOnceAndReportsOnce) {
+    frm.ORBinit("-db" + open("{\\rtf1 fine <b never closed\\par}") + " -jid2");
+    ASSERT_EQ(services.messageBox->calls.size(), 1u);
+    EXPECT_EQ(services.messageBox->calls[0].prompt.rfind(
+                  "This Topic contains severe errors and cannot be displayed correctly.", 0),
+              0u);
+    EXPECT_EQ(services.messageBox->calls[0].style, forms::vbCritical);
+    EXPECT_EQ(services.end->count, 0);
+    EXPECT_TRUE(g.gDBFile.isOpen());
+    EXPECT_EQ(frm.tvwAll.Nodes.Count(), 3); // loaded again by the retry, still whole
+    EXPECT_EQ(pageText(), "fine");
+    EXPECT_TRUE(frm.tmrFileScan.Enabled());
+}
+
+} // namespace
