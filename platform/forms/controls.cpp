@@ -184,108 +184,68 @@ void PictureBox::place() {
     client_->setGeometry(b, b, std::max(0, s.width() - 2 * b), std::max(0, s.height() - 2 * b));
 }
 
-// ---- VScrollBar
+// ---- RangeControl: VScrollBar and Slider
 
-VScrollBar::VScrollBar(Control* parent) : Control(new Hooked<QScrollBar>(Qt::Vertical), parent) {
+RangeControl::RangeControl(QAbstractSlider* w, Control* parent) : Control(w, parent) {
+    QObject::connect(w, &QAbstractSlider::valueChanged, [this](int) {
+        if (Change) Change();
+    });
+    QObject::connect(w, &QAbstractSlider::sliderMoved, [this](int) {
+        if (Scroll) Scroll();
+    });
+}
+
+int RangeControl::Min() const {
+    return range()->minimum();
+}
+int RangeControl::Max() const {
+    return range()->maximum();
+}
+int RangeControl::Value() const {
+    return range()->value();
+}
+int RangeControl::SmallChange() const {
+    return range()->singleStep();
+}
+int RangeControl::LargeChange() const {
+    return range()->pageStep();
+}
+void RangeControl::setMin(int v) {
+    range()->setMinimum(v);
+}
+void RangeControl::setMax(int v) {
+    range()->setMaximum(v);
+}
+void RangeControl::setValue(int v) {
+    // Without tracking, setValue still emits valueChanged: code changes raise Change.
+    range()->setValue(v);
+}
+bool RangeControl::setSmallChange(int v) {
+    if (v < 1) return false;
+    range()->setSingleStep(v);
+    return true;
+}
+bool RangeControl::setLargeChange(int v) {
+    if (v < 1) return false;
+    range()->setPageStep(v);
+    return true;
+}
+
+VScrollBar::VScrollBar(Control* parent)
+    : RangeControl(new Hooked<QScrollBar>(Qt::Vertical), parent) {
     auto* b = static_cast<Hooked<QScrollBar>*>(widget());
     hookEvents(b, false);
-    // Dragging raises Scroll; Change comes once the thumb is let go, as on the original.
     b->setTracking(false);
     b->setRange(0, 32767);
     b->setSingleStep(1);
     b->setPageStep(1);
-    QObject::connect(b, &QScrollBar::valueChanged, [this](int) {
-        if (Change) Change();
-    });
-    QObject::connect(b, &QScrollBar::sliderMoved, [this](int) {
-        if (Scroll) Scroll();
-    });
 }
 
-int VScrollBar::Min() const {
-    return bar()->minimum();
-}
-int VScrollBar::Max() const {
-    return bar()->maximum();
-}
-int VScrollBar::Value() const {
-    return bar()->value();
-}
-int VScrollBar::SmallChange() const {
-    return bar()->singleStep();
-}
-int VScrollBar::LargeChange() const {
-    return bar()->pageStep();
-}
-void VScrollBar::setMin(int v) {
-    bar()->setMinimum(v);
-}
-void VScrollBar::setMax(int v) {
-    bar()->setMaximum(v);
-}
-void VScrollBar::setValue(int v) {
-    // Without tracking, setValue still emits valueChanged: code changes raise Change.
-    bar()->setValue(v);
-}
-bool VScrollBar::setSmallChange(int v) {
-    if (v < 1) return false;
-    bar()->setSingleStep(v);
-    return true;
-}
-bool VScrollBar::setLargeChange(int v) {
-    if (v < 1) return false;
-    bar()->setPageStep(v);
-    return true;
-}
-
-// ---- Slider
-
-Slider::Slider(Control* parent) : Control(new Hooked<QSlider>(Qt::Horizontal), parent) {
+Slider::Slider(Control* parent) : RangeControl(new Hooked<QSlider>(Qt::Horizontal), parent) {
     auto* sl = static_cast<Hooked<QSlider>*>(widget());
     hookEvents(sl, false);
     sl->setTracking(false);
     sl->setRange(0, 10);
-    QObject::connect(sl, &QSlider::valueChanged, [this](int) {
-        if (Change) Change();
-    });
-    QObject::connect(sl, &QSlider::sliderMoved, [this](int) {
-        if (Scroll) Scroll();
-    });
-}
-
-int Slider::Min() const {
-    return slider()->minimum();
-}
-int Slider::Max() const {
-    return slider()->maximum();
-}
-int Slider::Value() const {
-    return slider()->value();
-}
-int Slider::SmallChange() const {
-    return slider()->singleStep();
-}
-int Slider::LargeChange() const {
-    return slider()->pageStep();
-}
-void Slider::setMin(int v) {
-    slider()->setMinimum(v);
-}
-void Slider::setMax(int v) {
-    slider()->setMaximum(v);
-}
-void Slider::setValue(int v) {
-    slider()->setValue(v);
-}
-bool Slider::setSmallChange(int v) {
-    if (v < 1) return false;
-    slider()->setSingleStep(v);
-    return true;
-}
-bool Slider::setLargeChange(int v) {
-    if (v < 1) return false;
-    slider()->setPageStep(v);
-    return true;
 }
 
 // ---- TextBox

@@ -94,33 +94,9 @@ class PictureBox : public Control {
     int borderStyle_ = 1;
 };
 
-class VScrollBar : public Control {
+// What the scroll bar and the slider share: a value in a range with two step sizes.
+class RangeControl : public Control {
   public:
-    explicit VScrollBar(Control* parent);
-    int Min() const;
-    int Max() const;
-    int Value() const;
-    int SmallChange() const;
-    int LargeChange() const;
-    // A Max below Value moves Value, which raises Change.
-    void setMin(int v);
-    void setMax(int v);
-    void setValue(int v);
-    // Steps below 1 are invalid values: refused, the old step stays.
-    bool setSmallChange(int v);
-    bool setLargeChange(int v);
-    // Change: the value changed, from code or when the user let go of the thumb.
-    // Scroll: the thumb is being dragged.
-    std::function<void()> Change, Scroll;
-
-  private:
-    QScrollBar* bar() const { return static_cast<QScrollBar*>(widget()); }
-};
-
-// A horizontal slider (the splitter of the main window), with the scroll bar's rules.
-class Slider : public Control {
-  public:
-    explicit Slider(Control* parent);
     int Min() const;
     int Max() const;
     int Value() const;
@@ -129,13 +105,31 @@ class Slider : public Control {
     // A Max below Value moves Value to Max, which raises Change inside this call.
     void setMin(int v);
     void setMax(int v);
+    // Raises Change when the value changes, from code as from the user.
     void setValue(int v);
+    // Steps below 1 are invalid values: refused, the old step stays.
     bool setSmallChange(int v);
     bool setLargeChange(int v);
+    // Change: the value changed, from code or when the user let go of the thumb.
+    // Scroll: the thumb is being dragged.
     std::function<void()> Change, Scroll;
 
+  protected:
+    RangeControl(QAbstractSlider* widget, Control* parent);
+
   private:
-    QSlider* slider() const { return static_cast<QSlider*>(widget()); }
+    QAbstractSlider* range() const { return static_cast<QAbstractSlider*>(widget()); }
+};
+
+class VScrollBar : public RangeControl {
+  public:
+    explicit VScrollBar(Control* parent);
+};
+
+// A horizontal slider (the splitter of the main window).
+class Slider : public RangeControl {
+  public:
+    explicit Slider(Control* parent);
 };
 
 // A one-line text box. Setting Text from code raises Change when the text changes, as typing
