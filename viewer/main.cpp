@@ -83,12 +83,14 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("orb");
 
     orb::ViewerState g;
+    // Read once per process; a change to the store counts from the next start. Without a tmp
+    // setting the files go to a private directory, never into the root directory.
     std::string tmp = vb::GetSetting("ORB", "loc", "tmp");
     g.gTmpDir = withSlash(tmp.empty() ? privateTempDir() : tmp);
     g.gViewPath = vb::GetSetting("ORB", "loc", "view");
     g.gHtmPath = vb::GetSetting("ORB", "loc", "htm");
-    g.gPdfPath = vb::GetSetting("ORB", "loc", "pdf");
     g.gZipPath = vb::GetSetting("ORB", "loc", "zip");
+    g.gPdfPath = vb::GetSetting("ORB", "loc", "pdf");
     g.gAppDir = withSlash(QCoreApplication::applicationDirPath().toStdString());
 
     int rc = 0;

@@ -6,6 +6,7 @@
 #include "platform/forms/services.h"
 #include "platform/text/vbstring.h"
 #include "viewer/window/pictures.h"
+#include "viewer/window/tree_commands.h"
 
 namespace orb::window {
 
@@ -30,6 +31,7 @@ frmorb::frmorb(ViewerState& state)
       www(&mnuHelp, std::string("Visit ") + kWebSite), links(*this), topic(*this) {
     makeControls();
     wireEvents();
+    attachTreeCommands(*this);
 }
 
 frmorb::~frmorb() {

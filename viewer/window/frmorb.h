@@ -21,7 +21,10 @@
 #include "platform/forms/tabstrip.h"
 #include "platform/forms/treeview.h"
 #include "viewer/hdb/loader.h"
+#include "viewer/page/attach.h"
 #include "viewer/state/viewer_state.h"
+#include "viewer/window/frmnote.h"
+#include "viewer/window/navigation.h"
 #include "viewer/window/page_binding.h"
 #include "viewer/window/softbutton.h"
 
@@ -124,7 +127,16 @@ class frmorb : public forms::Form {
     PageLinks links;
     EditorTopic topic;
 
+    // ---- the tree commands and the links (tree_commands.cpp, links.cpp)
+    // Where Backward and Forward step from.
+    TreePosition treePosition;
+    // The clock and the question asked before an attached program starts.
+    page::AttachServices attachServices;
+    // The note window, made on first use.
+    frmNote& Note();
+
   private:
+    std::unique_ptr<frmNote> note_;
     void makeControls();
     void wireEvents();
     void fileExit_Click();
