@@ -6,6 +6,7 @@
 #include "platform/forms/services.h"
 #include "platform/text/vbstring.h"
 #include "viewer/window/pictures.h"
+#include "viewer/window/search.h"
 #include "viewer/window/tree_commands.h"
 
 namespace orb::window {
@@ -32,6 +33,7 @@ frmorb::frmorb(ViewerState& state)
     makeControls();
     wireEvents();
     attachTreeCommands(*this);
+    attachSearchCommands(*this);
 }
 
 frmorb::~frmorb() {
@@ -161,7 +163,7 @@ void frmorb::wireEvents() {
     txtKeyword.Change = [this] { call(cmd.txtKeyword_Change); };
     lstKeywords.Click = [this] { call(cmd.lstKeywords_Click); };
     lstKeywords.DblClick = [this] { call(cmd.lstKeywords_DblClick); };
-    lstTopicTitles.DblClick = [this] { call(cmd.lstTopicTitles_DblClick); };
+    lstTopicTitles.Click = [this] { call(cmd.lstTopicTitles_Click); };
     butShowTopics.Click = [this] { call(cmd.butShowTopics_Click); };
     butViewTopic.Click = [this] { call(cmd.butViewTopic_Click); };
     butOpen->Click = [this] { call(cmd.butOpen_Click); };
@@ -205,7 +207,9 @@ void frmorb::SetUI() {
         picVP.setTop(830);
         picVP.setLeft(tabORB.Width() + 120);
         picVP.setWidth(W - (tabORB.Width() + 500));
-        const bool wide = picVP.Width() > 1500; // narrower, the page would be unreadable
+        // Tested on the computed width: at the far right it is negative, which the viewport
+        // refuses, keeping its old width.
+        const bool wide = W - (tabORB.Width() + 500) > 1500; // narrower, unreadable
         picVP.setVisible(wide);
         vsbVP.setVisible(wide);
     }

@@ -72,7 +72,7 @@ class frmorb : public forms::Form {
         std::function<void()> tvwAll_DblClick;
         std::function<void(int button, int shift, int x, int y)> tvwAll_MouseDown;
         std::function<void()> txtKeyword_Change, lstKeywords_Click, lstKeywords_DblClick;
-        std::function<void()> lstTopicTitles_DblClick, butShowTopics_Click, butViewTopic_Click;
+        std::function<void()> lstTopicTitles_Click, butShowTopics_Click, butViewTopic_Click;
         std::function<void()> butOpen_Click, butSave_Click, butPrint_Click, butSearch_Click;
         std::function<void()> butBackward_Click, butPrevious_Click, butForward_Click;
         std::function<void()> mnuFileOpen_Click, mnuSaveAsRTF_Click, mnuSaveAsText_Click;

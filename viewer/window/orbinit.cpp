@@ -87,7 +87,13 @@ void frmorb::ORBinit(const std::string& loadDB) {
         tvwAll.setVisible(false);
         tabORB.setSelectedItem(2);
         fraSearch.setVisible(true);
-        txtKeyword.setText(plan.keyword);
+        // The load emptied the keyword list; a box that holds the keyword already (typed
+        // before, or put there ahead of loading the same file again) raises no change, so
+        // the search runs here instead.
+        if (txtKeyword.Text() == plan.keyword)
+            call(cmd.txtKeyword_Change);
+        else
+            txtKeyword.setText(plan.keyword);
         Show();
         break;
     case AfterLoad::ShowWindow:
