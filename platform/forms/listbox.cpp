@@ -3,16 +3,41 @@
 #include "platform/text/qtext.h"
 
 namespace forms {
+namespace {
+
+// Sees a mouse press before the list acts on it.
+class PressWatch : public QObject {
+  public:
+    PressWatch(std::function<void()> onPress, QObject* parent)
+        : QObject(parent), onPress_(std::move(onPress)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) onPress_();
+        return false;
+    }
+
+  private:
+    std::function<void()> onPress_;
+};
+
+} // namespace
 
 ListBox::ListBox(Control* parent) : Control(new Hooked<QListWidget>(), parent) {
     auto* l = static_cast<Hooked<QListWidget>*>(widget());
     hookEvents(l, false);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setUniformItemSizes(true);
+    // Long (padded) items are cut at the right edge; the list scrolls only up and down.
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QObject::connect(l, &QListWidget::currentRowChanged, [this](int row) {
         if (fromCode_ || row == listIndex_) return;
         listIndex_ = row;
         if (Click) Click();
+    });
+    // A click on the item that is selected already is a click as well; one that selects
+    // another item raised Click when the selection moved.
+    l->viewport()->installEventFilter(new PressWatch([this] { rowAtPress_ = listIndex_; }, l));
+    QObject::connect(l, &QListWidget::clicked, [this](const QModelIndex& index) {
+        if (index.row() == rowAtPress_ && index.row() == listIndex_ && Click) Click();
     });
 }
 

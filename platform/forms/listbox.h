@@ -55,6 +55,7 @@ class ListBox : public Control {
     bool sorted_ = false;
     int newIndex_ = -1;
     int listIndex_ = -1;
+    int rowAtPress_ = -1; // the selection when the last mouse press began
     bool fromCode_ = false;
 };
 

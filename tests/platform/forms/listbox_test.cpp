@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QMouseEvent>
+
 namespace {
 
 class List : public testing::Test {
@@ -69,6 +71,50 @@ TEST_F(List, SelectionFollowsInsertsAndRemovals) {
     lst.Clear();
     EXPECT_EQ(lst.ListCount(), 0);
     EXPECT_EQ(lst.NewIndex(), -1);
+}
+
+// The events a list raises for mouse clicks on its rows, in order: C for Click, D for DblClick.
+TEST_F(List, MouseClicksRaiseClickAlsoOnTheSelectedItem) {
+    for (const char* s : {"one", "two", "three"})
+        lst.AddItem(s);
+    lst.Move(0, 0, 2000, 2000);
+    form.Show();
+    QApplication::processEvents();
+    std::string events;
+    lst.Click = [&] { events += "C" + std::to_string(lst.ListIndex()); };
+    lst.DblClick = [&] { events += "D" + std::to_string(lst.ListIndex()); };
+
+    auto* w = static_cast<QListWidget*>(lst.widget());
+    auto send = [&](int row, QEvent::Type t, Qt::MouseButton b = Qt::LeftButton) {
+        const QPointF at = w->visualItemRect(w->item(row)).center();
+        const bool down = t != QEvent::MouseButtonRelease;
+        QMouseEvent e(t, at, w->viewport()->mapToGlobal(at), b, down ? b : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(w->viewport(), &e);
+    };
+    auto click = [&](int row, Qt::MouseButton b = Qt::LeftButton) {
+        send(row, QEvent::MouseButtonPress, b);
+        send(row, QEvent::MouseButtonRelease, b);
+    };
+    auto twice = [&](int row) {
+        click(row);
+        send(row, QEvent::MouseButtonDblClick);
+        send(row, QEvent::MouseButtonRelease);
+    };
+
+    click(1); // selects: one Click, not a second one on the release
+    EXPECT_EQ(events, "C1");
+    click(1); // the selected item again
+    EXPECT_EQ(events, "C1C1");
+    twice(2);
+    EXPECT_EQ(events, "C1C1C2D2");
+    twice(2);
+    EXPECT_EQ(events, "C1C1C2D2C2D2");
+    click(2, Qt::RightButton);
+    EXPECT_EQ(events, "C1C1C2D2C2D2");
+    lst.setListIndex(0); // from code: a change raises Click, the same index does not
+    lst.setListIndex(0);
+    EXPECT_EQ(events, "C1C1C2D2C2D2C0");
 }
 
 } // namespace

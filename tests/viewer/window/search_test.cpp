@@ -164,6 +164,13 @@ TEST_F(SearchPanel, ClickOnATitleShowsItsTopicOnTheNextTickAndIsNotAnOpening) {
         EXPECT_EQ(g.gHistory[i].JID, history[i].JID) << "slot " << i;
     EXPECT_EQ(frm.tvwAll.SelectedItem(), selected);
     EXPECT_EQ(frm.stbORB.SimpleText(), "\\Fruit\\Apple pie");
+
+    // Back from another page with a click on the title that is still selected.
+    frm.ORBinit("-jid3");
+    ASSERT_EQ(pageText(), "apple text");
+    click(frm.lstTopicTitles, 0);
+    frm.tmrTextScan_Timer();
+    EXPECT_EQ(pageText(), "bread text");
 }
 
 TEST_F(SearchPanel, ViewTopicWithTheSliderAtTheFarRightBringsThePageBack) {
