@@ -26,10 +26,17 @@ ListBox::ListBox(Control* parent) : Control(new Hooked<QListWidget>(), parent) {
     hookEvents(l, false);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     l->setUniformItemSizes(true);
-    // Long (padded) items are cut at the right edge; the list scrolls only up and down.
+    // Long (padded) items are cut at the right edge, without an ellipsis; the list scrolls
+    // only up and down.
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QObject::connect(l, &QListWidget::currentRowChanged, [this](int row) {
-        if (fromCode_ || row == listIndex_) return;
+    l->setTextElideMode(Qt::ElideNone);
+    // The selection, not the current row: keyboard focus makes the first item current
+    // without selecting it, and that is no choice of the user's.
+    QObject::connect(l, &QListWidget::itemSelectionChanged, [this, l] {
+        if (fromCode_) return;
+        const QList<QListWidgetItem*> selected = l->selectedItems();
+        const int row = selected.isEmpty() ? -1 : l->row(selected.front());
+        if (row == listIndex_) return;
         listIndex_ = row;
         if (Click) Click();
     });

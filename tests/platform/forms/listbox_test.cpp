@@ -102,6 +102,16 @@ TEST_F(List, MouseClicksRaiseClickAlsoOnTheSelectedItem) {
         send(row, QEvent::MouseButtonRelease);
     };
 
+    // Keyboard focus on a list without a selection makes an item current, not chosen.
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &focus);
+    ASSERT_NE(w->currentRow(), -1);
+    EXPECT_EQ(lst.ListIndex(), -1);
+    EXPECT_EQ(events, "");
+    click(0);
+    EXPECT_EQ(events, "C0");
+    events.clear();
+
     click(1); // selects: one Click, not a second one on the release
     EXPECT_EQ(events, "C1");
     click(1); // the selected item again
@@ -112,9 +122,11 @@ TEST_F(List, MouseClicksRaiseClickAlsoOnTheSelectedItem) {
     EXPECT_EQ(events, "C1C1C2D2C2D2");
     click(2, Qt::RightButton);
     EXPECT_EQ(events, "C1C1C2D2C2D2");
+    lst.setListIndex(-1);
+    events.clear();
     lst.setListIndex(0); // from code: a change raises Click, the same index does not
     lst.setListIndex(0);
-    EXPECT_EQ(events, "C1C1C2D2C2D2C0");
+    EXPECT_EQ(events, "C0");
 }
 
 } // namespace
