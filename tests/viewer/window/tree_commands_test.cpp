@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,11 @@ hdbpack::Database tour() {
         makeObject(kind::Topic, "Beta", "Eight", 8, "{\\rtf1 eighth page\\par}"),
     };
     return db;
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // A left click as the user gives it: press and release inside the widget.
@@ -173,6 +179,7 @@ TEST_F(TreeCommands, QuickViewButtons) {
     // request named it in lower case.
     click(frm.butQV[2]->widget());
     EXPECT_THAT(tempFiles(), ElementsAre("orb42.pdf"));
+    EXPECT_EQ(slurp(dir.path() + "orb42.pdf"), "%PDF-1.4 tiny");
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].program, "/opt/pdf-reader");
     EXPECT_THAT(started[0].arguments, ElementsAre(dir.path() + "orb42.pdf"));
