@@ -19,10 +19,12 @@ void GetTopic(orb::ViewerState& g, TopicEditor& editor) {
         g.gIndexEntry = decodeIndexEntry(rec);
         if (!g.gDBFile.read(g.gIndexEntry.TopicRecNo, rec)) return;
         g.gTopic = decodeTopic(rec);
-        // ReadBytes checks the range against the file before it allocates, so a bogus
-        // length or start costs nothing.
-        auto text = vb::ReadBytes(g.gDBPath, (std::int64_t(g.gIndexEntry.TextFirstRec) - 1) * 128,
-                                  g.gIndexEntry.TextLength);
+        // A second handle on the file gDBFile has open: gDBPath holds the request's lower-cased
+        // spelling, which a case-sensitive file system may not know. ReadBytes checks the
+        // range against the file before it allocates, so a bogus length or start costs nothing.
+        auto text =
+            vb::ReadBytes(g.gDBFile.path(), (std::int64_t(g.gIndexEntry.TextFirstRec) - 1) * 128,
+                          g.gIndexEntry.TextLength);
         if (!text) return;
         g.gTopicText = std::move(*text);
     }

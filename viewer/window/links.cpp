@@ -68,14 +68,9 @@ void redrawFromPicture(frmorb& f, const std::string& tag) {
     f.SDText();
 }
 
-// The attached-file buttons read the object themselves; stored texts are read by path, in
-// the spelling the open handle found (the request named it in lower case).
+// The attached-file buttons read the object themselves.
 template <class Click> void attachedFile(frmorb& f, const std::string& tag, Click click) {
-    ViewerState& g = f.g;
-    const std::string named = g.gDBPath;
-    if (g.gDBFile.isOpen()) g.gDBPath = g.gDBFile.path();
-    click(g, f.topic, tag, f.attachServices);
-    g.gDBPath = named;
+    click(f.g, f.topic, tag, f.attachServices);
 }
 
 template <class T, class Work>

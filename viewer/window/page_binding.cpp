@@ -384,13 +384,7 @@ std::int32_t EditorTopic::GetLineFromChar(std::int64_t pos) const {
 }
 
 void EditorTopic::GetTopic() {
-    // Stored texts are read by path. The request named the file in lower case; the open
-    // handle knows the spelling it was found under on a case-sensitive file system.
-    ViewerState& g = f_.g;
-    const std::string named = g.gDBPath;
-    if (g.gDBFile.isOpen()) g.gDBPath = g.gDBFile.path();
-    hdb::GetTopic(g, *this);
-    g.gDBPath = named;
+    hdb::GetTopic(f_.g, *this);
 }
 
 void EditorTopic::orbDBLoad() {
