@@ -241,9 +241,11 @@ void TreeView::setImageList(const ImageList* images) {
 }
 
 void TreeView::setVisible(bool visible) {
-    // A hidden tree skips repainting while thousands of nodes arrive.
-    tree()->setUpdatesEnabled(visible);
+    // A hidden tree skips repainting while thousands of nodes arrive. Updates go off only
+    // after hiding: a tree hidden without them leaves its last picture where it stood.
+    if (visible) tree()->setUpdatesEnabled(true);
     Control::setVisible(visible);
+    if (!visible) tree()->setUpdatesEnabled(false);
 }
 
 } // namespace forms
