@@ -1,0 +1,62 @@
+// Any byte string as a topic's stored text: the editor's rich-text reading, the tag reader
+// and the page layout must neither crash nor hang, whatever the author wrote.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/rtf/rtf.h"
+#include "viewer/page/layout.h"
+
+namespace {
+
+using namespace orb::page;
+
+// The hidden editor: plain text from the rich text, wrapped with every character 100 twips.
+struct FuzzTopic : TopicSource {
+    std::string text;
+    std::string EditorText() const override { return text; }
+    std::int32_t GetLineFromChar(std::int64_t pos) const override {
+        CharWidths w;
+        w.fill(100);
+        return LineFromChar(text, pos, 4805, w);
+    }
+    // A picture tag reads an object: give it bytes that are no picture.
+    void GetTopic() override {}
+    void orbDBLoad() override {}
+};
+
+const std::string& scratchDir() {
+    static const std::string dir = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz_page.XXXXXX";
+        if (!::mkdtemp(d.data())) std::abort();
+        static std::string removeAtExit;
+        removeAtExit = d;
+        std::atexit([] { std::filesystem::remove_all(removeAtExit); });
+        return d + "/";
+    }();
+    return dir;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    FuzzTopic topic;
+    topic.text = rtf::read(input).text;
+
+    orb::ViewerState st;
+    st.gFontName = "Arial";
+    st.gFontSize = 10;
+    st.gTmpDir = scratchDir();
+    FixedMetrics metrics;
+    RecordingSurface picPA{metrics};
+    RecordingControls frm;
+    frm.isPicture = [](const std::string&) { return false; };
+    PageContext page{st, picPA, frm, topic, [] { return std::string("12:34:56"); }};
+    SDText(page);
+    return 0;
+}
