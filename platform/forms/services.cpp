@@ -4,6 +4,7 @@
 #include "platform/text/qtext.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
@@ -79,6 +80,18 @@ class QtEnd : public EndService {
     }
 };
 
+class QtClipboard : public ClipboardService {
+  public:
+    std::string GetText() override {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
+        return vb::fromQString(QGuiApplication::clipboard()->text());
+    }
+    void SetText(const std::string& text) override {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+        QGuiApplication::clipboard()->setText(vb::toQString(text));
+    }
+};
+
 } // namespace
 
 void ScreenService::setMousePointer(int pointer) {
@@ -94,6 +107,7 @@ Services& services() {
     if (!s.messageBox) s.messageBox = std::make_shared<QtMessageBox>();
     if (!s.end) s.end = std::make_shared<QtEnd>();
     if (!s.screen) s.screen = std::make_shared<ScreenService>();
+    if (!s.clipboard) s.clipboard = std::make_shared<QtClipboard>();
     return s;
 }
 
@@ -113,6 +127,15 @@ int ScreenObject::MousePointer() const {
 void ScreenObject::setMousePointer(int pointer) const {
     auto screen = services().screen;
     screen->setMousePointer(pointer);
+}
+
+std::string ClipboardObject::GetText() const {
+    auto clipboard = services().clipboard;
+    return clipboard->GetText();
+}
+void ClipboardObject::SetText(const std::string& text) const {
+    auto clipboard = services().clipboard;
+    clipboard->SetText(text);
 }
 
 } // namespace forms

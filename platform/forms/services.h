@@ -1,7 +1,7 @@
 #pragma once
 // Everything the user sees or the outside world feels goes through a replaceable service, so
-// tests never block on a modal window and never end the process. Later layers add theirs
-// (clipboard, clock, dialogs, starting programs) to Services.
+// tests never block on a modal window, never end the process and never touch the desktop's
+// clipboard. Later layers add theirs (clock, dialogs) to Services.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,10 +74,19 @@ class ScreenService {
     int pointer_ = vbDefault;
 };
 
+class ClipboardService {
+  public:
+    virtual ~ClipboardService() = default;
+    // Code page 1252 text; "" when the clipboard holds no text.
+    virtual std::string GetText() = 0;
+    virtual void SetText(const std::string& text) = 0;
+};
+
 struct Services {
     std::shared_ptr<MessageBoxService> messageBox;
     std::shared_ptr<EndService> end;
     std::shared_ptr<ScreenService> screen;
+    std::shared_ptr<ClipboardService> clipboard;
 };
 
 // The process-wide registry; unset entries fall back to the defaults on first use.
@@ -92,5 +101,12 @@ struct ScreenObject {
     void setMousePointer(int pointer) const;
 };
 inline constexpr ScreenObject Screen{};
+
+// The Clipboard object of the programs: Clipboard.GetText().
+struct ClipboardObject {
+    std::string GetText() const;
+    void SetText(const std::string& text) const;
+};
+inline constexpr ClipboardObject Clipboard{};
 
 } // namespace forms

@@ -37,16 +37,25 @@ class RecordingScreen : public ScreenService {
     }
 };
 
+class RecordingClipboard : public ClipboardService {
+  public:
+    std::string text;
+    std::string GetText() override { return text; }
+    void SetText(const std::string& t) override { text = t; }
+};
+
 class ScopedTestServices {
   public:
     std::shared_ptr<RecordingMessageBox> messageBox = std::make_shared<RecordingMessageBox>();
     std::shared_ptr<RecordingEnd> end = std::make_shared<RecordingEnd>();
     std::shared_ptr<RecordingScreen> screen = std::make_shared<RecordingScreen>();
+    std::shared_ptr<RecordingClipboard> clipboard = std::make_shared<RecordingClipboard>();
 
     ScopedTestServices() : saved_(services()) {
         services().messageBox = messageBox;
         services().end = end;
         services().screen = screen;
+        services().clipboard = clipboard;
     }
     ~ScopedTestServices() { services() = saved_; }
     ScopedTestServices(const ScopedTestServices&) = delete;

@@ -1,6 +1,5 @@
 // Requests to the viewer: the invocation text from the command line or a hand-over, and the
 // two timers that take up hand-overs and deferred layouts.
-#include "platform/forms/clipboard.h"
 #include "platform/forms/services.h"
 #include "viewer/state/handover.h"
 #include "viewer/state/invocation.h"

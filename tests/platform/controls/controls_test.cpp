@@ -1,9 +1,9 @@
 // Tab strip, bars, menus and the picture controls: the values the main window relies on.
 #include "platform/forms/bars.h"
-#include "platform/forms/clipboard.h"
 #include "platform/forms/image.h"
 #include "platform/forms/menu.h"
 #include "platform/forms/tabstrip.h"
+#include "platform/forms/test_services.h"
 #include "platform/forms/toolbutton.h"
 #include "platform/forms/twips.h"
 
@@ -136,7 +136,7 @@ TEST_F(Controls, ImageSizesItselfToThePictureAndRefusesOtherFiles) {
 }
 
 TEST_F(Controls, ClipboardGoesThroughTheReplaceableService) {
-    forms::ScopedTestClipboard scoped;
+    forms::ScopedTestServices scoped;
     scoped.clipboard->text = "from the clipboard";
     EXPECT_EQ(forms::Clipboard.GetText(), "from the clipboard");
     forms::Clipboard.SetText("x");

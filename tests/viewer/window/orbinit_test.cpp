@@ -68,7 +68,7 @@ TEST_F(ORBinit, SameDatabaseShowsAnotherTopicWithoutLoadingAgain) {
 }
 
 TEST_F(ORBinit, ClipboardTopicFontDependsOnWhetherTheDatabaseWasLoaded) {
-    clipboard.clipboard->text = "from the clipboard";
+    services.clipboard->text = "from the clipboard";
     frm.ORBinit("-db" + first + " -jid2");
     frm.ORBinit("-jid-1"); // same database: Arial 10
     EXPECT_EQ(g.gFontName, "Arial");

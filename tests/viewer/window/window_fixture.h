@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/forms/clipboard.h"
 #include "platform/forms/test_services.h"
 #include "tests/platform/forms/qt_app.h"
 #include "tools/hdbpack/builder.h"
@@ -66,7 +65,6 @@ class WindowTest : public testing::Test, AppFirst {
     }
 
     forms::ScopedTestServices services;
-    forms::ScopedTestClipboard clipboard;
     Scratch dir;
     orb::ViewerState g;
     orb::window::frmorb frm{g};
