@@ -6,6 +6,7 @@
 
 #include "platform/forms/test_services.h"
 #include "platform/process/shell.h"
+#include "tests/support/scratch_dir.h"
 #include "viewer/page/attach.h"
 
 namespace orb::page {
@@ -16,9 +17,8 @@ namespace fs = std::filesystem;
 // The question box the window passes: Yes/No, question icon, No as the default button; only
 // Yes lets the program start.
 TEST(ConfirmByMsgBox, only_yes_starts_and_no_is_the_default) {
-    char tmpl[] = "/tmp/orb_confirm_test_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
-    const std::string dir = std::string(tmpl) + "/";
+    const testsupport::ScratchDir scratch{"orb_confirm_test_"};
+    const std::string& dir = scratch.path();
     ViewerState g;
     g.gTmpDir = dir;
     g.gTopicText = "MZ";
@@ -47,7 +47,6 @@ TEST(ConfirmByMsgBox, only_yes_starts_and_no_is_the_default) {
         EXPECT_EQ(call.style, forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
         EXPECT_EQ(call.prompt, StartQuestion("Tool", 0));
     }
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -2,11 +2,10 @@
 // A database written to a private temporary directory, loaded into a fresh viewer state.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
 #include "tools/hdbpack/image.h"
 #include "viewer/hdb/loader.h"
 
@@ -22,23 +21,6 @@ inline hdb::HDBHeader emptyHeader() {
     h.FontSize = 10;
     return h;
 }
-
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hdbtest.XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        path_ = pattern + "/";
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 class HdbTest : public ::testing::Test {
   protected:
@@ -60,7 +42,7 @@ class HdbTest : public ::testing::Test {
     }
     std::string rootLine() const { return std::string("_cClasses|hdb||") + g.gDBPath; }
 
-    TempDir dir;
+    testsupport::ScratchDir dir{"hdbtest-"};
     orb::ViewerState g;
     hdb::DbModel model;
 };

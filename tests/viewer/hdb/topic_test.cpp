@@ -250,7 +250,7 @@ TEST(StripTags, many_jump_tags_without_commas_stay_fast) {
 }
 
 TEST(KillTempFiles, removes_orb_and_two_characters_only) {
-    hdbtest::TempDir dir;
+    testsupport::ScratchDir dir{"hdbtest-"};
     const std::vector<std::string> gone = {"orb07.bmp", "orb59", "orb12.tmp", "orbab.x.y",
                                            "orb00."};
     const std::vector<std::string> kept = {"orb123.tmp", "other.tmp", "orb1",

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/text/vbstring.h"
+#include "tests/support/scratch_dir.h"
 
 namespace orb::page {
 namespace {
@@ -47,13 +48,9 @@ class Page : public ::testing::Test {
     void SetUp() override {
         st.gFontName = "Arial";
         st.gFontSize = 10;
-        char tmpl[] = "/tmp/orb_page_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        st.gTmpDir = dir + "/";
+        st.gTmpDir = dir.path();
         topic.st = &st;
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void Lay(const std::string& text, double width = 1700) {
         topic.text = text;
@@ -79,7 +76,7 @@ class Page : public ::testing::Test {
         return out;
     }
     void OpenDatabase() {
-        const std::string db = dir + "/db.hdb";
+        const std::string db = dir.file("db.hdb");
         std::ofstream(db) << std::string(128, 'x');
         ASSERT_TRUE(st.gDBFile.open(db));
     }
@@ -89,7 +86,7 @@ class Page : public ::testing::Test {
     RecordingControls frm;
     ViewerState st;
     FakeTopic topic;
-    std::string dir;
+    testsupport::ScratchDir dir{"orb_page_test_"};
     std::string clock = "12:34:42";
 };
 
@@ -323,7 +320,7 @@ TEST_F(Page, pictures_go_through_the_temporary_file) {
     ASSERT_EQ(jp.size(), 2u);
     EXPECT_EQ(jp[0].second.Left, 100);
     EXPECT_EQ(jp[1].second.Left, 200); // a picture takes no room in the text flow
-    const std::string file = dir + "/orb42.tmp";
+    const std::string file = dir.file("orb42.tmp");
     EXPECT_EQ(frm.At(LinkArray::imgJP, 2)->Picture, file);
     EXPECT_EQ(st.gJID, 7);
     EXPECT_EQ(st.gTopicText, "GIF89a-seven");
@@ -445,7 +442,7 @@ TEST_F(Page, retry_lays_out_again_from_a_clean_page) {
 }
 
 TEST_F(Page, unwritable_temporary_directory_is_a_layout_failure) {
-    st.gTmpDir = dir + "/missing/";
+    st.gTmpDir = dir.file("missing/");
     topic.objects = {{3, "picture"}};
     Lay("ok<sp=p,3>");
     // No database open: stops silently, nothing loaded for the picture.

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "tests/support/scratch_dir.h"
+
 namespace orb::page {
 namespace {
 
@@ -18,12 +20,6 @@ std::string Slurp(const fs::path& p) {
 
 class TempFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/orb_tempfile_test_XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override { fs::remove_all(dir); }
     // Everything in the directory but the given names: scratch files must not stay.
     std::vector<std::string> Others(std::initializer_list<std::string> known) const {
         std::vector<std::string> out;
@@ -33,7 +29,8 @@ class TempFile : public ::testing::Test {
         }
         return out;
     }
-    fs::path dir;
+    const testsupport::ScratchDir scratch{"orb_tempfile_test_"};
+    const fs::path dir = scratch.path();
 };
 
 TEST(TempFileName, seconds_of_the_time_and_the_extension) {

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
+#include "tests/support/scratch_dir.h"
 #include "viewer/state/invocation.h"
 
 namespace {
@@ -16,17 +15,12 @@ namespace fs = std::filesystem;
 
 class HandOver : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "orb-handover-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-        file_ = dir_ + "/ORBTopic.dat";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     void write(const std::string& bytes) { std::ofstream(file_, std::ios::binary) << bytes; }
 
-    std::string dir_, file_;
+    const testsupport::ScratchDir scratch_{"orb-handover-"};
+    // Without its "/": the scan adds the separator itself.
+    const std::string dir_ = fs::path(scratch_.path()).parent_path().string();
+    const std::string file_ = scratch_.file("ORBTopic.dat");
     orb::ViewerState st;
 };
 

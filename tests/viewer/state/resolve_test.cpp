@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
+
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -14,21 +14,14 @@ namespace fs = std::filesystem;
 
 class ResolvePathCase : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "orb-resolve-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        root_ = tmpl;
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
     void touch(const std::string& rel) {
-        fs::path p = fs::path(root_) / rel;
+        fs::path p = dir_.file(rel);
         fs::create_directories(p.parent_path());
         std::ofstream(p) << "x";
     }
-    std::string at(const std::string& rel) const { return root_ + "/" + rel; }
+    std::string at(const std::string& rel) const { return dir_.file(rel); }
 
-    std::string root_;
+    testsupport::ScratchDir dir_{"orb-resolve-"};
 };
 
 TEST_F(ResolvePathCase, FindsTheFileWhoseNameDiffersOnlyInCase) {
@@ -81,7 +74,7 @@ TEST_F(ResolvePathCase, NoMatchLeavesThePathUnchanged) {
 TEST_F(ResolvePathCase, RelativePathResolvesAgainstWorkingDirectory) {
     touch("Sub/Tour.hdb");
     const fs::path before = fs::current_path();
-    fs::current_path(root_);
+    fs::current_path(dir_.path());
     std::string got = orb::ResolvePathCase("sub/tour.hdb");
     std::string dotted = orb::ResolvePathCase("./sub/../sub/tour.hdb");
     fs::current_path(before);

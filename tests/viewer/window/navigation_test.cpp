@@ -44,7 +44,7 @@ class Navigation : public ::testing::Test {
     AppGuard app;
     forms::Form form;
     forms::TreeView tvw{&form};
-    hdbtest::TempDir dir;
+    testsupport::ScratchDir dir{"hdbtest-"};
     orb::ViewerState g;
     orb::window::TreePosition pos;
     NullEditor editor;

@@ -2,33 +2,15 @@
 // The real main window, offscreen, with recording services and small databases from hdbpack.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "platform/forms/test_services.h"
 #include "tests/platform/forms/qt_app.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/hdbpack/builder.h"
 #include "viewer/window/frmorb.h"
 
 namespace windowtest {
-
-class Scratch {
-  public:
-    Scratch() {
-        // Mixed case on purpose: ORBinit lower-cases paths and must still find the file.
-        std::string tmpl = (std::filesystem::temp_directory_path() / "OrbWindowXXXXXX").string();
-        if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl + "/";
-    }
-    ~Scratch() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 struct AppFirst {
     AppFirst() { ensureApp(); }
@@ -65,7 +47,8 @@ class WindowTest : public testing::Test, AppFirst {
     }
 
     forms::ScopedTestServices services;
-    Scratch dir;
+    // Mixed case on purpose: ORBinit lower-cases paths and must still find the file.
+    testsupport::ScratchDir dir{"OrbWindow"};
     orb::ViewerState g;
     orb::window::frmorb frm{g};
 };
