@@ -1,9 +1,11 @@
 #include "viewer/page/attach.h"
 
 #include <array>
+#include <optional>
 
 #include "platform/process/shell.h"
 #include "platform/text/vbstring.h"
+#include "viewer/state/jid.h"
 
 namespace orb::page {
 
@@ -51,14 +53,6 @@ void writeAndStartProgram(const std::string& file, std::string_view bytes, Attac
     if (!WriteReplacing(file, bytes, 0700)) return;
     out.file = file;
     out.started = vb::Shell(asProgramPath(file), {});
-}
-
-// The value of a Tag as a JID, or false when it does not fit in 32 bits.
-bool tagJID(std::string_view text, std::int32_t& jid) {
-    const double v = vb::Val(text);
-    if (!vb::CLngFits(v)) return false;
-    jid = vb::CLng(v);
-    return true;
 }
 
 } // namespace
@@ -118,14 +112,14 @@ AttachOutcome OpenAttachedFile(ViewerState& g, std::string_view iconKey, std::st
 AttachOutcome butAS_Click(ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
                           const AttachServices& services) {
     AttachOutcome out;
-    std::int32_t jid = 0;
-    if (!tagJID(tag, jid)) return out;
-    g.gJID = jid;
+    const std::optional<std::int32_t> jid = JIDFromText(tag);
+    if (!jid) return out;
+    g.gJID = *jid;
     hdb::GetTopic(g, editor);
     // With no entry for the JID the topic record is the previous object's: its title would
     // name the wrong thing.
-    const std::string title = g.gIndexEntry.JID == jid ? vb::Trim(g.gTopic.Title) : "";
-    if (!confirmed(services, title, jid, out)) return out;
+    const std::string title = g.gIndexEntry.JID == *jid ? vb::Trim(g.gTopic.Title) : "";
+    if (!confirmed(services, title, *jid, out)) return out;
     writeAndStartProgram(TempFileName(g.gTmpDir, timeOfDay(services), ".exe"), g.gTopicText, out);
     return out;
 }
@@ -136,10 +130,10 @@ AttachOutcome butQV_Click(ViewerState& g, hdb::TopicEditor& editor, std::string_
     // The Tag is the database author's text: a type like "/.." would put the file elsewhere.
     const std::string type = vb::Left(tag, 3);
     if (!SafeFileType(type)) return out;
-    std::int32_t jid = 0;
-    if (!tagJID(vb::Mid(tag, 4), jid)) return out;
-    g.gJID = jid;
-    if (jid <= 0) return out;
+    const std::optional<std::int32_t> jid = JIDFromText(vb::Mid(tag, 4));
+    if (!jid) return out;
+    g.gJID = *jid;
+    if (*jid <= 0) return out;
     hdb::GetTopic(g, editor);
     const std::string file = TempFileName(g.gTmpDir, timeOfDay(services), "." + type);
     if (!WriteReplacing(file, g.gTopicText)) return out;

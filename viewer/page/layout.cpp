@@ -5,6 +5,7 @@
 
 #include "platform/text/vbstring.h"
 #include "viewer/page/tags.h"
+#include "viewer/state/jid.h"
 
 namespace orb::page {
 namespace {
@@ -395,9 +396,9 @@ void Layout::button(LinkArray a, const Tag& t) {
 }
 
 void Layout::picture(const Tag& t) {
-    const double jid = vb::Val(t.Args.Arg2);
-    if (!vb::CLngFits(jid)) throw Failure{}; // overflow
-    st_.gJID = vb::CLng(jid);
+    const auto jid = JIDFromText(t.Args.Arg2);
+    if (!jid) throw Failure{}; // overflow
+    st_.gJID = *jid;
     c_.topic.GetTopic();
     const std::string path =
         TempFileName(st_.gTmpDir, c_.timeOfDay ? c_.timeOfDay() : TimeOfDayNow(), ".tmp");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text/vbstring.h"
+#include "viewer/state/jid.h"
 
 namespace orb {
 
@@ -45,14 +46,12 @@ Invocation ParseInvocation(std::string_view loadDB, std::string_view currentPath
     }
     if (long i = vb::InStr(text, "-jid")) {
         r.hasJID = true;
-        double v = vb::Val(flagValue(text, i, 4, "-end"));
         // The number could not become a JID at all; refusing the request beats showing
         // whatever a saturated value happens to name.
-        if (!vb::CLngFits(v)) {
+        if (const auto v = JIDFromText(flagValue(text, i, 4, "-end")))
+            jid = *v;
+        else
             r.jidOutOfRange = true;
-        } else {
-            jid = vb::CLng(v);
-        }
     }
     if (long i = vb::InStr(text, "-k")) {
         r.hasKeyword = true;

@@ -4,11 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/text/vbstring.h"
 #include "viewer/page/attach.h"
+#include "viewer/state/jid.h"
 #include "viewer/window/frmorb.h"
 #include "viewer/window/tree_commands.h"
 
@@ -20,12 +21,12 @@ template <class T> const T* element(const std::vector<std::unique_ptr<T>>& arr, 
     return arr[static_cast<std::size_t>(index)].get();
 }
 
-// A Tag's JID; false when it does not fit in 32 bits, and the click then does nothing.
-bool tagJID(const std::string& tag, std::int32_t& jid) {
-    const double v = vb::Val(tag);
-    if (!vb::CLngFits(v)) return false;
-    jid = vb::CLng(v);
-    return true;
+// Makes a Tag's JID gJID; false when it does not fit in 32 bits, and the click then does
+// nothing.
+bool takeTagJID(frmorb& f, const std::string& tag) {
+    const std::optional<std::int32_t> jid = JIDFromText(tag);
+    if (jid) f.g.gJID = *jid;
+    return jid.has_value();
 }
 
 // Laying the page out again unloads the clicked control while its click is still being
@@ -43,27 +44,21 @@ void topOfPage(frmorb& f) {
 // lblJT and butJB: no history entry and the tree is not touched, so Previous still leads
 // back to what the tree opened last.
 void showTopic(frmorb& f, const std::string& tag) {
-    std::int32_t jid = 0;
-    if (!tagJID(tag, jid)) return;
-    f.g.gJID = jid;
+    if (!takeTagJID(f, tag)) return;
     f.GetTopic();
     topOfPage(f);
     f.SDText();
 }
 
 void popUpNote(frmorb& f, const std::string& tag, const std::string& caption) {
-    std::int32_t jid = 0;
-    if (!tagJID(tag, jid)) return;
-    f.g.gJID = jid;
+    if (!takeTagJID(f, tag)) return;
     f.GetTopic();
     f.Note().SDNote(caption);
 }
 
 // The same page once more, from its top; the object is not read again.
 void redrawFromPicture(frmorb& f, const std::string& tag) {
-    std::int32_t jid = 0;
-    if (!tagJID(tag, jid)) return;
-    f.g.gJID = jid;
+    if (!takeTagJID(f, tag)) return;
     topOfPage(f);
     f.SDText();
 }

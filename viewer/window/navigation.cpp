@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/text/vbstring.h"
+#include "viewer/state/jid.h"
 #include "viewer/window/history.h"
 
 namespace orb::window {
@@ -103,8 +104,7 @@ void OpenTopic(NavigationContext& ctx) {
                                  : "\\" + node->Text());
 
     g.gTopicText = vb::Mid(g.gOpenKey, 3);
-    const double jid = vb::Val(g.gTopicText);
-    if (vb::CLngFits(jid)) g.gJID = vb::CLng(jid);
+    if (const auto jid = JIDFromText(g.gTopicText)) g.gJID = *jid;
     if (ctx.getTopic) ctx.getTopic();
 
     const std::string icon = node->Image();

@@ -1,0 +1,18 @@
+#pragma once
+// JIDs written as text (link Tags, tree keys, the -jid flag, picture tags).
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/text/vbstring.h"
+
+namespace orb {
+
+// The leading number of text rounded to a JID; nullopt when it does not fit in 32 bits.
+inline std::optional<std::int32_t> JIDFromText(std::string_view text) {
+    const double v = vb::Val(text);
+    if (!vb::CLngFits(v)) return std::nullopt;
+    return vb::CLng(v);
+}
+
+} // namespace orb
