@@ -6,6 +6,15 @@
 
 namespace forms {
 
+QFont makeFont(const std::string& name, double points, bool bold, bool italic, bool underline) {
+    QFont f(vb::toQString(name));
+    f.setPointSizeF(points > 0 ? points : kDefaultFontSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    return f;
+}
+
 Control::Control(QWidget* widget, Control* parent) : widget_(widget), parent_(parent) {
     if (parent && parent->container()) {
         widget->setParent(parent->container());
@@ -108,12 +117,7 @@ void Control::setFontUnderline(bool on) {
 
 void Control::applyFont() {
     if (!widget_) return;
-    QFont f(vb::toQString(fontName_));
-    f.setPointSizeF(fontSize_);
-    f.setBold(bold_);
-    f.setItalic(italic_);
-    f.setUnderline(underline_);
-    widget_->setFont(f);
+    widget_->setFont(makeFont(fontName_, fontSize_, bold_, italic_, underline_));
     fontChanged();
 }
 

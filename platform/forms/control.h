@@ -4,6 +4,7 @@
 // derived only when the widget is placed.
 #include "platform/forms/hooked.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,6 +12,15 @@
 #include <string>
 
 namespace forms {
+
+// The font a control starts with.
+inline constexpr const char* kDefaultFontName = "MS Sans Serif";
+inline constexpr double kDefaultFontSize = 8.25;
+
+// A font as the programs name it (code page 1252, size in points); a size of 0 or less gives
+// the default size.
+QFont makeFont(const std::string& name, double points, bool bold = false, bool italic = false,
+               bool underline = false);
 
 class Control {
   public:
@@ -86,8 +96,8 @@ class Control {
     bool visible_ = true, enabled_ = true;
     std::string tag_, toolTip_;
     int mousePointer_ = 0;
-    std::string fontName_ = "MS Sans Serif";
-    double fontSize_ = 8.25;
+    std::string fontName_ = kDefaultFontName;
+    double fontSize_ = kDefaultFontSize;
     bool bold_ = false, italic_ = false, underline_ = false;
 };
 

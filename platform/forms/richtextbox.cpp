@@ -1,5 +1,6 @@
 #include "platform/forms/richtextbox.h"
 
+#include "platform/forms/colour.h"
 #include "platform/forms/twips.h"
 #include "platform/text/codepage.h"
 #include "platform/text/qtext.h"
@@ -32,13 +33,6 @@ struct FontMeasure {
     }
 };
 
-QFont makeFont(const std::string& name, double points, bool bold, bool italic) {
-    QFont f(vb::toQString(name));
-    f.setPointSizeF(points > 0 ? points : 8.25);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
 } // namespace
 
 struct RichTextBox::Measures {
@@ -235,19 +229,16 @@ void RichTextBox::syncWidget() {
     };
     if (doc_.runs.empty()) {
         QTextCharFormat fmt;
-        fmt.setFont(makeFont(selFontName_, selFontSize_, false, false));
+        fmt.setFont(makeFont(selFontName_, selFontSize_));
         cur.insertText(piece(doc_.text), fmt);
         return;
     }
     for (const rtf::Run& r : doc_.runs) {
         QTextCharFormat fmt;
-        QFont f =
-            makeFont(r.fontName.empty() ? selFontName_ : r.fontName, r.points(), r.bold, r.italic);
-        f.setUnderline(r.underline);
-        fmt.setFont(f);
+        fmt.setFont(makeFont(r.fontName.empty() ? selFontName_ : r.fontName, r.points(), r.bold,
+                             r.italic, r.underline));
         if (!r.autoColour)
-            fmt.setForeground(QColor(int(r.colour & 0xFF), int((r.colour >> 8) & 0xFF),
-                                     int((r.colour >> 16) & 0xFF)));
+            if (auto colour = toQColor(r.colour)) fmt.setForeground(*colour);
         cur.insertText(piece(std::string_view(doc_.text).substr(r.start, r.length)), fmt);
     }
 }

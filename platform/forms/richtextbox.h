@@ -67,8 +67,8 @@ class RichTextBox : public Control {
 
     std::string rtf_;
     rtf::Document doc_;
-    std::string selFontName_ = "MS Sans Serif";
-    double selFontSize_ = 8.25;
+    std::string selFontName_ = kDefaultFontName;
+    double selFontSize_ = kDefaultFontSize;
     long selStart_ = 0, selLength_ = 0;
     int rightMargin_ = 0;
     bool widgetStale_ = false;
