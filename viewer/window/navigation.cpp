@@ -12,10 +12,6 @@ namespace {
 
 using forms::Node;
 
-bool startsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
 bool databaseOpen(const NavigationContext& ctx) {
     return ctx.databaseOpen ? ctx.databaseOpen() : ctx.g.gDBFile.isOpen();
 }
@@ -31,7 +27,7 @@ std::int32_t classCount(const forms::TreeView& tvw) {
     const Node* root = tvw.Nodes.Item(1);
     if (!root) return 0;
     std::int32_t n = 0;
-    for (const Node* c = root->Child(); c && startsWith(c->Key(), "_c"); c = c->Next())
+    for (const Node* c = root->Child(); c && c->Key().starts_with("_c"); c = c->Next())
         ++n;
     return n;
 }
@@ -76,7 +72,7 @@ void OpenTopic(NavigationContext& ctx) {
     Node* selected = tvw.SelectedItem();
     if (selected) g.gOpenKey = selected->Key();
     g.gCurrentKey = g.gOpenKey;
-    if (g.gOpenKey.empty() || startsWith(g.gOpenKey, "_c") || startsWith(g.gOpenKey, "_k")) return;
+    if (g.gOpenKey.empty() || g.gOpenKey.starts_with("_c") || g.gOpenKey.starts_with("_k")) return;
     // Without a selection the object opened last is opened again; its kind is only known from
     // its node, so when that is gone (another database) nothing is opened.
     Node* node = selected ? selected : tvw.Nodes.Item(g.gOpenKey);

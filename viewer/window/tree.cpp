@@ -9,7 +9,7 @@ void frmorb::ShowTopics(std::int32_t iStart, std::int32_t flgStatus) {
     const int n = tvwAll.Nodes.Count();
     for (int i = iStart < 1 ? 1 : iStart; i <= n; ++i) {
         forms::Node* node = tvwAll.Nodes.Item(i);
-        if (node && node->Key().compare(0, 2, "_c") == 0) node->setExpanded(flgStatus != 0);
+        if (node && node->Key().starts_with("_c")) node->setExpanded(flgStatus != 0);
     }
     tvwAll.setVisible(true);
 }
