@@ -11,6 +11,7 @@ namespace forms {
 constexpr std::uint32_t kSystemButtonFace = 0x8000000F;
 constexpr std::uint32_t kSystemWindow = 0x80000005;
 constexpr std::uint32_t kSystemWindowText = 0x80000008;
+constexpr std::uint32_t kSystemButtonText = 0x80000012;
 
 // nullopt for a value that is neither form (the caller reports it as an invalid value).
 std::optional<QColor> toQColor(std::uint32_t vbColour);

@@ -1,6 +1,5 @@
 #include "platform/forms/controls.h"
 
-#include "platform/forms/colour.h"
 #include "platform/forms/twips.h"
 #include "platform/text/qtext.h"
 

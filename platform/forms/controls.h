@@ -1,10 +1,10 @@
 #pragma once
 // The simple intrinsic controls: labels, command buttons, picture boxes, vertical scroll bars,
 // timers and image lists.
+#include "platform/forms/colour.h"
 #include "platform/forms/control.h"
 
 #include <QFrame>
-#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +53,7 @@ class Label : public Control {
     std::string caption_;
     bool autoSize_ = false, wordWrap_ = true, useMnemonic_ = true;
     int alignment_ = 0, backStyle_ = 1;
-    std::uint32_t foreColor_ = 0x80000012, backColor_ = 0x8000000F;
+    std::uint32_t foreColor_ = kSystemButtonText, backColor_ = kSystemButtonFace;
 };
 
 class CommandButton : public Control {
@@ -90,7 +90,7 @@ class PictureBox : public Control {
     void place() override;
     int borderTwips() const;
     QWidget* client_;
-    std::uint32_t backColor_ = 0x8000000F;
+    std::uint32_t backColor_ = kSystemButtonFace;
     int borderStyle_ = 1;
 };
 
@@ -146,7 +146,7 @@ class TextBox : public Control {
   private:
     QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
     std::string text_;
-    std::uint32_t backColor_ = 0x80000005;
+    std::uint32_t backColor_ = kSystemWindow;
 };
 
 // A container for other controls; BorderStyle 0 draws nothing, 1 a frame.
