@@ -1,5 +1,4 @@
 // The inspecting commands: one line per record, fields separated by a TAB.
-#include <charconv>
 #include <istream>
 #include <iterator>
 #include <ostream>
@@ -59,13 +58,7 @@ int cmdIndex(const Args& a, Io& io) {
 
 int cmdShow(const Args& a, Io& io) {
     std::int32_t jid = 0;
-    const std::string& s = a[1];
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), jid);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) {
-        io.err << "hdbtool: JID must be a whole number, not \"" << s << "\"\n"
-               << usageLine() << '\n';
-        return kUsage;
-    }
+    if (int rc = wholeNumberArg("JID", a[1], jid, io)) return rc;
     Loaded db;
     if (int rc = openDatabase(a[0], db, io)) return rc;
     PlainTextEditor editor;

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,11 +18,6 @@ namespace hdbtool {
 namespace {
 
 constexpr int kDefaultWidth = 5055;
-
-bool wholeNumber(const std::string& s, std::int32_t& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
-}
 
 struct PageRequest {
     std::string file;
@@ -54,11 +48,7 @@ bool parse(const Args& a, std::size_t positional, PageRequest& r, Io& io) {
         return false;
     }
     r.file = pos[0];
-    if (!wholeNumber(pos[1], r.jid)) {
-        io.err << "hdbtool: JID must be a whole number, not \"" << pos[1] << "\"\n"
-               << usageLine() << '\n';
-        return false;
-    }
+    if (wholeNumberArg("JID", pos[1], r.jid, io)) return false;
     if (positional > 2) r.out = pos[2];
     return true;
 }
@@ -98,11 +88,7 @@ class TempDir {
 // r.width twips wide inside.
 int layOut(const PageRequest& r, orb::window::frmorb& frm, Io& io) {
     orb::ViewerState& g = frm.g;
-    if (!vb::FileLen(r.file) || !g.gDBFile.open(r.file)) {
-        io.err << "hdbtool: cannot open " << r.file << '\n' << usageLine() << '\n';
-        return kUsage;
-    }
-    g.gDBPath = r.file;
+    if (int rc = openFile(r.file, g, io)) return rc;
     if (!frm.orbDBLoad()) {
         io.err << "This is not a valid .HDB file!\n";
         return kInvalid;

@@ -2,7 +2,6 @@
 // and its sorted list box.
 #include <QApplication>
 
-#include <charconv>
 #include <ostream>
 
 #include "platform/forms/listbox.h"
@@ -25,14 +24,8 @@ int cmdSearch(const Args& a, Io& io) {
 }
 
 int cmdTopics(const Args& a, Io& io) {
-    int row = 0;
-    const std::string& s = a[1];
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), row);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) {
-        io.err << "hdbtool: ROW must be a whole number, not \"" << s << "\"\n"
-               << usageLine() << '\n';
-        return kUsage;
-    }
+    std::int32_t row = 0;
+    if (int rc = wholeNumberArg("ROW", a[1], row, io)) return rc;
     Loaded db;
     if (int rc = openDatabase(a[0], db, io)) return rc;
     const auto app = offscreenApplication();

@@ -1,6 +1,7 @@
 #include "tools/hdbtool/tool.h"
 
 #include <algorithm>
+#include <charconv>
 #include <ostream>
 
 #include "platform/files/files.h"
@@ -47,13 +48,30 @@ int run(const std::vector<std::string>& argv, Io& io) {
     return kUsage;
 }
 
-int openDatabase(const std::string& path, Loaded& db, Io& io) {
+bool wholeNumber(const std::string& s, std::int32_t& out) {
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
+}
+
+int wholeNumberArg(const char* what, const std::string& s, std::int32_t& out, Io& io) {
+    if (wholeNumber(s, out)) return kOk;
+    io.err << "hdbtool: " << what << " must be a whole number, not \"" << s << "\"\n"
+           << usageLine() << '\n';
+    return kUsage;
+}
+
+int openFile(const std::string& path, orb::ViewerState& g, Io& io) {
     // A directory opens as a stream on this platform; it is no file to load.
-    if (!vb::FileLen(path) || !db.g.gDBFile.open(path)) {
+    if (!vb::FileLen(path) || !g.gDBFile.open(path)) {
         io.err << "hdbtool: cannot open " << path << '\n' << usageLine() << '\n';
         return kUsage;
     }
-    db.g.gDBPath = path;
+    g.gDBPath = path;
+    return kOk;
+}
+
+int openDatabase(const std::string& path, Loaded& db, Io& io) {
+    if (int rc = openFile(path, db.g, io)) return rc;
     if (!hdb::loadDatabase(db.g, db.model)) {
         db.g.gDBFile.close();
         db.g.gDBPath.clear();

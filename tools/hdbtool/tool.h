@@ -1,6 +1,7 @@
 #pragma once
 // hdbtool's commands. Each command is a function over its arguments and three streams, so
 // new commands are one table row in tool.cpp plus their own file.
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -40,6 +41,15 @@ const std::vector<Command>& commands();
 std::string usageLine();
 // argv without the program name.
 int run(const std::vector<std::string>& argv, Io& io);
+
+// s as a whole number into out; false when it is anything else.
+bool wholeNumber(const std::string& s, std::int32_t& out);
+// The same for an argument named what: kOk, or kUsage after reporting it.
+int wholeNumberArg(const char* what, const std::string& s, std::int32_t& out, Io& io);
+
+// Opens path as g.gDBFile the way the viewer does. Returns kOk, or reports that the file
+// cannot be opened and returns kUsage.
+int openFile(const std::string& path, orb::ViewerState& g, Io& io);
 
 // A database opened and loaded the way the viewer does it.
 struct Loaded {
