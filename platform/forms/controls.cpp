@@ -74,11 +74,6 @@ bool Label::setBackColor(std::uint32_t colour) {
     return true;
 }
 
-void Label::setBackStyle(int style) {
-    backStyle_ = style;
-    label()->setAutoFillBackground(style != 0);
-}
-
 void Label::fontChanged() {
     refresh();
 }

@@ -42,9 +42,6 @@ class Label : public Control {
     bool setForeColor(std::uint32_t colour);
     std::uint32_t BackColor() const { return backColor_; }
     bool setBackColor(std::uint32_t colour);
-    // 0 transparent, 1 opaque.
-    int BackStyle() const { return backStyle_; }
-    void setBackStyle(int style);
 
   private:
     void fontChanged() override;
@@ -52,7 +49,7 @@ class Label : public Control {
     QLabel* label() const { return static_cast<QLabel*>(widget()); }
     std::string caption_;
     bool autoSize_ = false, wordWrap_ = true, useMnemonic_ = true;
-    int alignment_ = 0, backStyle_ = 1;
+    int alignment_ = 0;
     std::uint32_t foreColor_ = kSystemButtonText, backColor_ = kSystemButtonFace;
 };
 
@@ -155,12 +152,9 @@ class Frame : public Control {
     explicit Frame(Control* parent);
     int BorderStyle() const { return borderStyle_; }
     void setBorderStyle(int style);
-    const std::string& Caption() const { return caption_; }
-    void setCaption(std::string caption) { caption_ = std::move(caption); }
 
   private:
     int borderStyle_ = 1;
-    std::string caption_;
 };
 
 // Not a widget: a QTimer with the Interval/Enabled pair of the programs. Interval 0 stops it.
@@ -189,7 +183,6 @@ class ImageList {
         auto it = icons_.find(key);
         return it == icons_.end() ? QIcon() : it->second;
     }
-    bool contains(const std::string& key) const { return icons_.count(key) != 0; }
 
   private:
     std::map<std::string, QIcon> icons_;

@@ -137,14 +137,4 @@ bool ListBox::setListIndex(int index) {
     return true;
 }
 
-int ListBox::TopIndex() const {
-    QListWidgetItem* top = list()->itemAt(0, 0);
-    return top ? list()->row(top) : 0;
-}
-
-void ListBox::setTopIndex(int index) {
-    if (index < 0 || index >= ListCount()) return;
-    list()->scrollToItem(list()->item(index), QAbstractItemView::PositionAtTop);
-}
-
 } // namespace forms

@@ -39,8 +39,6 @@ class ListBox : public Control {
     bool setListIndex(int index);
     // The selected item's text, "" without a selection.
     std::string Text() const { return List(listIndex_); }
-    int TopIndex() const;
-    void setTopIndex(int index);
 
   private:
     struct Item {

@@ -61,8 +61,6 @@ void RichTextBox::replaceContent(std::string rtf, rtf::Document doc) {
     bool changed = rtf != rtf_;
     rtf_ = std::move(rtf);
     doc_ = std::move(doc);
-    selStart_ = 0;
-    selLength_ = 0;
     invalidate();
     widgetStale_ = true;
     if (Visible()) syncWidget();
@@ -94,15 +92,6 @@ void RichTextBox::setSelFontSize(double points) {
     if (points <= 0) return;
     selFontSize_ = points;
     invalidate();
-}
-
-void RichTextBox::setSelStart(long pos) {
-    selStart_ = std::clamp<long>(pos, 0, static_cast<long>(doc_.text.size()));
-    selLength_ = std::min<long>(selLength_, static_cast<long>(doc_.text.size()) - selStart_);
-}
-
-void RichTextBox::setSelLength(long length) {
-    selLength_ = std::clamp<long>(length, 0, static_cast<long>(doc_.text.size()) - selStart_);
 }
 
 bool RichTextBox::setRightMargin(int twips) {

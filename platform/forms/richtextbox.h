@@ -35,10 +35,6 @@ class RichTextBox : public Control {
     void setSelFontName(std::string name);
     double SelFontSize() const { return selFontSize_; }
     void setSelFontSize(double points);
-    long SelStart() const { return selStart_; }
-    void setSelStart(long pos);
-    long SelLength() const { return selLength_; }
-    void setSelLength(long length);
 
     // Right edge of the wrapped text in twips from the left; 0 wraps at the control's width.
     // Negative values are refused (false).
@@ -69,7 +65,6 @@ class RichTextBox : public Control {
     rtf::Document doc_;
     std::string selFontName_ = kDefaultFontName;
     double selFontSize_ = kDefaultFontSize;
-    long selStart_ = 0, selLength_ = 0;
     int rightMargin_ = 0;
     bool widgetStale_ = false;
 

@@ -31,12 +31,6 @@ std::string LCase(std::string_view s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return r;
 }
-std::string UCase(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return r;
-}
 std::string Left(std::string_view s, long n) { return std::string(clampMid(s, 1, n)); }
 std::string Right(std::string_view s, long n) {
     if (n <= 0) return {};
@@ -56,7 +50,6 @@ long InStr(long start, std::string_view s, std::string_view needle) {
     auto i = s.find(needle, from);
     return i == std::string_view::npos ? 0 : static_cast<long>(i) + 1;
 }
-std::string Space(long n) { return n > 0 ? std::string(static_cast<std::size_t>(n), ' ') : std::string(); }
 
 double Val(std::string_view s) {
     // Collapse the skippable characters first: they may stand even between digits.

@@ -13,7 +13,6 @@ std::string RTrim(std::string_view s);
 // ASCII-only lower-casing: bytes >= 0x80 are left alone, so UTF-8 and code page 1252 text
 // never has a character broken.
 std::string LCase(std::string_view s);
-std::string UCase(std::string_view s);
 std::string Left(std::string_view s, long n);
 std::string Right(std::string_view s, long n);
 // Mid(s, start) / Mid(s, start, length), start counted from 1.
@@ -22,7 +21,6 @@ std::string Mid(std::string_view s, long start, long length);
 // 1-based position of needle in s at or after start, 0 when absent. An empty needle is found at start.
 long InStr(long start, std::string_view s, std::string_view needle);
 inline long InStr(std::string_view s, std::string_view needle) { return InStr(1, s, needle); }
-std::string Space(long n);
 
 // The leading-number rule: blanks, tabs and line feeds are skipped anywhere; then a sign,
 // digits, decimal point, exponent, or &H / &O prefixed digits; stops at the first misfit.
