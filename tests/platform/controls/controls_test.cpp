@@ -6,27 +6,15 @@
 #include "platform/forms/test_services.h"
 #include "platform/forms/toolbutton.h"
 #include "platform/forms/twips.h"
+#include "tests/platform/forms/qt_app.h"
 
-#include <QApplication>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_controls";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
-
-struct AppFirst {
-    AppFirst() { app(); }
-};
-
-class Controls : public testing::Test, AppFirst {
+class Controls : public testing::Test, AppGuard {
   protected:
     void SetUp() override { form.Move(0, 0, 8670, 6870); }
     forms::Form form;
