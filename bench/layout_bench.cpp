@@ -8,11 +8,11 @@
 #include <QGuiApplication>
 #include <QTextDocument>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
 
+#include "bench/ratio.h"
 #include "platform/text/qtext.h"
 #include "viewer/page/layout.h"
 
@@ -147,30 +147,11 @@ void BM_QTextDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_QTextDocument)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto a = reporter.times.find("BM_SDText"), b = reporter.times.find("BM_QTextDocument");
-    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-        std::printf("SDText / QTextDocument time: %.3f (goal <= 0.5)\n", a->second / b->second);
-    benchmark::Shutdown();
-    return 0;
+    return orbbench::RunWithRatio(argc, argv, "BM_SDText", "BM_QTextDocument",
+                                  "SDText / QTextDocument time", 0.5);
 }

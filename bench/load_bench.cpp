@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <unistd.h>
 
+#include "bench/ratio.h"
 #include "platform/files/files.h"
 #include "tools/hdbpack/builder.h"
 #include "viewer/hdb/loader.h"
@@ -116,34 +115,9 @@ void BM_ReadFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end; with repetitions,
-// the median (a shared machine makes single runs noisy).
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !medians.count(r.run_name.function_name))
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
-                medians.insert(r.run_name.function_name);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::set<std::string> medians;
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto a = reporter.times.find("BM_LoadDatabase"), b = reporter.times.find("BM_ReadFile");
-    if (a != reporter.times.end() && b != reporter.times.end() && b->second > 0)
-        std::printf("loading / raw read time: %.3f (goal <= 3)\n", a->second / b->second);
-    benchmark::Shutdown();
-    return 0;
+    return orbbench::RunWithRatio(argc, argv, "BM_LoadDatabase", "BM_ReadFile",
+                                  "loading / raw read time", 3);
 }

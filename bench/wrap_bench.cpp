@@ -50,7 +50,8 @@ void BM_QTextDocument(benchmark::State& state) {
         doc.setTextWidth(forms::twipsToPixelsF(kMargin));
         (void)doc.size(); // lays the whole document out
         int lines = 0;
-        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) lines += b.layout()->lineCount();
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            lines += b.layout()->lineCount();
         benchmark::DoNotOptimize(lines);
     }
 }
@@ -61,7 +62,7 @@ BENCHMARK(BM_GetLineFromChar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextDocument)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
