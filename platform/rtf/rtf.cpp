@@ -1,6 +1,7 @@
 #include "platform/rtf/rtf.h"
 
 #include "platform/text/codepage.h"
+#include "platform/text/vbstring.h"
 
 #include <algorithm>
 #include <array>
@@ -109,13 +110,6 @@ int hexValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-std::string trimmed(std::string_view s) {
-    auto b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    auto e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
 }
 
 struct Colour {
@@ -386,7 +380,7 @@ class Reader {
     }
 
     void storeFont() {
-        std::string name = trimmed(fontName_);
+        std::string name = vb::Trim(fontName_);
         fontName_.clear();
         if (name.empty()) return;
         if (fonts_.size() < kMaxTableEntries || fonts_.count(fontId_)) fonts_[fontId_] = name;
