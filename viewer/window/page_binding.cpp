@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 
 #include <cmath>
+#include <type_traits>
 
 #include "platform/forms/colour.h"
 #include "platform/forms/services.h"
@@ -142,20 +143,37 @@ PageLinks::PageLinks(frmorb& f) : f_(f) {
 
 namespace {
 
+using page::LinkArray;
+using ClickCommand = std::function<void(int)> frmorb::Commands::*;
+
 template <class T> T* at(const std::vector<std::unique_ptr<T>>& v, std::int32_t index) {
     if (index < 0 || static_cast<std::size_t>(index) >= v.size()) return nullptr;
     return v[static_cast<std::size_t>(index)].get();
 }
 
-template <class T> void grow(std::vector<std::unique_ptr<T>>& v, std::int32_t index) {
-    if (static_cast<std::size_t>(index) >= v.size()) v.resize(static_cast<std::size_t>(index) + 1);
+// Calls fn with the window's array of kind a and the command its elements' clicks go to.
+template <class F> void withArray(frmorb& f, LinkArray a, F&& fn) {
+    switch (a) {
+    case LinkArray::lblJT:
+        return fn(f.lblJT, &frmorb::Commands::lblJT_Click);
+    case LinkArray::lblJN:
+        return fn(f.lblJN, &frmorb::Commands::lblJN_Click);
+    case LinkArray::butJB:
+        return fn(f.butJB, &frmorb::Commands::butJB_Click);
+    case LinkArray::butAS:
+        return fn(f.butAS, &frmorb::Commands::butAS_Click);
+    case LinkArray::butQV:
+        return fn(f.butQV, &frmorb::Commands::butQV_Click);
+    case LinkArray::imgJP:
+        return fn(f.imgJP, &frmorb::Commands::imgJP_Click);
+    }
 }
 
-void styleLabel(forms::Label& l, std::uint32_t colour) {
+void style(forms::Label& l, LinkArray a) {
     l.setAutoSize(false);
     l.setWordWrap(false);
     l.setUseMnemonic(false); // "&" shows as is
-    l.setForeColor(colour);
+    l.setForeColor(a == LinkArray::lblJT ? page::kJumpLabelColour : page::kNoteLabelColour);
     l.setBackColor(forms::kSystemWindow);
     l.setFontName("MS Sans Serif");
     l.setFontSize(9.75);
@@ -164,49 +182,38 @@ void styleLabel(forms::Label& l, std::uint32_t colour) {
     l.setAutoSize(true);
 }
 
-void styleButton(forms::CommandButton& b, page::LinkArray a) {
+void style(forms::CommandButton& b, LinkArray a) {
     b.setWidth(315);
     b.setHeight(315);
     b.setPicture(LinkButtonPicture(a));
     b.setMousePointer(forms::vbArrowQuestion);
 }
 
+void style(forms::Image&, LinkArray) {}
+
+// A hidden element of kind a on the page, styled as the kind's template.
+template <class T> std::unique_ptr<T> makeElement(frmorb& f, LinkArray a) {
+    auto c = std::make_unique<T>(&f.picPA.box());
+    c->setVisible(false);
+    style(*c, a);
+    return c;
+}
+
+template <class T> using ElementOf = typename std::remove_cvref_t<T>::value_type::element_type;
+
 } // namespace
 
-forms::Control* PageLinks::element(page::LinkArray a, std::int32_t index) const {
-    using page::LinkArray;
-    switch (a) {
-    case LinkArray::lblJT:
-        return at(f_.lblJT, index);
-    case LinkArray::lblJN:
-        return at(f_.lblJN, index);
-    case LinkArray::butJB:
-        return at(f_.butJB, index);
-    case LinkArray::butAS:
-        return at(f_.butAS, index);
-    case LinkArray::butQV:
-        return at(f_.butQV, index);
-    case LinkArray::imgJP:
-        return at(f_.imgJP, index);
-    }
-    return nullptr;
+forms::Control* PageLinks::element(LinkArray a, std::int32_t index) const {
+    forms::Control* c = nullptr;
+    withArray(f_, a, [&](auto& arr, ClickCommand) { c = at(arr, index); });
+    return c;
 }
 
 void PageLinks::MakeTemplates() {
-    forms::Control* pa = &f_.picPA.box();
-    f_.lblJT.push_back(std::make_unique<forms::Label>(pa));
-    styleLabel(*f_.lblJT[0], page::kJumpLabelColour);
-    f_.lblJN.push_back(std::make_unique<forms::Label>(pa));
-    styleLabel(*f_.lblJN[0], page::kNoteLabelColour);
-    f_.butJB.push_back(std::make_unique<forms::CommandButton>(pa));
-    styleButton(*f_.butJB[0], page::LinkArray::butJB);
-    f_.butAS.push_back(std::make_unique<forms::CommandButton>(pa));
-    styleButton(*f_.butAS[0], page::LinkArray::butAS);
-    f_.butQV.push_back(std::make_unique<forms::CommandButton>(pa));
-    styleButton(*f_.butQV[0], page::LinkArray::butQV);
-    f_.imgJP.push_back(std::make_unique<forms::Image>(pa));
-    for (page::LinkArray a : page::kLinkArrays)
-        element(a, 0)->setVisible(false);
+    for (LinkArray a : page::kLinkArrays)
+        withArray(f_, a, [&](auto& arr, ClickCommand) {
+            arr.push_back(makeElement<ElementOf<decltype(arr)>>(f_, a));
+        });
 }
 
 bool PageLinks::ViewportVisible() const {
@@ -248,92 +255,27 @@ void PageLinks::MsgBox(std::string_view text, page::MsgIcon icon) {
                                                         : forms::vbOKOnly);
 }
 
-bool PageLinks::Load(page::LinkArray a, std::int32_t index) {
+bool PageLinks::Load(LinkArray a, std::int32_t index) {
     if (!RecordingControls::Load(a, index)) return false;
-    using page::LinkArray;
-    forms::Control* pa = &f_.picPA.box();
-    const int i = index;
-    switch (a) {
-    case LinkArray::lblJT:
-    case LinkArray::lblJN: {
-        auto& arr = a == LinkArray::lblJT ? f_.lblJT : f_.lblJN;
-        grow(arr, index);
-        auto l = std::make_unique<forms::Label>(pa);
-        l->setVisible(false);
-        styleLabel(*l, a == LinkArray::lblJT ? page::kJumpLabelColour : page::kNoteLabelColour);
-        if (a == LinkArray::lblJT)
-            l->Click = [this, i] {
-                frmorb::Commands& c = f_.cmd;
-                if (c.lblJT_Click) c.lblJT_Click(i);
-            };
-        else
-            l->Click = [this, i] {
-                frmorb::Commands& c = f_.cmd;
-                if (c.lblJN_Click) c.lblJN_Click(i);
-            };
-        arr[static_cast<std::size_t>(index)] = std::move(l);
-        break;
-    }
-    case LinkArray::butJB:
-    case LinkArray::butAS:
-    case LinkArray::butQV: {
-        auto& arr = a == LinkArray::butJB ? f_.butJB : a == LinkArray::butAS ? f_.butAS : f_.butQV;
-        grow(arr, index);
-        auto b = std::make_unique<forms::CommandButton>(pa);
-        b->setVisible(false);
-        styleButton(*b, a);
-        std::function<void(int)> frmorb::Commands::*handler =
-            a == LinkArray::butJB   ? &frmorb::Commands::butJB_Click
-            : a == LinkArray::butAS ? &frmorb::Commands::butAS_Click
-                                    : &frmorb::Commands::butQV_Click;
-        b->Click = [this, i, handler] {
-            if (f_.cmd.*handler) (f_.cmd.*handler)(i);
+    withArray(f_, a, [&](auto& arr, ClickCommand command) {
+        const auto slot = static_cast<std::size_t>(index);
+        if (slot >= arr.size()) arr.resize(slot + 1);
+        auto c = makeElement<ElementOf<decltype(arr)>>(f_, a);
+        c->Click = [this, index, command] {
+            if (f_.cmd.*command) (f_.cmd.*command)(index);
         };
-        arr[static_cast<std::size_t>(index)] = std::move(b);
-        break;
-    }
-    case LinkArray::imgJP: {
-        grow(f_.imgJP, index);
-        auto img = std::make_unique<forms::Image>(pa);
-        img->setVisible(false);
-        img->Click = [this, i] {
-            if (f_.cmd.imgJP_Click) f_.cmd.imgJP_Click(i);
-        };
-        f_.imgJP[static_cast<std::size_t>(index)] = std::move(img);
-        break;
-    }
-    }
+        arr[slot] = std::move(c);
+    });
     return true;
 }
 
-void PageLinks::Unload(page::LinkArray a, std::int32_t index) {
+void PageLinks::Unload(LinkArray a, std::int32_t index) {
     RecordingControls::Unload(a, index);
     if (index < 1) return;
-    using page::LinkArray;
-    auto drop = [index](auto& arr) {
+    withArray(f_, a, [index](auto& arr, ClickCommand) {
         if (static_cast<std::size_t>(index) < arr.size())
             arr[static_cast<std::size_t>(index)].reset();
-    };
-    switch (a) {
-    case LinkArray::lblJT:
-        drop(f_.lblJT);
-        break;
-    case LinkArray::lblJN:
-        drop(f_.lblJN);
-        break;
-    case LinkArray::butJB:
-        drop(f_.butJB);
-        break;
-    case LinkArray::butAS:
-        drop(f_.butAS);
-        break;
-    case LinkArray::butQV:
-        drop(f_.butQV);
-        break;
-    case LinkArray::imgJP:
-        drop(f_.imgJP);
-        break;
-    }
+    });
 }
 
 void PageLinks::Place(page::LinkArray a, std::int32_t index, const page::LinkElement& e) {
