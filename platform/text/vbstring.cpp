@@ -103,14 +103,12 @@ std::int32_t CLng(double v) {
     return static_cast<std::int32_t>(r);
 }
 
-std::string LngStr(std::int64_t v) { return std::to_string(v); }
-
-} // namespace vb
-
-namespace vb {
 bool CLngFits(double v) {
     if (std::isnan(v)) return false;
     double r = std::nearbyint(v);
     return r <= 2147483647.0 && r >= -2147483648.0;
 }
+
+std::string LngStr(std::int64_t v) { return std::to_string(v); }
+
 } // namespace vb

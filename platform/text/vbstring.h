@@ -27,12 +27,9 @@ inline long InStr(std::string_view s, std::string_view needle) { return InStr(1,
 double Val(std::string_view s);
 // Rounds to the nearest 32-bit integer, ties to even; saturates outside the range.
 std::int32_t CLng(double v);
+// CLng that reports overflow (the original raised an error there) instead of saturating.
+bool CLngFits(double v);
 // Decimal without padding, '-' for negatives (the Str$ of the originals without its blank).
 std::string LngStr(std::int64_t v);
 
-} // namespace vb
-
-namespace vb {
-// CLng that reports overflow (the original raised an error there) instead of saturating.
-bool CLngFits(double v);
 } // namespace vb
