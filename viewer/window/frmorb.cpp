@@ -1,5 +1,6 @@
 #include "viewer/window/frmorb.h"
 
+#include <array>
 #include <exception>
 
 #include "platform/forms/colour.h"
@@ -14,6 +15,14 @@ namespace orb::window {
 using forms::kSystemButtonFace;
 using forms::kSystemWindow;
 using forms::kSystemWindowText;
+
+namespace {
+// The menu items that only mean something while a database is open.
+std::array<forms::MenuItem*, 7> databaseMenus(frmorb& f) {
+    return {&f.mnuSaveAsRTF, &f.mnuSaveAsText,      &f.mnuPrintTopic,   &f.mnuOpenObject,
+            &f.mnuFind,      &f.mnuCollapseClasses, &f.mnuExpandClasses};
+}
+} // namespace
 
 frmorb::frmorb(ViewerState& state)
     : g(state), tbrORB(this, 585), sldORB(this), tabORB(this), tvwAll(this), fraSearch(this),
@@ -140,8 +149,7 @@ void frmorb::makeControls() {
 
     links.MakeTemplates();
 
-    for (forms::MenuItem* m : {&mnuSaveAsRTF, &mnuSaveAsText, &mnuPrintTopic, &mnuOpenObject,
-                               &mnuFind, &mnuCollapseClasses, &mnuExpandClasses})
+    for (forms::MenuItem* m : databaseMenus(*this))
         m->setEnabled(false);
 }
 
@@ -271,8 +279,7 @@ void frmorb::SetUI() {
 
 void frmorb::SetMenuStatus(std::int32_t flgStatus) {
     const bool b = flgStatus != 0;
-    for (forms::MenuItem* m : {&mnuSaveAsRTF, &mnuSaveAsText, &mnuPrintTopic, &mnuOpenObject,
-                               &mnuFind, &mnuCollapseClasses, &mnuExpandClasses})
+    for (forms::MenuItem* m : databaseMenus(*this))
         m->setEnabled(b);
     for (SoftButton* bt : {butSave.get(), butSearch.get(), butBackward.get(), butForward.get(),
                            butPrint.get(), butPrevious.get()})
