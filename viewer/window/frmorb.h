@@ -65,6 +65,11 @@ class frmorb : public forms::Form {
     void SDText();
     // picPA's top in twips, as vsbVP_Change and the callers that show a new topic set it.
     void setPageTop(int twips) { picPA.box().setTop(twips); }
+    // A new page starts at its top, with the scroll bar there too.
+    void topOfPage() {
+        setPageTop(0);
+        vsbVP.setValue(0);
+    }
 
     // The handlers of the commands that later files attach; an empty one does nothing.
     struct Commands {

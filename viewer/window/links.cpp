@@ -36,17 +36,12 @@ void afterClick(frmorb& f, std::function<void()> work) {
     QTimer::singleShot(0, f.widget(), std::move(work));
 }
 
-void topOfPage(frmorb& f) {
-    f.vsbVP.setValue(0);
-    f.setPageTop(0);
-}
-
 // lblJT and butJB: no history entry and the tree is not touched, so Previous still leads
 // back to what the tree opened last.
 void showTopic(frmorb& f, const std::string& tag) {
     if (!takeTagJID(f, tag)) return;
     f.GetTopic();
-    topOfPage(f);
+    f.topOfPage();
     f.SDText();
 }
 
@@ -59,7 +54,7 @@ void popUpNote(frmorb& f, const std::string& tag, const std::string& caption) {
 // The same page once more, from its top; the object is not read again.
 void redrawFromPicture(frmorb& f, const std::string& tag) {
     if (!takeTagJID(f, tag)) return;
-    topOfPage(f);
+    f.topOfPage();
     f.SDText();
 }
 

@@ -19,10 +19,6 @@ void frmorb::SDText() {
 void frmorb::ORBinit(const std::string& loadDB) {
     const InitPlan plan = ApplyInvocation(g, loadDB);
 
-    auto topOfPage = [this] {
-        setPageTop(0);
-        vsbVP.setValue(0);
-    };
     auto clipboardAsTopic = [this] { txtEditor.setText(forms::Clipboard.GetText()); };
 
     switch (plan.branch) {
