@@ -1,13 +1,12 @@
 // Any byte string as a database file: loading, reading texts and stripping tags must neither
 // crash nor hang nor allocate beyond what the input holds.
-#include <unistd.h>
-
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/scratch.h"
 #include "viewer/hdb/loader.h"
 #include "viewer/hdb/topic.h"
 
@@ -18,25 +17,10 @@ struct NullEditor : hdb::TopicEditor {
     std::size_t size = 0;
 };
 
-const std::string& scratchFile() {
-    static const std::string path = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string p = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz_hdb.XXXXXX";
-        int fd = ::mkstemp(p.data());
-        if (fd < 0) std::abort();
-        ::close(fd);
-        static std::string removeAtExit;
-        removeAtExit = p;
-        std::atexit([] { std::remove(removeAtExit.c_str()); });
-        return p;
-    }();
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = scratchFile();
+    static const std::string path = FuzzScratchDir("fuzz_hdb") + "db.hdb";
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
         if (size) std::fwrite(data, 1, size, f);
         std::fclose(f);

@@ -1,12 +1,10 @@
 // Any byte string as a topic's stored text: the editor's rich-text reading, the tag reader
 // and the page layout must neither crash nor hang, whatever the author wrote.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "fuzz/scratch.h"
 #include "platform/rtf/rtf.h"
 #include "viewer/page/layout.h"
 
@@ -28,19 +26,6 @@ struct FuzzTopic : TopicSource {
     void orbDBLoad() override {}
 };
 
-const std::string& scratchDir() {
-    static const std::string dir = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string d = std::string(tmp && *tmp ? tmp : "/tmp") + "/fuzz_page.XXXXXX";
-        if (!::mkdtemp(d.data())) std::abort();
-        static std::string removeAtExit;
-        removeAtExit = d;
-        std::atexit([] { std::filesystem::remove_all(removeAtExit); });
-        return d + "/";
-    }();
-    return dir;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orb::ViewerState st;
     st.gFontName = "Arial";
     st.gFontSize = 10;
-    st.gTmpDir = scratchDir();
+    st.gTmpDir = FuzzScratchDir("fuzz_page");
     FixedMetrics metrics;
     RecordingSurface picPA{metrics};
     RecordingControls frm;
