@@ -12,7 +12,6 @@
 
 namespace orb::window {
 
-using forms::kSystemButtonFace;
 using forms::kSystemWindow;
 using forms::kSystemWindowText;
 
