@@ -62,7 +62,7 @@ FontTable QtTable(const PageFont& f) {
     FontTable t;
     for (int c = 0; c < 256; ++c)
         t.Widths[static_cast<std::size_t>(c)] =
-            fm.horizontalAdvance(vb::toQString(std::string(1, static_cast<char>(c)))) *
+            fm.horizontalAdvance(text::toQString(std::string(1, static_cast<char>(c)))) *
             kTwipsPerPixel;
     t.LineHeight = fm.height() * kTwipsPerPixel;
     t.AverageCharWidth = fm.averageCharWidth() * kTwipsPerPixel;
@@ -73,7 +73,7 @@ FontTable QtTable(const PageFont& f) {
 class ShapedMetrics final : public FontMetrics {
   public:
     double TextWidth(const PageFont& f, std::string_view text) const override {
-        return of(f).horizontalAdvance(vb::toQString(text)) * kTwipsPerPixel;
+        return of(f).horizontalAdvance(text::toQString(text)) * kTwipsPerPixel;
     }
     double LineHeight(const PageFont& f) const override { return of(f).height() * kTwipsPerPixel; }
     double AverageCharWidth(const PageFont& f) const override {
@@ -108,7 +108,7 @@ void RunSDText(benchmark::State& state, const FontMetrics& metrics) {
     editor.widths = QtTable({"Arial", 10}).Widths;
     std::size_t ops = 0;
     for (auto _ : state) {
-        orb::ViewerState st;
+        orb::state::ViewerState st;
         st.gFontName = "Arial";
         st.gFontSize = 10;
         RecordingSurface page(metrics);
@@ -133,7 +133,7 @@ BENCHMARK(BM_SDText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SDText_Shaped)->Unit(benchmark::kMillisecond);
 
 void BM_QTextDocument(benchmark::State& state) {
-    const QString text = vb::toQString(Topic());
+    const QString text = text::toQString(Topic());
     double height = 0;
     for (auto _ : state) {
         QTextDocument doc;

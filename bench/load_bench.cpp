@@ -39,9 +39,9 @@ hdbpack::Database MakeDatabase() {
     db.objects.reserve(kObjects);
     for (int o = 0; o < kObjects; ++o) {
         const int jid = o + 1;
-        const std::int16_t type = o % 10 == 3   ? hdb::kind::Note
-                                  : o % 10 == 7 ? hdb::kind::Picture
-                                                : hdb::kind::Topic;
+        const std::int16_t type = o % 10 == 3   ? orb::hdb::kind::Note
+                                  : o % 10 == 7 ? orb::hdb::kind::Picture
+                                                : orb::hdb::kind::Topic;
         const std::string title =
             Word(rng, 3, 12) + " " + Word(rng, 3, 12) + " " + std::to_string(jid);
         db.objects.push_back(hdbpack::makeObject(type,
@@ -81,10 +81,10 @@ void BM_LoadDatabase(benchmark::State& state) {
     const std::string& path = DbPath();
     std::size_t nodes = 0, keywords = 0, index = 0;
     for (auto _ : state) {
-        orb::ViewerState g;
-        hdb::DbModel model;
+        orb::state::ViewerState g;
+        orb::hdb::DbModel model;
         g.gDBPath = path;
-        if (!g.gDBFile.open(path) || !hdb::loadDatabase(g, model)) {
+        if (!g.gDBFile.open(path) || !orb::hdb::loadDatabase(g, model)) {
             state.SkipWithError("the generated database does not load");
             return;
         }
@@ -103,7 +103,7 @@ void BM_ReadFile(benchmark::State& state) {
     const std::string& path = DbPath();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        auto data = vb::ReadFile(path);
+        auto data = files::ReadFile(path);
         if (!data) {
             state.SkipWithError("cannot read the generated database");
             return;

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct NullEditor : hdb::TopicEditor {
+struct NullEditor : orb::hdb::TopicEditor {
     void setTextRTF(const std::string& rtf) override { size += rtf.size(); }
     std::size_t size = 0;
 };
@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    orb::ViewerState g;
+    orb::state::ViewerState g;
     g.gDBPath = path;
     if (!g.gDBFile.open(path)) return 0;
-    hdb::DbModel model;
-    if (hdb::loadDatabase(g, model)) {
+    orb::hdb::DbModel model;
+    if (orb::hdb::loadDatabase(g, model)) {
         NullEditor editor;
         // The first few JIDs of the index, the last one, and one that is not there.
         std::vector<std::int32_t> jids;
@@ -42,10 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         jids.push_back(INT32_MIN);
         for (std::int32_t jid : jids) {
             g.gJID = jid;
-            hdb::GetTopic(g, editor);
-            hdb::StripTags(g);
+            orb::hdb::GetTopic(g, editor);
+            orb::hdb::StripTags(g);
         }
     }
-    hdb::StripTags(std::string_view(reinterpret_cast<const char*>(data), size));
+    orb::hdb::StripTags(std::string_view(reinterpret_cast<const char*>(data), size));
     return 0;
 }

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzTopic topic;
     topic.text = rtf::read(input).text;
 
-    orb::ViewerState st;
+    orb::state::ViewerState st;
     st.gFontName = "Arial";
     st.gFontSize = 10;
     st.gTmpDir = FuzzScratchDir("fuzz_page");

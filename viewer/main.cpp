@@ -82,15 +82,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("orb");
 
-    orb::ViewerState g;
+    orb::state::ViewerState g;
     // Read once per process; a change to the store counts from the next start. Without a tmp
     // setting the files go to a private directory, never into the root directory.
-    std::string tmp = vb::GetSetting("ORB", "loc", "tmp");
+    std::string tmp = settings::GetSetting("ORB", "loc", "tmp");
     g.gTmpDir = withSlash(tmp.empty() ? privateTempDir() : tmp);
-    g.gViewPath = vb::GetSetting("ORB", "loc", "view");
-    g.gHtmPath = vb::GetSetting("ORB", "loc", "htm");
-    g.gZipPath = vb::GetSetting("ORB", "loc", "zip");
-    g.gPdfPath = vb::GetSetting("ORB", "loc", "pdf");
+    g.gViewPath = settings::GetSetting("ORB", "loc", "view");
+    g.gHtmPath = settings::GetSetting("ORB", "loc", "htm");
+    g.gZipPath = settings::GetSetting("ORB", "loc", "zip");
+    g.gPdfPath = settings::GetSetting("ORB", "loc", "pdf");
     g.gAppDir = withSlash(QCoreApplication::applicationDirPath().toStdString());
 
     int rc = 0;

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vb {
+namespace files {
 
 bool RecordFile::open(const std::string& path) {
     close();
@@ -36,7 +36,8 @@ std::optional<std::int64_t> FileLen(const std::string& path) {
     return st.st_size;
 }
 
-std::optional<std::string> ReadBytes(const std::string& path, std::int64_t offset, std::int64_t length) {
+std::optional<std::string> ReadBytes(const std::string& path, std::int64_t offset,
+                                     std::int64_t length) {
     if (offset < 0 || length < 0) return std::nullopt;
     auto size = FileLen(path);
     // Checked before allocating so a bogus length costs nothing.
@@ -70,7 +71,8 @@ bool NameMatches(const std::string& name, const std::string& pattern) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
+    while (p < pattern.size() && pattern[p] == '*')
+        ++p;
     return p == pattern.size();
 }
 
@@ -84,10 +86,11 @@ int KillMatching(const std::string& dir, const std::string& pattern) {
         if (name == "." || name == ".." || !NameMatches(name, pattern)) continue;
         struct stat st {};
         std::string full = base + name;
-        if (::lstat(full.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(full.c_str()) == 0) ++count;
+        if (::lstat(full.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(full.c_str()) == 0)
+            ++count;
     }
     ::closedir(d);
     return count;
 }
 
-} // namespace vb
+} // namespace files

@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-namespace vb {
+namespace files {
 
 constexpr std::size_t kRecordLength = 128;
 using Record = std::array<unsigned char, kRecordLength>;
 
 // A file opened for random access with record length 128. Record n lives at byte (n-1)*128.
 class RecordFile {
-public:
+  public:
     RecordFile() = default;
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
@@ -31,7 +31,7 @@ public:
     // file: a record past the end is unreadable, never zeros.
     bool read(std::int64_t recno, Record& out) const;
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     std::string path_;
     std::int64_t length_ = 0;
@@ -41,7 +41,8 @@ private:
 std::optional<std::int64_t> FileLen(const std::string& path);
 // Reads length bytes at offset (0-based) through a handle opened and closed for the call.
 // nullopt when the file cannot be opened or the range reaches past its end.
-std::optional<std::string> ReadBytes(const std::string& path, std::int64_t offset, std::int64_t length);
+std::optional<std::string> ReadBytes(const std::string& path, std::int64_t offset,
+                                     std::int64_t length);
 // Whole file, or nullopt.
 std::optional<std::string> ReadFile(const std::string& path);
 // Deletes the files in dir whose names match pattern ('?' one byte, '*' any run); failures
@@ -50,4 +51,4 @@ int KillMatching(const std::string& dir, const std::string& pattern);
 // Glob-style match of a whole file name.
 bool NameMatches(const std::string& name, const std::string& pattern);
 
-} // namespace vb
+} // namespace files

@@ -32,7 +32,7 @@ StatusBar::StatusBar(Form* form, int height) : Control(new Hooked<QFrame>(), for
 
 void StatusBar::setSimpleText(std::string text) {
     text_ = std::move(text);
-    label_->setText(vb::toQString(text_));
+    label_->setText(text::toQString(text_));
 }
 
 void StatusBar::Align() {

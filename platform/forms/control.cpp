@@ -7,7 +7,7 @@
 namespace forms {
 
 QFont makeFont(const std::string& name, double points, bool bold, bool italic, bool underline) {
-    QFont f(vb::toQString(name));
+    QFont f(text::toQString(name));
     f.setPointSizeF(points > 0 ? points : kDefaultFontSize);
     f.setBold(bold);
     f.setItalic(italic);
@@ -81,7 +81,7 @@ void Control::setEnabled(bool enabled) {
 
 void Control::setToolTipText(std::string text) {
     toolTip_ = std::move(text);
-    if (widget_) widget_->setToolTip(vb::toQString(toolTip_));
+    if (widget_) widget_->setToolTip(text::toQString(toolTip_));
 }
 
 void Control::setMousePointer(int pointer) {

@@ -79,7 +79,7 @@ void Label::fontChanged() {
 }
 
 void Label::refresh() {
-    QString text = vb::toQString(caption_);
+    QString text = text::toQString(caption_);
     if (useMnemonic_) {
         // Shown without the marker; the mnemonic itself has no target in a plain label.
         QString shown;
@@ -114,7 +114,7 @@ CommandButton::CommandButton(Control* parent) : Control(new Hooked<QPushButton>(
 
 void CommandButton::setCaption(std::string caption) {
     caption_ = std::move(caption);
-    static_cast<QPushButton*>(widget())->setText(vb::toQString(caption_));
+    static_cast<QPushButton*>(widget())->setText(text::toQString(caption_));
 }
 
 void CommandButton::setPicture(const QIcon& picture) {
@@ -248,7 +248,7 @@ TextBox::TextBox(Control* parent) : Control(new Hooked<QLineEdit>(), parent) {
     auto* e = static_cast<Hooked<QLineEdit>*>(widget());
     hookEvents(e, false);
     QObject::connect(e, &QLineEdit::textEdited, [this](const QString& t) {
-        text_ = vb::fromQString(t);
+        text_ = text::fromQString(t);
         if (Change) Change();
     });
     setBackColor(backColor_);
@@ -257,7 +257,7 @@ TextBox::TextBox(Control* parent) : Control(new Hooked<QLineEdit>(), parent) {
 void TextBox::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
-    edit()->setText(vb::toQString(text_)); // textEdited is for the user only
+    edit()->setText(text::toQString(text_)); // textEdited is for the user only
     if (Change) Change();
 }
 

@@ -59,7 +59,7 @@ int Form::ScaleHeight() const {
 
 void Form::setCaption(std::string caption) {
     caption_ = std::move(caption);
-    widget()->setWindowTitle(vb::toQString(caption_));
+    widget()->setWindowTitle(text::toQString(caption_));
 }
 
 void Form::Show() {

@@ -62,7 +62,7 @@ int ListBox::sortedPosition(const QString& text) const {
 }
 
 void ListBox::insertAt(int index, std::string item) {
-    QString text = vb::toQString(item);
+    QString text = text::toQString(item);
     fromCode_ = true;
     list()->insertItem(index, text);
     fromCode_ = false;
@@ -72,13 +72,13 @@ void ListBox::insertAt(int index, std::string item) {
 }
 
 void ListBox::AddItem(std::string item) {
-    int index = sorted_ ? sortedPosition(vb::toQString(item)) : ListCount();
+    int index = sorted_ ? sortedPosition(text::toQString(item)) : ListCount();
     insertAt(index, std::move(item));
 }
 
 bool ListBox::AddItem(std::string item, int index) {
     if (index < 0 || index > ListCount()) return false;
-    insertAt(sorted_ ? sortedPosition(vb::toQString(item)) : index, std::move(item));
+    insertAt(sorted_ ? sortedPosition(text::toQString(item)) : index, std::move(item));
     return true;
 }
 

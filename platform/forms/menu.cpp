@@ -10,7 +10,7 @@ namespace forms {
 
 Menu::Menu(Form* form, std::string caption) : caption_(std::move(caption)) {
     QMenuBar* bar = form->window()->menuBar();
-    menu_ = new QMenu(vb::toQString(caption_), bar);
+    menu_ = new QMenu(text::toQString(caption_), bar);
     bar->addMenu(menu_);
 }
 
@@ -20,7 +20,7 @@ Menu::~Menu() {
 
 void Menu::setCaption(std::string caption) {
     caption_ = std::move(caption);
-    if (menu_) menu_->setTitle(vb::toQString(caption_));
+    if (menu_) menu_->setTitle(text::toQString(caption_));
 }
 
 void Menu::setEnabled(bool on) {
@@ -50,7 +50,7 @@ void MenuItem::setCaption(std::string caption) {
     caption_ = std::move(caption);
     if (!action_) return;
     action_->setSeparator(IsSeparator());
-    action_->setText(IsSeparator() ? QString() : vb::toQString(caption_));
+    action_->setText(IsSeparator() ? QString() : text::toQString(caption_));
 }
 
 void MenuItem::setEnabled(bool on) {

@@ -28,7 +28,7 @@ struct FontMeasure {
 
     double operator()(unsigned char c) {
         double& w = widths[c];
-        if (w < 0) w = fm.horizontalAdvance(QChar(char16_t(vb::cp1252ToUnicode(c))));
+        if (w < 0) w = fm.horizontalAdvance(QChar(char16_t(text::cp1252ToUnicode(c))));
         return w;
     }
 };
@@ -212,7 +212,7 @@ void RichTextBox::syncWidget() {
     e->clear();
     QTextCursor cur(e->document());
     auto piece = [](std::string_view s) {
-        QString q = vb::toQString(s);
+        QString q = text::toQString(s);
         q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         return q;
     };

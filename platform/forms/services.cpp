@@ -34,9 +34,9 @@ class QtMessageBox : public MessageBoxService {
         int kind = style & 7;
         const Set& set = sets[kind <= 5 ? kind : 0];
         QMessageBox box;
-        box.setText(vb::toQString(prompt));
+        box.setText(text::toQString(prompt));
         box.setWindowTitle(title.empty() ? QCoreApplication::applicationName()
-                                         : vb::toQString(title));
+                                         : text::toQString(title));
         switch (style & 0x70) {
         case vbCritical:
             box.setIcon(QMessageBox::Critical);
@@ -84,11 +84,11 @@ class QtClipboard : public ClipboardService {
   public:
     std::string GetText() override {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
-        return vb::fromQString(QGuiApplication::clipboard()->text());
+        return text::fromQString(QGuiApplication::clipboard()->text());
     }
     void SetText(const std::string& text) override {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-        QGuiApplication::clipboard()->setText(vb::toQString(text));
+        QGuiApplication::clipboard()->setText(text::toQString(text));
     }
 };
 

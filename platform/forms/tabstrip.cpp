@@ -29,7 +29,7 @@ TabStrip::TabStrip(Control* parent) : Control(new Hooked<QWidget>(), parent) {
 
 void TabStrip::AddTab(std::string caption, std::string key) {
     adding_ = true;
-    bar_->addTab(vb::toQString(caption));
+    bar_->addTab(text::toQString(caption));
     adding_ = false;
     tabs_.push_back({std::move(caption), std::move(key)});
     place();

@@ -22,7 +22,7 @@ Node* nodeOf(QTreeWidgetItem* item) {
 
 void Node::setText(std::string text) {
     text_ = std::move(text);
-    item_->setText(0, vb::toQString(text_));
+    item_->setText(0, text::toQString(text_));
 }
 
 void Node::setImage(std::string imageKey) {
@@ -94,7 +94,7 @@ Node* NodeCollection::Add(std::string_view relativeKey, int relationship, std::s
     n->image_ = std::move(image);
     n->index_ = static_cast<int>(nodes_.size()) + 1;
     n->item_ = new NodeItem(n);
-    n->item_->setText(0, vb::toQString(n->text_));
+    n->item_->setText(0, text::toQString(n->text_));
     if (tree_->images_ && !n->image_.empty()) n->item_->setIcon(0, tree_->images_->icon(n->image_));
 
     // Where the node goes: under `parent`, after `before` (nullptr: first).

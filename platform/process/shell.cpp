@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace vb {
+namespace process {
 
 namespace {
 
@@ -123,4 +123,4 @@ bool Shell(const std::string& program, const std::vector<std::string>& arguments
     return StartDetached(request);
 }
 
-} // namespace vb
+} // namespace process

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vb {
+namespace process {
 
 // How the started program's window should appear. This desktop offers no way to hide
 // another program's window, so Hide is recorded and otherwise treated like Normal.
@@ -45,4 +45,4 @@ class ScopedShellService {
     ShellService previous_;
 };
 
-} // namespace vb
+} // namespace process

@@ -341,7 +341,7 @@ class Reader {
         } else if (cp >= 0xD800 && cp <= 0xDBFF) {
             character('?');
         } else if (cp >= 0 && cp <= 0xFFFF) {
-            character(static_cast<unsigned char>(vb::unicodeToCp1252(static_cast<char32_t>(cp))));
+            character(static_cast<unsigned char>(text::unicodeToCp1252(static_cast<char32_t>(cp))));
         }
         skipFallback_ = st().uc;
     }
@@ -380,7 +380,7 @@ class Reader {
     }
 
     void storeFont() {
-        std::string name = vb::Trim(fontName_);
+        std::string name = text::Trim(fontName_);
         fontName_.clear();
         if (name.empty()) return;
         if (fonts_.size() < kMaxTableEntries || fonts_.count(fontId_)) fonts_[fontId_] = name;

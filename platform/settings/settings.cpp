@@ -5,13 +5,13 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace vb {
+namespace settings {
 namespace {
 
 // One group per application and section; a '/' in a name would open a deeper group.
 QString entry(std::string_view app, std::string_view section, std::string_view key) {
     auto part = [](std::string_view s) {
-        QString q = QString::fromUtf8(LCase(s));
+        QString q = QString::fromUtf8(text::LCase(s));
         q.replace(u'/', u'_');
         q.replace(u'\\', u'_');
         return q;
@@ -44,4 +44,4 @@ bool SaveSetting(std::string_view appName, std::string_view section, std::string
     return store.status() == QSettings::NoError;
 }
 
-} // namespace vb
+} // namespace settings

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vb {
+namespace settings {
 
 // "" (or the given default) when the key was never saved.
 std::string GetSetting(std::string_view appName, std::string_view section, std::string_view key,
@@ -17,4 +17,4 @@ bool SaveSetting(std::string_view appName, std::string_view section, std::string
 // The file behind the store, for messages and tests.
 std::string SettingsFile();
 
-} // namespace vb
+} // namespace settings

@@ -2,7 +2,7 @@
 
 #include "platform/text/codepage.h"
 
-namespace vb {
+namespace text {
 QString toQString(std::string_view cp1252) {
     QString r;
     r.reserve(static_cast<qsizetype>(cp1252.size()));
@@ -13,7 +13,8 @@ QString toQString(std::string_view cp1252) {
 std::string fromQString(const QString& s) {
     std::string r;
     r.reserve(static_cast<std::size_t>(s.size()));
-    for (QChar c : s) r.push_back(unicodeToCp1252(c.unicode()));
+    for (QChar c : s)
+        r.push_back(unicodeToCp1252(c.unicode()));
     return r;
 }
-} // namespace vb
+} // namespace text

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vb {
+namespace text {
 QString toQString(std::string_view cp1252);
 std::string fromQString(const QString& s);
-} // namespace vb
+} // namespace text

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace vb {
+namespace text {
 namespace {
 std::string_view clampMid(std::string_view s, long start, long length) {
     if (start < 1) start = 1;
@@ -12,7 +12,9 @@ std::string_view clampMid(std::string_view s, long start, long length) {
     if (from >= s.size()) return {};
     return s.substr(from, static_cast<std::size_t>(length));
 }
-bool skippable(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool skippable(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
 } // namespace
 
 std::string LTrim(std::string_view s) {
@@ -23,7 +25,9 @@ std::string RTrim(std::string_view s) {
     auto i = s.find_last_not_of(' ');
     return i == std::string_view::npos ? std::string() : std::string(s.substr(0, i + 1));
 }
-std::string Trim(std::string_view s) { return LTrim(RTrim(s)); }
+std::string Trim(std::string_view s) {
+    return LTrim(RTrim(s));
+}
 
 std::string LCase(std::string_view s) {
     std::string r(s);
@@ -31,7 +35,9 @@ std::string LCase(std::string_view s) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return r;
 }
-std::string Left(std::string_view s, long n) { return std::string(clampMid(s, 1, n)); }
+std::string Left(std::string_view s, long n) {
+    return std::string(clampMid(s, 1, n));
+}
 std::string Right(std::string_view s, long n) {
     if (n <= 0) return {};
     auto k = static_cast<std::size_t>(n);
@@ -64,10 +70,14 @@ double Val(std::string_view s) {
         for (i = 2; i < n; ++i) {
             int d;
             char c = t[i];
-            if (c >= '0' && c <= '9') d = c - '0';
-            else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-            else if (base == 16 && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-            else break;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (base == 16 && c >= 'a' && c <= 'f')
+                d = c - 'a' + 10;
+            else if (base == 16 && c >= 'A' && c <= 'F')
+                d = c - 'A' + 10;
+            else
+                break;
             if (d >= base) break;
             v = v * base + d;
         }
@@ -77,10 +87,12 @@ double Val(std::string_view s) {
     if (i < n && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
     std::string digits;
     bool anyDigit = false;
-    while (i < n && t[i] >= '0' && t[i] <= '9') digits.push_back(t[i++]), anyDigit = true;
+    while (i < n && t[i] >= '0' && t[i] <= '9')
+        digits.push_back(t[i++]), anyDigit = true;
     if (i < n && t[i] == '.') {
         digits.push_back(t[i++]);
-        while (i < n && t[i] >= '0' && t[i] <= '9') digits.push_back(t[i++]), anyDigit = true;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            digits.push_back(t[i++]), anyDigit = true;
     }
     if (!anyDigit) return 0;
     if (i < n && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
@@ -88,7 +100,8 @@ double Val(std::string_view s) {
         std::string exp = "e";
         if (j < n && (t[j] == '+' || t[j] == '-')) exp.push_back(t[j++]);
         bool expDigit = false;
-        while (j < n && t[j] >= '0' && t[j] <= '9') exp.push_back(t[j++]), expDigit = true;
+        while (j < n && t[j] >= '0' && t[j] <= '9')
+            exp.push_back(t[j++]), expDigit = true;
         if (expDigit) digits += exp;
     }
     double v = std::strtod(digits.c_str(), nullptr);
@@ -109,6 +122,8 @@ bool CLngFits(double v) {
     return r <= 2147483647.0 && r >= -2147483648.0;
 }
 
-std::string LngStr(std::int64_t v) { return std::to_string(v); }
+std::string LngStr(std::int64_t v) {
+    return std::to_string(v);
+}
 
-} // namespace vb
+} // namespace text

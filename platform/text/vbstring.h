@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vb {
+namespace text {
 
 std::string Trim(std::string_view s);
 std::string LTrim(std::string_view s);
@@ -18,9 +18,12 @@ std::string Right(std::string_view s, long n);
 // Mid(s, start) / Mid(s, start, length), start counted from 1.
 std::string Mid(std::string_view s, long start);
 std::string Mid(std::string_view s, long start, long length);
-// 1-based position of needle in s at or after start, 0 when absent. An empty needle is found at start.
+// 1-based position of needle in s at or after start, 0 when absent. An empty needle is found at
+// start.
 long InStr(long start, std::string_view s, std::string_view needle);
-inline long InStr(std::string_view s, std::string_view needle) { return InStr(1, s, needle); }
+inline long InStr(std::string_view s, std::string_view needle) {
+    return InStr(1, s, needle);
+}
 
 // The leading-number rule: blanks, tabs and line feeds are skipped anywhere; then a sign,
 // digits, decimal point, exponent, or &H / &O prefixed digits; stops at the first misfit.
@@ -32,4 +35,4 @@ bool CLngFits(double v);
 // Decimal without padding, '-' for negatives (the Str$ of the originals without its blank).
 std::string LngStr(std::int64_t v);
 
-} // namespace vb
+} // namespace text

@@ -13,9 +13,9 @@ using hdbpack::Database;
 using hdbpack::Image;
 using hdbpack::KeywordDesc;
 using hdbpack::ObjectDesc;
-namespace kind = hdb::kind;
+namespace kind = orb::hdb::kind;
 
-struct RecordingEditor : hdb::TopicEditor {
+struct RecordingEditor : orb::hdb::TopicEditor {
     std::string rtf;
     int calls = 0;
     void setTextRTF(const std::string& s) override {
@@ -25,8 +25,8 @@ struct RecordingEditor : hdb::TopicEditor {
 };
 
 struct Opened {
-    orb::ViewerState g;
-    hdb::DbModel model;
+    orb::state::ViewerState g;
+    orb::hdb::DbModel model;
     bool ok = false;
 };
 
@@ -35,7 +35,7 @@ void load(const Image& img, const testutil::ScratchDir& dir, Opened& o) {
     ASSERT_TRUE(img.write(path));
     ASSERT_TRUE(o.g.gDBFile.open(path));
     o.g.gDBPath = path;
-    o.ok = hdb::loadDatabase(o.g, o.model);
+    o.ok = orb::hdb::loadDatabase(o.g, o.model);
 }
 
 Database sample() {
@@ -91,9 +91,9 @@ TEST(HdbPackBuild, LoadsBackAsTreeKeywordsAndIndex) {
     EXPECT_EQ(o.g.gFontName, "Verdana");
     EXPECT_EQ(o.g.gFontSize, 11);
 
-    vb::Record r;
+    files::Record r;
     ASSERT_TRUE(o.g.gDBFile.read(8, r));
-    EXPECT_EQ(vb::Trim(hdb::decodeInfoLine(r).Text), "second");
+    EXPECT_EQ(text::Trim(orb::hdb::decodeInfoLine(r).Text), "second");
     // The note's text runs past its record: the picture's starts on the record after.
     EXPECT_EQ(layout.entries[2].textRec, layout.entries[1].textRec + 2);
 }
@@ -107,15 +107,15 @@ TEST(HdbPackBuild, StoredTextsAndTopicRecordsReadBack) {
     RecordingEditor editor;
 
     o.g.gJID = 7; // the picture: bytes only, no key or font change
-    hdb::GetTopic(o.g, editor);
+    orb::hdb::GetTopic(o.g, editor);
     EXPECT_EQ(o.g.gTopicText, db.objects[2].content);
     EXPECT_EQ(o.g.gTopic.Kind, "b");
-    EXPECT_EQ(vb::RTrim(o.g.gTopic.Title), "Logo");
+    EXPECT_EQ(text::RTrim(o.g.gTopic.Title), "Logo");
     EXPECT_EQ(editor.calls, 0);
     EXPECT_EQ(o.g.gCurrentKey, "");
 
     o.g.gJID = 9; // an empty topic in the header font
-    hdb::GetTopic(o.g, editor);
+    orb::hdb::GetTopic(o.g, editor);
     EXPECT_EQ(o.g.gTopicText, "");
     EXPECT_EQ(o.g.gCurrentKey, "_t9");
     EXPECT_EQ(o.g.gFontName, "Verdana");
@@ -123,7 +123,7 @@ TEST(HdbPackBuild, StoredTextsAndTopicRecordsReadBack) {
 
     // JID 1 has a topic and then a note entry; the later entry wins.
     o.g.gJID = 1;
-    hdb::GetTopic(o.g, editor);
+    orb::hdb::GetTopic(o.g, editor);
     EXPECT_EQ(o.g.gCurrentKey, "_n1");
     EXPECT_EQ(o.g.gNoteText, db.objects[1].content);
 }
@@ -167,16 +167,16 @@ TEST(HdbPackSort, KeywordOrderIsTheSearchOrder) {
 
 TEST(HdbPackImage, PlacesAnyRecordAnywhere) {
     Image img;
-    hdb::HDBClass c{2, "wrong kind"};
+    orb::hdb::HDBClass c{2, "wrong kind"};
     img.put(5, c);
     EXPECT_EQ(img.recordCount(), 5);
     EXPECT_EQ(img.bytes().size(), 5u * 128);
     EXPECT_EQ(img.bytes()[4 * 128], 2);
     // Encoding a struct over existing bytes keeps the bytes of fields it does not carry.
     img.at(5)[100] = 0x5A;
-    img.put(5, hdb::HDBClass{3, "x"});
+    img.put(5, orb::hdb::HDBClass{3, "x"});
     EXPECT_EQ(img.at(5)[100], 0x5A);
-    EXPECT_EQ(hdb::decodeClass(img.at(5)).RecordType, 3);
+    EXPECT_EQ(orb::hdb::decodeClass(img.at(5)).RecordType, 3);
 
     std::int32_t a = img.appendText("abc");
     EXPECT_EQ(a, 6);
@@ -200,7 +200,7 @@ TEST(HdbPackImage, MalformedFilesAreEasyToMake) {
         {"untouched", [](Image&) {}, true},
         {"class section at record 0",
          [](Image& img) {
-             auto h = hdb::decodeHeader(img.at(1));
+             auto h = orb::hdb::decodeHeader(img.at(1));
              h.ClassFirst = h.ClassLast = 0;
              img.put(1, h);
          },
@@ -208,8 +208,8 @@ TEST(HdbPackImage, MalformedFilesAreEasyToMake) {
         {"file cut inside the header", [](Image& img) { img.resize(60); }, false},
         {"object of the same key twice",
          [](Image& img) {
-             auto h = hdb::decodeHeader(img.at(1));
-             img.put(h.ObjectFirst + 1, hdb::decodeObject(img.at(h.ObjectFirst)));
+             auto h = orb::hdb::decodeHeader(img.at(1));
+             img.put(h.ObjectFirst + 1, orb::hdb::decodeObject(img.at(h.ObjectFirst)));
          },
          false},
     };

@@ -9,7 +9,7 @@
 
 namespace {
 
-namespace kind = hdb::kind;
+namespace kind = orb::hdb::kind;
 
 std::vector<std::string> lines(const std::string& out) {
     std::vector<std::string> v;
@@ -39,8 +39,8 @@ class HdbToolSearch : public ::testing::Test {
             hdbpack::makeObject(kind::Topic, "C", "Banana bread", 3, "b"),
         };
         // "fruit" leads to three topics; its second record and the one after it form a group.
-        db.keywords = {{"apple", 2},  {"banana", 3}, {"fruit", 1},
-                       {"fruit", 2},  {"fruit", 3},  {"\xE9t\xE9", 1}};
+        db.keywords = {{"apple", 2}, {"banana", 3}, {"fruit", 1},
+                       {"fruit", 2}, {"fruit", 3},  {"\xE9t\xE9", 1}};
         ASSERT_TRUE(hdbpack::build(db).write(path));
     }
     testutil::Result tool(std::initializer_list<std::string> args) {
@@ -56,9 +56,9 @@ TEST_F(HdbToolSearch, PrintsTheSelectedRowOrNone) {
         const char* out;
     } rows[] = {
         {"b", "1\n"},
-        {"  FRU ", "2\n"},         // trimmed and lower-cased as typed into the text box
-        {"\xC3\xA9t", "5\n"},      // UTF-8 on the command line, code page 1252 in the file
-        {"   ", "none\n"},         // nothing left to search for
+        {"  FRU ", "2\n"},    // trimmed and lower-cased as typed into the text box
+        {"\xC3\xA9t", "5\n"}, // UTF-8 on the command line, code page 1252 in the file
+        {"   ", "none\n"},    // nothing left to search for
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);

@@ -7,7 +7,7 @@
 
 namespace {
 
-namespace kind = hdb::kind;
+namespace kind = orb::hdb::kind;
 
 class HdbTool : public ::testing::Test {
   protected:
@@ -100,7 +100,7 @@ TEST_F(HdbTool, StripFiltersStandardInputAsBytes) {
 
 TEST_F(HdbTool, ExitStatuses) {
     hdbpack::Image bad = hdbpack::build(hdbpack::Database{});
-    auto h = hdb::decodeHeader(bad.at(1));
+    auto h = orb::hdb::decodeHeader(bad.at(1));
     h.ClassFirst = h.ClassLast = 0;
     bad.put(1, h);
     std::string invalid = dir.file("bad.hdb");

@@ -10,7 +10,7 @@ namespace {
 
 using hdbpack::ManifestError;
 using hdbpack::readManifest;
-namespace kind = hdb::kind;
+namespace kind = orb::hdb::kind;
 
 TEST(HdbPackManifest, ReadsEveryPart) {
     testutil::ScratchDir dir;
@@ -150,10 +150,10 @@ TEST(HdbPackCommand, BuildsALoadableFileAndReportsBadManifests) {
     auto ok = testutil::run(dir, HDBPACK_EXE, {manifest, dir.file("out.hdb")});
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_EQ(ok.err, "");
-    orb::ViewerState g;
-    hdb::DbModel model;
+    orb::state::ViewerState g;
+    orb::hdb::DbModel model;
     ASSERT_TRUE(g.gDBFile.open(dir.file("out.hdb")));
-    ASSERT_TRUE(hdb::loadDatabase(g, model));
+    ASSERT_TRUE(orb::hdb::loadDatabase(g, model));
     EXPECT_EQ(model.nodes.size(), 3u);
     EXPECT_EQ(model.keywordItems, std::vector<std::string>{"hello"});
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Editor : hdb::TopicEditor {
+struct Editor : orb::hdb::TopicEditor {
     std::string Text;
     void setTextRTF(const std::string& s) override { Text = rtf::read(s).text; }
 };
@@ -22,7 +22,7 @@ class Tour : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(g.gDBFile.open(TOUR_HDB)) << TOUR_HDB;
         g.gDBPath = TOUR_HDB;
-        ASSERT_TRUE(hdb::loadDatabase(g, model));
+        ASSERT_TRUE(orb::hdb::loadDatabase(g, model));
         for (const auto& n : model.nodes)
             icons[n.Key] = n.Icon;
     }
@@ -30,12 +30,12 @@ class Tour : public ::testing::Test {
     std::string topicText(std::int32_t jid) {
         Editor e;
         g.gJID = jid;
-        hdb::GetTopic(g, e);
-        EXPECT_EQ(g.gCurrentKey, "_t" + vb::LngStr(jid));
+        orb::hdb::GetTopic(g, e);
+        EXPECT_EQ(g.gCurrentKey, "_t" + text::LngStr(jid));
         return e.Text;
     }
-    orb::ViewerState g;
-    hdb::DbModel model;
+    orb::state::ViewerState g;
+    orb::hdb::DbModel model;
     std::map<std::string, std::string> icons; // key -> icon
 };
 
@@ -60,13 +60,13 @@ TEST_F(Tour, AttachedFilesAreTheirKind) {
         SCOPED_TRACE(row.jid);
         Editor e;
         g.gJID = row.jid;
-        hdb::GetTopic(g, e);
+        orb::hdb::GetTopic(g, e);
         EXPECT_EQ(g.gTopicText.substr(0, row.start.size()), row.start);
     }
     // The picture is a whole bitmap: its size field matches the stored length.
     g.gJID = 201;
     Editor e;
-    hdb::GetTopic(g, e);
+    orb::hdb::GetTopic(g, e);
     ASSERT_GE(g.gTopicText.size(), 6u);
     auto b = [&](int k) { return std::uint32_t(static_cast<unsigned char>(g.gTopicText[k])); };
     EXPECT_EQ(b(2) | b(3) << 8 | b(4) << 16 | b(5) << 24, g.gTopicText.size());
@@ -83,14 +83,14 @@ TEST_F(Tour, TopicsUseEveryTagAndEveryLinkLeadsSomewhere) {
     for (const auto& [key, icon] : icons) {
         if (icon != "closedtbook") continue;
         SCOPED_TRACE(key);
-        std::string t = topicText(static_cast<std::int32_t>(vb::Val(key.substr(2))));
+        std::string t = topicText(static_cast<std::int32_t>(text::Val(key.substr(2))));
         ASSERT_FALSE(t.empty());
         ASSERT_EQ(t.substr(t.size() - 2), "\r\n"); // the last line lies on the page
         for (std::size_t p = t.find('<'); p != std::string::npos; p = t.find('<', p + 1)) {
             std::size_t end = t.find('>', p);
             ASSERT_NE(end, std::string::npos) << "a '<' without '>' at " << p;
             std::string tag = t.substr(p, end - p + 1);
-            std::string name = vb::LCase(tag.substr(0, 3));
+            std::string name = text::LCase(tag.substr(0, 3));
             used.insert(name);
             if (name == "<l>") {
                 // A closed literal block; its contents are not tags.
@@ -104,7 +104,7 @@ TEST_F(Tour, TopicsUseEveryTagAndEveryLinkLeadsSomewhere) {
             auto comma = tag.find(',');
             ASSERT_NE(comma, std::string::npos) << tag;
             std::string arg2 = tag.substr(comma + 1, tag.size() - comma - 2);
-            std::string jid = vb::LngStr(vb::CLng(vb::Val(arg2)));
+            std::string jid = text::LngStr(text::CLng(text::Val(arg2)));
             std::string prefix = name == "<jn" ? "_n" : name == "<sp" ? "_b" : "_t";
             auto target = icons.find(prefix + jid);
             ASSERT_NE(target, icons.end()) << tag << " leads nowhere";
@@ -125,7 +125,7 @@ TEST_F(Tour, KeywordsAreSortedAndLeadToIndexedObjects) {
     std::string prev;
     for (std::size_t k = 1; k < g.gKeywords.size(); ++k) {
         SCOPED_TRACE(g.gKeywords[k].Word);
-        std::string key = vb::LCase(vb::Trim(g.gKeywords[k].Word));
+        std::string key = text::LCase(text::Trim(g.gKeywords[k].Word));
         EXPECT_LE(prev, key);
         prev = key;
         EXPECT_TRUE(indexed.count(g.gKeywords[k].JID));

@@ -8,11 +8,11 @@ namespace hdbpack {
 
 std::string kindFor(std::int16_t type) {
     switch (type) {
-    case hdb::kind::Topic:
+    case orb::hdb::kind::Topic:
         return "t";
-    case hdb::kind::Note:
+    case orb::hdb::kind::Note:
         return "n";
-    case hdb::kind::Picture:
+    case orb::hdb::kind::Picture:
         return "b";
     default:
         return "a";
@@ -33,7 +33,7 @@ ObjectDesc makeObject(std::int16_t type, std::string className, std::string titl
 }
 
 std::vector<KeywordDesc> sortKeywords(std::vector<KeywordDesc> keywords) {
-    auto key = [](const KeywordDesc& k) { return vb::Trim(vb::LCase(vb::Left(k.word, 14))); };
+    auto key = [](const KeywordDesc& k) { return text::Trim(text::LCase(text::Left(k.word, 14))); };
     std::stable_sort(
         keywords.begin(), keywords.end(), [&](const KeywordDesc& a, const KeywordDesc& b) {
             // std::string compares char, which is signed here; the search compares codes.
@@ -64,7 +64,7 @@ Image build(const Database& db, Layout* layoutOut) {
     layout.indexFirst = layout.keywordFirst + nKeywords;
     const std::int32_t topicFirst = layout.indexFirst + nIndex;
 
-    hdb::HDBHeader h;
+    orb::hdb::HDBHeader h;
     h.ClassFirst = layout.classFirst;
     h.ClassLast = layout.objectFirst - 1;
     h.ObjectFirst = layout.objectFirst;
@@ -79,25 +79,26 @@ Image build(const Database& db, Layout* layoutOut) {
     for (int r = 2; r <= 6; ++r)
         img.at(r);
     for (int k = 0; k < 3; ++k)
-        img.put(7 + k, hdb::HDBInfoLine{db.info[static_cast<std::size_t>(k)]});
+        img.put(7 + k, orb::hdb::HDBInfoLine{db.info[static_cast<std::size_t>(k)]});
 
     for (std::int32_t c = 0; c < nClasses; ++c)
         img.put(layout.classFirst + c,
-                hdb::HDBClass{hdb::kind::Class, db.classes[static_cast<std::size_t>(c)]});
+                orb::hdb::HDBClass{orb::hdb::kind::Class, db.classes[static_cast<std::size_t>(c)]});
     for (std::int32_t o = 0; o < nObjects; ++o) {
         const auto& d = db.objects[static_cast<std::size_t>(o)];
-        img.put(layout.objectFirst + o, hdb::HDBObject{d.type, d.className, d.title, d.jid});
+        img.put(layout.objectFirst + o, orb::hdb::HDBObject{d.type, d.className, d.title, d.jid});
     }
     auto sorted = sortKeywords(db.keywords);
     for (std::int32_t k = 0; k < nKeywords; ++k) {
         const auto& d = sorted[static_cast<std::size_t>(k)];
-        img.put(layout.keywordFirst + k, hdb::HDBKeyword{hdb::kind::Keyword, d.word, d.jid});
+        img.put(layout.keywordFirst + k,
+                orb::hdb::HDBKeyword{orb::hdb::kind::Keyword, d.word, d.jid});
     }
 
     // The topic records go in before any text, so the texts can run on past the grid.
     for (std::int32_t e = 0; e < nIndex; ++e) {
         const auto& d = db.objects[indexed[static_cast<std::size_t>(e)]];
-        hdb::HDBTopic t;
+        orb::hdb::HDBTopic t;
         t.Title = d.title;
         t.Kind = d.kind.empty() ? kindFor(d.type) : d.kind;
         t.JID = d.jid;
@@ -107,7 +108,7 @@ Image build(const Database& db, Layout* layoutOut) {
     }
     for (std::int32_t e = 0; e < nIndex; ++e) {
         const auto& d = db.objects[indexed[static_cast<std::size_t>(e)]];
-        hdb::HDBIndexEntry entry;
+        orb::hdb::HDBIndexEntry entry;
         entry.EntryType = 1;
         entry.JID = d.jid;
         entry.TopicRecNo = topicFirst + e;

@@ -13,7 +13,7 @@
 namespace hdbpack {
 
 struct ObjectDesc {
-    std::int16_t type = hdb::kind::Topic;
+    std::int16_t type = orb::hdb::kind::Topic;
     std::string className;
     std::string title;
     std::int32_t jid = 0;

@@ -8,11 +8,11 @@ namespace hdbpack {
 
 Record& Image::at(std::int64_t recno) {
     if (recno < 1 || recno > INT32_MAX) throw std::out_of_range("record number out of range");
-    auto end = static_cast<std::size_t>(recno) * vb::kRecordLength;
+    auto end = static_cast<std::size_t>(recno) * files::kRecordLength;
     if (bytes_.size() < end) bytes_.resize(end, '\0');
     // Record is an array of bytes with no padding, so it can alias the image's storage.
-    static_assert(sizeof(Record) == vb::kRecordLength);
-    return *reinterpret_cast<Record*>(bytes_.data() + end - vb::kRecordLength);
+    static_assert(sizeof(Record) == files::kRecordLength);
+    return *reinterpret_cast<Record*>(bytes_.data() + end - files::kRecordLength);
 }
 
 std::int32_t Image::nextRecord() const {
@@ -21,7 +21,7 @@ std::int32_t Image::nextRecord() const {
 
 std::int32_t Image::appendText(std::string_view text) {
     std::int32_t recno = nextRecord();
-    bytes_.resize(static_cast<std::size_t>(recno - 1) * vb::kRecordLength, '\0');
+    bytes_.resize(static_cast<std::size_t>(recno - 1) * files::kRecordLength, '\0');
     bytes_.append(text);
     return recno;
 }

@@ -9,7 +9,7 @@
 
 namespace hdbpack {
 
-using vb::Record;
+using files::Record;
 
 class Image {
   public:
@@ -20,7 +20,7 @@ class Image {
     // Encodes a record struct over the bytes already at recno, so bytes of fields the struct
     // does not carry stay as placed.
     template <class T> void put(std::int64_t recno, const T& fields) {
-        hdb::encode(fields, at(recno));
+        orb::hdb::encode(fields, at(recno));
     }
 
     // Appends bytes at the start of the next free record and returns that record's number.

@@ -49,7 +49,7 @@ const char* typeName(const json& v) {
 // Manifest text in the stored code page, checked against the field it goes into.
 std::string text(const json& v, const std::string& where, std::size_t width) {
     if (!v.is_string()) fail(where, std::string("expected a string, found ") + typeName(v));
-    std::string s = vb::utf8ToCp1252(v.get<std::string>());
+    std::string s = text::utf8ToCp1252(v.get<std::string>());
     if (s.size() > width)
         fail(where, "\"" + v.get<std::string>() + "\" is " + std::to_string(s.size()) +
                         " characters long; at most " + std::to_string(width) + " fit");
@@ -99,7 +99,7 @@ void readFont(const json& v, const std::string& where, std::string& name, std::i
     if (!v.is_object())
         fail(where, std::string("expected an object {\"name\", \"size\"}, found ") + typeName(v));
     onlyKeys(v, {"name", "size"}, where);
-    if (const json* n = member(v, "name")) name = vb::Trim(text(*n, at(where, "name"), 16));
+    if (const json* n = member(v, "name")) name = text::Trim(text(*n, at(where, "name"), 16));
     if (const json* s = member(v, "size"))
         size = static_cast<std::int16_t>(integer(*s, at(where, "size"), 1, 32767));
 }
@@ -115,7 +115,7 @@ std::string lfToCrLf(const std::string& s) {
 }
 
 bool endsWithRtf(const std::string& path) {
-    return vb::LCase(std::filesystem::path(path).extension().string()) == ".rtf";
+    return text::LCase(std::filesystem::path(path).extension().string()) == ".rtf";
 }
 
 void readContent(const json& o, const std::string& where, const std::string& baseDir,
@@ -130,59 +130,59 @@ void readContent(const json& o, const std::string& where, const std::string& bas
             fail(at(where, "file"), std::string("expected a path, found ") + typeName(*file));
         std::filesystem::path p = file->get<std::string>();
         if (p.is_relative()) p = std::filesystem::path(baseDir) / p;
-        auto bytes = vb::ReadFile(p.string());
+        auto bytes = files::ReadFile(p.string());
         if (!bytes) fail(at(where, "file"), "cannot read " + p.string());
         raw = std::move(*bytes);
         isRtf = endsWithRtf(p.string());
-        isText = d.type == hdb::kind::Topic || d.type == hdb::kind::Note;
+        isText = d.type == orb::hdb::kind::Topic || d.type == orb::hdb::kind::Note;
     } else if (inl) {
         if (!inl->is_string())
             fail(at(where, "text"), std::string("expected a string, found ") + typeName(*inl));
         raw = inl->get<std::string>();
-    } else if (d.type == hdb::kind::Topic || d.type == hdb::kind::Note) {
+    } else if (d.type == orb::hdb::kind::Topic || d.type == orb::hdb::kind::Note) {
         fail(where, "a topic or note needs \"file\" or \"text\"");
     } else {
         fail(where, "an attached object needs \"file\" or \"text\"");
     }
 
-    if (d.type == hdb::kind::Topic) {
+    if (d.type == orb::hdb::kind::Topic) {
         if (isRtf) {
             d.content = std::move(raw);
         } else {
             std::string name = d.fontName.empty() ? db.fontName : d.fontName;
             std::int16_t size = d.fontSize == 0 ? db.fontSize : d.fontSize;
-            d.content = rtf::write(vb::utf8ToCp1252(raw), name, size);
+            d.content = rtf::write(text::utf8ToCp1252(raw), name, size);
         }
-    } else if (d.type == hdb::kind::Note) {
+    } else if (d.type == orb::hdb::kind::Note) {
         // Notes are plain text with the line ends of the stored format.
-        d.content = isRtf ? raw : lfToCrLf(vb::utf8ToCp1252(raw));
+        d.content = isRtf ? raw : lfToCrLf(text::utf8ToCp1252(raw));
     } else {
         // File contents are bytes; inline text is the writer's text.
-        d.content = isText && !file ? vb::utf8ToCp1252(raw) : raw;
+        d.content = isText && !file ? text::utf8ToCp1252(raw) : raw;
     }
 }
 
 std::string jidKey(const ObjectDesc& d) {
-    const char* prefix = d.type == hdb::kind::Note      ? "_n"
-                         : d.type == hdb::kind::Picture ? "_b"
-                                                        : "_t";
-    return prefix + vb::LngStr(d.jid);
+    const char* prefix = d.type == orb::hdb::kind::Note      ? "_n"
+                         : d.type == orb::hdb::kind::Picture ? "_b"
+                                                             : "_t";
+    return prefix + text::LngStr(d.jid);
 }
 
 } // namespace
 
 std::optional<std::int16_t> typeByName(std::string_view name) {
     static const std::map<std::string, std::int16_t, std::less<>> types{
-        {"topic", hdb::kind::Topic},
-        {"note", hdb::kind::Note},
-        {"picture", hdb::kind::Picture},
-        {"program", hdb::kind::Program},
-        {"file", hdb::kind::Binary},
-        {"web", hdb::kind::WebPage},
-        {"pdf", hdb::kind::Pdf},
-        {"document", hdb::kind::Document},
-        {"spreadsheet", hdb::kind::Spreadsheet},
-        {"archive", hdb::kind::Archive}};
+        {"topic", orb::hdb::kind::Topic},
+        {"note", orb::hdb::kind::Note},
+        {"picture", orb::hdb::kind::Picture},
+        {"program", orb::hdb::kind::Program},
+        {"file", orb::hdb::kind::Binary},
+        {"web", orb::hdb::kind::WebPage},
+        {"pdf", orb::hdb::kind::Pdf},
+        {"document", orb::hdb::kind::Document},
+        {"spreadsheet", orb::hdb::kind::Spreadsheet},
+        {"archive", orb::hdb::kind::Archive}};
     auto it = types.find(name);
     if (it == types.end()) return std::nullopt;
     return it->second;
@@ -211,9 +211,9 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
     const json& classes = arrayOf(m, "classes", "");
     for (std::size_t c = 0; c < classes.size(); ++c) {
         std::string where = "classes[" + std::to_string(c) + "]";
-        std::string name = vb::RTrim(text(classes[c], where, 80));
+        std::string name = text::RTrim(text(classes[c], where, 80));
         if (name.empty()) fail(where, "a class needs a name");
-        std::string key = vb::RTrim(vb::Left(name, 44));
+        std::string key = text::RTrim(text::Left(name, 44));
         if (key == "Classes") fail(where, "a class cannot be named \"Classes\"");
         if (!classKeys.insert(key).second)
             fail(where, "\"" + classes[c].get<std::string>() +
@@ -243,7 +243,7 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
         }
         // Objects name their class by its first 44 characters; the full name is accepted too.
         d.className =
-            vb::RTrim(vb::Left(text(required(v, "class", where), at(where, "class"), 80), 44));
+            text::RTrim(text::Left(text(required(v, "class", where), at(where, "class"), 80), 44));
         if (!classKeys.count(d.className))
             fail(at(where, "class"),
                  "\"" + v["class"].get<std::string>() + "\" is not one of the classes");
@@ -275,7 +275,7 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
         onlyKeys(v, {"word", "jid"}, where);
         KeywordDesc kw;
         kw.word = text(required(v, "word", where), at(where, "word"), 110);
-        if (vb::Trim(kw.word).empty()) fail(at(where, "word"), "a keyword cannot be blank");
+        if (text::Trim(kw.word).empty()) fail(at(where, "word"), "a keyword cannot be blank");
         kw.jid = static_cast<std::int32_t>(
             integer(required(v, "jid", where), at(where, "jid"), INT32_MIN, INT32_MAX));
         db.keywords.push_back(std::move(kw));
@@ -302,7 +302,7 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
 }
 
 Database readManifestFile(const std::string& path) {
-    auto bytes = vb::ReadFile(path);
+    auto bytes = files::ReadFile(path);
     if (!bytes) throw ManifestError("cannot read " + path);
     auto base = std::filesystem::path(path).parent_path().string();
     return readManifest(*bytes, base.empty() ? "." : base);

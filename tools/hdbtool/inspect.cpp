@@ -14,9 +14,9 @@ int cmdInfo(const Args& a, Io& io) {
     io.out << "font\t" << utf8(db.g.gFontName) << '\t' << db.g.gFontSize << '\n';
     // Read as the About box reads them; a line the file does not hold shows empty.
     for (int n = 1; n <= 3; ++n) {
-        vb::Record r;
+        files::Record r;
         std::string text;
-        if (db.g.gDBFile.read(6 + n, r)) text = vb::Trim(hdb::decodeInfoLine(r).Text);
+        if (db.g.gDBFile.read(6 + n, r)) text = text::Trim(orb::hdb::decodeInfoLine(r).Text);
         io.out << "line\t" << n << '\t' << utf8(text) << '\n';
     }
     return kOk;
@@ -28,7 +28,7 @@ int cmdTree(const Args& a, Io& io) {
     std::size_t index = 0;
     for (const auto& n : db.model.nodes) {
         // The root's caption is the path as given, already in this platform's encoding.
-        std::string caption = n.Key == hdb::kRootKey ? n.Caption : utf8(n.Caption);
+        std::string caption = n.Key == orb::hdb::kRootKey ? n.Caption : utf8(n.Caption);
         io.out << ++index << '\t' << utf8(n.Key) << '\t' << n.Icon << '\t' << utf8(n.ParentKey)
                << '\t' << caption << '\n';
     }
@@ -63,7 +63,7 @@ int cmdShow(const Args& a, Io& io) {
     if (int rc = openDatabase(a[0], db, io)) return rc;
     PlainTextEditor editor;
     db.g.gJID = jid;
-    hdb::GetTopic(db.g, editor);
+    orb::hdb::GetTopic(db.g, editor);
     io.out << "key\t" << utf8(db.g.gCurrentKey) << '\n';
     io.out << "font\t" << utf8(db.g.gFontName) << '\t' << db.g.gFontSize << '\n';
     io.out << "text\n";
@@ -76,7 +76,7 @@ int cmdShow(const Args& a, Io& io) {
 
 int cmdStrip(const Args&, Io& io) {
     std::string text((std::istreambuf_iterator<char>(io.in)), std::istreambuf_iterator<char>());
-    std::string stripped = hdb::StripTags(std::string_view(text));
+    std::string stripped = orb::hdb::StripTags(std::string_view(text));
     io.out.write(stripped.data(), static_cast<std::streamsize>(stripped.size()));
     return kOk;
 }

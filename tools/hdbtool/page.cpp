@@ -87,17 +87,17 @@ class TempDir {
 // Loads the file into an offscreen main window and lays JID out on a page whose viewport is
 // r.width twips wide inside.
 int layOut(const PageRequest& r, orb::window::frmorb& frm, Io& io) {
-    orb::ViewerState& g = frm.g;
+    orb::state::ViewerState& g = frm.g;
     if (int rc = openFile(r.file, g, io)) return rc;
     if (!frm.orbDBLoad()) {
         io.err << "This is not a valid .HDB file!\n";
         return kInvalid;
     }
-    frm.SetMenuStatus(orb::True);
+    frm.SetMenuStatus(orb::state::True);
     frm.picVP.setWidth(r.width + (frm.picVP.Width() - frm.picVP.ScaleWidth()));
     g.gJID = r.jid;
     frm.GetTopic();
-    g.gLayoutBusy = orb::False;
+    g.gLayoutBusy = orb::state::False;
     frm.SDText();
     return kOk;
 }
@@ -107,7 +107,7 @@ int withWindow(const PageRequest& r, Io& io,
     const auto app = offscreenApplication();
     forms::ScopedTestServices quiet; // message boxes are recorded, never shown
     TempDir tmp;
-    orb::ViewerState g;
+    orb::state::ViewerState g;
     g.gTmpDir = tmp.path() + "/";
     orb::window::frmorb frm(g);
     frm.tmrFileScan.setEnabled(false);

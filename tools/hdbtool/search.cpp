@@ -15,7 +15,7 @@ int cmdSearch(const Args& a, Io& io) {
     Loaded db;
     if (int rc = openDatabase(a[0], db, io)) return rc;
     // Typed text arrives as UTF-8; the keyword table is code page 1252.
-    const auto row = orb::SearchTyped(db.g, vb::utf8ToCp1252(a[1]));
+    const auto row = orb::window::SearchTyped(db.g, text::utf8ToCp1252(a[1]));
     if (row)
         io.out << *row << '\n';
     else
@@ -31,7 +31,7 @@ int cmdTopics(const Args& a, Io& io) {
     const auto app = offscreenApplication();
     forms::ListBox lstTopicTitles(nullptr);
     lstTopicTitles.setSorted(true);
-    for (const auto& t : orb::TopicsOfKeywordRow(db.g, row)) {
+    for (const auto& t : orb::window::TopicsOfKeywordRow(db.g, row)) {
         lstTopicTitles.AddItem(t.Title);
         lstTopicTitles.setItemData(lstTopicTitles.NewIndex(), t.TopicRecNo);
     }

@@ -12,9 +12,12 @@ namespace hdbtool {
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table{
-        {"info", "FILE", 1, cmdInfo},         {"tree", "FILE", 1, cmdTree},
-        {"keywords", "FILE", 1, cmdKeywords}, {"index", "FILE", 1, cmdIndex},
-        {"show", "FILE JID", 2, cmdShow},     {"strip", "", 0, cmdStrip},
+        {"info", "FILE", 1, cmdInfo},
+        {"tree", "FILE", 1, cmdTree},
+        {"keywords", "FILE", 1, cmdKeywords},
+        {"index", "FILE", 1, cmdIndex},
+        {"show", "FILE JID", 2, cmdShow},
+        {"strip", "", 0, cmdStrip},
         {"layout", "FILE JID [--width TWIPS]", 2, cmdLayout, 4},
         {"render", "FILE JID OUT.png [--width TWIPS]", 3, cmdRender, 5},
         {"search", "FILE TEXT", 2, cmdSearch},
@@ -60,9 +63,9 @@ int wholeNumberArg(const char* what, const std::string& s, std::int32_t& out, Io
     return kUsage;
 }
 
-int openFile(const std::string& path, orb::ViewerState& g, Io& io) {
+int openFile(const std::string& path, orb::state::ViewerState& g, Io& io) {
     // A directory opens as a stream on this platform; it is no file to load.
-    if (!vb::FileLen(path) || !g.gDBFile.open(path)) {
+    if (!files::FileLen(path) || !g.gDBFile.open(path)) {
         io.err << "hdbtool: cannot open " << path << '\n' << usageLine() << '\n';
         return kUsage;
     }
@@ -72,7 +75,7 @@ int openFile(const std::string& path, orb::ViewerState& g, Io& io) {
 
 int openDatabase(const std::string& path, Loaded& db, Io& io) {
     if (int rc = openFile(path, db.g, io)) return rc;
-    if (!hdb::loadDatabase(db.g, db.model)) {
+    if (!orb::hdb::loadDatabase(db.g, db.model)) {
         db.g.gDBFile.close();
         db.g.gDBPath.clear();
         io.err << "This is not a valid .HDB file!\n";
@@ -86,7 +89,7 @@ void PlainTextEditor::setTextRTF(const std::string& rtfText) {
 }
 
 std::string utf8(const std::string& cp1252) {
-    return vb::cp1252ToUtf8(cp1252);
+    return text::cp1252ToUtf8(cp1252);
 }
 
 } // namespace hdbtool

@@ -49,19 +49,19 @@ int wholeNumberArg(const char* what, const std::string& s, std::int32_t& out, Io
 
 // Opens path as g.gDBFile the way the viewer does. Returns kOk, or reports that the file
 // cannot be opened and returns kUsage.
-int openFile(const std::string& path, orb::ViewerState& g, Io& io);
+int openFile(const std::string& path, orb::state::ViewerState& g, Io& io);
 
 // A database opened and loaded the way the viewer does it.
 struct Loaded {
-    orb::ViewerState g;
-    hdb::DbModel model;
+    orb::state::ViewerState g;
+    orb::hdb::DbModel model;
 };
 // Opens path into db.g.gDBFile and loads it. Returns kOk, or reports the failure on io.err
 // and returns kUsage (cannot be opened) or kInvalid (not a valid database).
 int openDatabase(const std::string& path, Loaded& db, Io& io);
 
 // The hidden rich text box as the tools need it: RTF in, the editor's plain text out.
-struct PlainTextEditor : hdb::TopicEditor {
+struct PlainTextEditor : orb::hdb::TopicEditor {
     std::string Text; // CR LF at paragraph ends
     void setTextRTF(const std::string& rtf) override;
 };

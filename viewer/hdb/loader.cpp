@@ -10,7 +10,7 @@
 
 #include "platform/text/vbstring.h"
 
-namespace hdb {
+namespace orb::hdb {
 namespace {
 
 void rtrimInPlace(std::string& s) {
@@ -24,8 +24,8 @@ void rtrimInPlace(std::string& s) {
 // however far the bounds reach.
 class Sections {
   public:
-    explicit Sections(const vb::RecordFile& file)
-        : inFile_(file.length() / static_cast<std::int64_t>(vb::kRecordLength)),
+    explicit Sections(const files::RecordFile& file)
+        : inFile_(file.length() / static_cast<std::int64_t>(files::kRecordLength)),
           file_(std::fopen(file.path().c_str(), "rb")) {}
     ~Sections() {
         if (file_) std::fclose(file_);
@@ -46,7 +46,7 @@ class Sections {
         count_ = countIn(first, last);
         if (count_ < 0) return false;
         if (count_ == 0) return true;
-        const auto bytes = static_cast<std::size_t>(count_) * vb::kRecordLength;
+        const auto bytes = static_cast<std::size_t>(count_) * files::kRecordLength;
         if (bytes > capacity_) {
             buffer_ = std::make_unique_for_overwrite<char[]>(bytes);
             capacity_ = bytes;
@@ -81,8 +81,8 @@ class Sections {
             --n;
         return {p, n};
     }
-    vb::Record record(std::int64_t k) const {
-        vb::Record r;
+    files::Record record(std::int64_t k) const {
+        files::Record r;
         std::memcpy(r.data(), at(k, 0), r.size());
         return r;
     }
@@ -169,19 +169,19 @@ const char* objectIcon(std::int16_t t) {
     }
 }
 
-bool loadDatabase(orb::ViewerState& g, DbModel& out) {
+bool loadDatabase(orb::state::ViewerState& g, DbModel& out) {
     out.nodes.clear();
     out.keywordItems.clear();
-    g.gKeywords.assign(1, orb::KeywordEntry{});
+    g.gKeywords.assign(1, orb::state::KeywordEntry{});
     g.gIndexJID.assign(1, 0);
     g.gIndexRecNo.assign(1, 0);
     g.gIndexCount = 0;
 
-    vb::Record rec;
+    files::Record rec;
     if (!g.gDBFile.read(1, rec)) return false;
     g.gHeader = decodeHeader(rec);
     const HDBHeader& h = g.gHeader;
-    g.gFontName = vb::Trim(h.FontName);
+    g.gFontName = text::Trim(h.FontName);
     g.gFontSize = h.FontSize;
 
     Sections file(g.gDBFile);
@@ -254,7 +254,7 @@ bool loadDatabase(orb::ViewerState& g, DbModel& out) {
     for (std::int64_t k = 0; k < file.count(); ++k) {
         if (file.type(k) != kind::Keyword) continue;
         const std::string_view word = file.text(k, 2, 110);
-        orb::KeywordEntry& entry = g.gKeywords.emplace_back();
+        orb::state::KeywordEntry& entry = g.gKeywords.emplace_back();
         entry.Word.assign(word.substr(0, 14));
         entry.Word.resize(14, ' ');
         entry.JID = static_cast<std::int16_t>(
@@ -278,4 +278,4 @@ bool loadDatabase(orb::ViewerState& g, DbModel& out) {
     return true;
 }
 
-} // namespace hdb
+} // namespace orb::hdb

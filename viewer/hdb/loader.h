@@ -7,7 +7,7 @@
 
 #include "viewer/state/viewer_state.h"
 
-namespace hdb {
+namespace orb::hdb {
 
 // Node keys and icon keys of the object tree.
 inline constexpr const char* kRootKey = "_cClasses";
@@ -35,6 +35,6 @@ const char* objectIcon(std::int16_t objectType);
 // of the file are skipped like records of the wrong kind. False when the file is not a valid
 // database: no readable header, a non-empty section starting at 0 or below, or a repeated
 // tree key. The state is then partly filled and must not be used.
-bool loadDatabase(orb::ViewerState& g, DbModel& out);
+bool loadDatabase(orb::state::ViewerState& g, DbModel& out);
 
-} // namespace hdb
+} // namespace orb::hdb

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace hdb {
+namespace orb::hdb {
 namespace {
 std::int16_t i16(const Record& r, std::size_t at) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(r[at] | (r[at + 1] << 8)));
@@ -22,10 +22,12 @@ void put16(Record& r, std::size_t at, std::int16_t v) {
 }
 void put32(Record& r, std::size_t at, std::int32_t v) {
     auto u = static_cast<std::uint32_t>(v);
-    for (std::size_t k = 0; k < 4; ++k) r[at + k] = static_cast<unsigned char>((u >> (8 * k)) & 0xFF);
+    for (std::size_t k = 0; k < 4; ++k)
+        r[at + k] = static_cast<unsigned char>((u >> (8 * k)) & 0xFF);
 }
 void putText(Record& r, std::size_t at, std::size_t n, const std::string& s) {
-    for (std::size_t k = 0; k < n; ++k) r[at + k] = k < s.size() ? static_cast<unsigned char>(s[k]) : ' ';
+    for (std::size_t k = 0; k < n; ++k)
+        r[at + k] = k < s.size() ? static_cast<unsigned char>(s[k]) : ' ';
 }
 } // namespace
 
@@ -43,10 +45,18 @@ HDBHeader decodeHeader(const Record& r) {
     h.FontSize = i16(r, 94);
     return h;
 }
-HDBInfoLine decodeInfoLine(const Record& r) { return {text(r, 2, 126)}; }
-HDBClass decodeClass(const Record& r) { return {i16(r, 0), text(r, 2, 80)}; }
-HDBObject decodeObject(const Record& r) { return {i16(r, 0), text(r, 2, 44), text(r, 46, 78), i32(r, 124)}; }
-HDBKeyword decodeKeyword(const Record& r) { return {i16(r, 0), text(r, 2, 110), i32(r, 112)}; }
+HDBInfoLine decodeInfoLine(const Record& r) {
+    return {text(r, 2, 126)};
+}
+HDBClass decodeClass(const Record& r) {
+    return {i16(r, 0), text(r, 2, 80)};
+}
+HDBObject decodeObject(const Record& r) {
+    return {i16(r, 0), text(r, 2, 44), text(r, 46, 78), i32(r, 124)};
+}
+HDBKeyword decodeKeyword(const Record& r) {
+    return {i16(r, 0), text(r, 2, 110), i32(r, 112)};
+}
 HDBIndexEntry decodeIndexEntry(const Record& r) {
     return {i16(r, 0), i32(r, 2), i32(r, 6), i32(r, 14), i32(r, 18)};
 }
@@ -66,7 +76,9 @@ void encode(const HDBHeader& v, Record& r) {
     putText(r, 78, 16, v.FontName);
     put16(r, 94, v.FontSize);
 }
-void encode(const HDBInfoLine& v, Record& r) { putText(r, 2, 126, v.Text); }
+void encode(const HDBInfoLine& v, Record& r) {
+    putText(r, 2, 126, v.Text);
+}
 void encode(const HDBClass& v, Record& r) {
     put16(r, 0, v.RecordType);
     putText(r, 2, 80, v.Name);
@@ -103,4 +115,4 @@ Record blankRecord() {
     return r;
 }
 
-} // namespace hdb
+} // namespace orb::hdb

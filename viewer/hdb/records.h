@@ -7,9 +7,9 @@
 
 #include "platform/files/files.h"
 
-namespace hdb {
+namespace orb::hdb {
 
-using vb::Record;
+using files::Record;
 
 struct HDBHeader {
     std::int32_t ClassFirst = 0, ClassLast = 0;
@@ -95,4 +95,4 @@ void encode(const HDBTopic& v, Record& into);
 // All zero bytes: what a fresh writer starts from.
 Record blankRecord();
 
-} // namespace hdb
+} // namespace orb::hdb

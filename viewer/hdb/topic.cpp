@@ -5,14 +5,14 @@
 #include "platform/files/files.h"
 #include "platform/text/vbstring.h"
 
-namespace hdb {
+namespace orb::hdb {
 
-void GetTopic(orb::ViewerState& g, TopicEditor& editor) {
+void GetTopic(orb::state::ViewerState& g, TopicEditor& editor) {
     if (!g.gDBFile.isOpen()) return;
     const std::int64_t count =
         std::min<std::int64_t>({g.gIndexCount, std::int64_t(g.gIndexJID.size()) - 1,
                                 std::int64_t(g.gIndexRecNo.size()) - 1});
-    vb::Record rec;
+    files::Record rec;
     for (std::int64_t i = 1; i <= count; ++i) {
         if (g.gIndexJID[i] != g.gJID) continue;
         if (!g.gDBFile.read(g.gIndexRecNo[i], rec)) return;
@@ -23,23 +23,23 @@ void GetTopic(orb::ViewerState& g, TopicEditor& editor) {
         // spelling, which a case-sensitive file system may not know. ReadBytes checks the
         // range against the file before it allocates, so a bogus length or start costs nothing.
         auto text =
-            vb::ReadBytes(g.gDBFile.path(), (std::int64_t(g.gIndexEntry.TextFirstRec) - 1) * 128,
-                          g.gIndexEntry.TextLength);
+            files::ReadBytes(g.gDBFile.path(), (std::int64_t(g.gIndexEntry.TextFirstRec) - 1) * 128,
+                             g.gIndexEntry.TextLength);
         if (!text) return;
         g.gTopicText = std::move(*text);
     }
     if (g.gTopic.Kind == "t") {
-        g.gCurrentKey = "_t" + vb::LngStr(g.gJID);
+        g.gCurrentKey = "_t" + text::LngStr(g.gJID);
         g.gFontSize = g.gTopic.FontSize;
-        g.gFontName = vb::Trim(g.gTopic.FontName);
+        g.gFontName = text::Trim(g.gTopic.FontName);
         if (g.gFontName.empty() || g.gFontSize <= 6) {
             g.gFontName = "Arial";
             g.gFontSize = 10;
         }
-        editor.setTextRTF(vb::RTrim(g.gTopicText));
+        editor.setTextRTF(text::RTrim(g.gTopicText));
     } else if (g.gTopic.Kind == "n") {
-        g.gCurrentKey = "_n" + vb::LngStr(g.gJID);
-        g.gNoteText = vb::RTrim(g.gTopicText);
+        g.gCurrentKey = "_n" + text::LngStr(g.gJID);
+        g.gNoteText = text::RTrim(g.gTopicText);
     }
 }
 
@@ -74,9 +74,9 @@ std::string StripTags(std::string_view in) {
     return result;
 }
 
-void KillTempFiles(const orb::ViewerState& g) {
-    vb::KillMatching(g.gTmpDir, "orb??");
-    vb::KillMatching(g.gTmpDir, "orb??.*");
+void KillTempFiles(const orb::state::ViewerState& g) {
+    files::KillMatching(g.gTmpDir, "orb??");
+    files::KillMatching(g.gTmpDir, "orb??.*");
 }
 
-} // namespace hdb
+} // namespace orb::hdb

@@ -6,7 +6,7 @@
 
 #include "viewer/state/viewer_state.h"
 
-namespace hdb {
+namespace orb::hdb {
 
 // What GetTopic needs of the hidden rich text box that holds the current topic.
 struct TopicEditor {
@@ -18,15 +18,15 @@ struct TopicEditor {
 // makes it the current topic (editor, gCurrentKey, page font) or note (gNoteText). With no
 // matching entry the text and topic record of the previous call are used again. Any failure
 // ends it silently, keeping what was set so far.
-void GetTopic(orb::ViewerState& g, TopicEditor& editor);
+void GetTopic(orb::state::ViewerState& g, TopicEditor& editor);
 
 // The text without tags; a jump tag leaves its caption.
 std::string StripTags(std::string_view text);
-inline void StripTags(orb::ViewerState& g) {
+inline void StripTags(orb::state::ViewerState& g) {
     g.gTopicText = StripTags(std::string_view(g.gTopicText));
 }
 
 // Deletes gTmpDir's "orb" + two characters files, with or without an extension.
-void KillTempFiles(const orb::ViewerState& g);
+void KillTempFiles(const orb::state::ViewerState& g);
 
-} // namespace hdb
+} // namespace orb::hdb

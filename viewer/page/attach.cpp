@@ -45,14 +45,14 @@ std::string asProgramPath(std::string path) {
 }
 
 bool startWithFile(const std::string& program, const std::string& file) {
-    return !program.empty() && vb::Shell(program, {file});
+    return !program.empty() && process::Shell(program, {file});
 }
 
 // Writes the program 0700 and starts it; the reader has already said Yes.
 void writeAndStartProgram(const std::string& file, std::string_view bytes, AttachOutcome& out) {
     if (!WriteReplacing(file, bytes, 0700)) return;
     out.file = file;
-    out.started = vb::Shell(asProgramPath(file), {});
+    out.started = process::Shell(asProgramPath(file), {});
 }
 
 } // namespace
@@ -63,7 +63,7 @@ AttachedType AttachedFileType(std::string_view iconKey) {
     return {};
 }
 
-std::string ProgramPath(const ViewerState& g, AttachedProgram program) {
+std::string ProgramPath(const state::ViewerState& g, AttachedProgram program) {
     switch (program) {
     case AttachedProgram::QuickViewer:
         return g.gViewPath;
@@ -80,7 +80,7 @@ std::string ProgramPath(const ViewerState& g, AttachedProgram program) {
 }
 
 std::string StartQuestion(std::string_view name, std::int32_t jid) {
-    const std::string what = name.empty() ? "the attached program " + vb::LngStr(jid) + " of"
+    const std::string what = name.empty() ? "the attached program " + text::LngStr(jid) + " of"
                                           : "the program \"" + std::string(name) + "\" attached to";
     return "Start " + what + " this database? It will run with your rights.";
 }
@@ -90,16 +90,16 @@ bool SafeFileType(std::string_view type) {
            type.find('\0') == std::string_view::npos;
 }
 
-AttachOutcome OpenAttachedFile(ViewerState& g, std::string_view iconKey, std::string_view nodeText,
-                               const AttachServices& services) {
+AttachOutcome OpenAttachedFile(state::ViewerState& g, std::string_view iconKey,
+                               std::string_view nodeText, const AttachServices& services) {
     AttachOutcome out;
     const AttachedType type = AttachedFileType(iconKey);
     // Written straight under its final name: the same safe replace as a rename would give,
     // with no moment at which the file sits under the bare name.
     const std::string file = TempFileName(g.gTmpDir, timeOfDay(services), type.extension);
-    const std::string bytes = vb::RTrim(g.gTopicText);
+    const std::string bytes = text::RTrim(g.gTopicText);
     if (type.program == AttachedProgram::Itself) {
-        if (!confirmed(services, vb::Trim(nodeText), g.gJID, out)) return out;
+        if (!confirmed(services, text::Trim(nodeText), g.gJID, out)) return out;
         writeAndStartProgram(file, bytes, out);
         return out;
     }
@@ -109,28 +109,28 @@ AttachOutcome OpenAttachedFile(ViewerState& g, std::string_view iconKey, std::st
     return out;
 }
 
-AttachOutcome butAS_Click(ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
+AttachOutcome butAS_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
                           const AttachServices& services) {
     AttachOutcome out;
-    const std::optional<std::int32_t> jid = JIDFromText(tag);
+    const std::optional<std::int32_t> jid = state::JIDFromText(tag);
     if (!jid) return out;
     g.gJID = *jid;
     hdb::GetTopic(g, editor);
     // With no entry for the JID the topic record is the previous object's: its title would
     // name the wrong thing.
-    const std::string title = g.gIndexEntry.JID == *jid ? vb::Trim(g.gTopic.Title) : "";
+    const std::string title = g.gIndexEntry.JID == *jid ? text::Trim(g.gTopic.Title) : "";
     if (!confirmed(services, title, *jid, out)) return out;
     writeAndStartProgram(TempFileName(g.gTmpDir, timeOfDay(services), ".exe"), g.gTopicText, out);
     return out;
 }
 
-AttachOutcome butQV_Click(ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
+AttachOutcome butQV_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
                           const AttachServices& services) {
     AttachOutcome out;
     // The Tag is the database author's text: a type like "/.." would put the file elsewhere.
-    const std::string type = vb::Left(tag, 3);
+    const std::string type = text::Left(tag, 3);
     if (!SafeFileType(type)) return out;
-    const std::optional<std::int32_t> jid = JIDFromText(vb::Mid(tag, 4));
+    const std::optional<std::int32_t> jid = state::JIDFromText(text::Mid(tag, 4));
     if (!jid) return out;
     g.gJID = *jid;
     if (*jid <= 0) return out;

@@ -24,7 +24,7 @@ struct AttachedType {
 AttachedType AttachedFileType(std::string_view iconKey);
 
 // The settings path of the program; empty for Itself.
-std::string ProgramPath(const ViewerState& g, AttachedProgram program);
+std::string ProgramPath(const state::ViewerState& g, AttachedProgram program);
 
 // A program from the database would run with the reader's rights, so the reader is asked
 // first. Gets the question (code page 1252), answers true for Yes. The window passes one that
@@ -54,18 +54,18 @@ struct AttachOutcome {
 // writes gTopicText without its trailing spaces under the type's name and starts the type's
 // program with the file's path. An "exe" is written 0700 and started itself, only when the
 // reader says Yes to the question naming nodeText; on No nothing is written.
-AttachOutcome OpenAttachedFile(ViewerState& g, std::string_view iconKey, std::string_view nodeText,
-                               const AttachServices& services);
+AttachOutcome OpenAttachedFile(state::ViewerState& g, std::string_view iconKey,
+                               std::string_view nodeText, const AttachServices& services);
 
 // The start button, with its Tag: reads the object, asks (naming the object's title), writes
 // it 0700 as "orbNN.exe" and starts it. A Tag whose value does not fit in 32 bits does nothing.
-AttachOutcome butAS_Click(ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
+AttachOutcome butAS_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
                           const AttachServices& services);
 
 // The quick-view button, with its Tag: three characters of type, then the JID. Writes
 // "orbNN." + type and gives it to the type's program. A JID of 0 or less, one that does not
 // fit in 32 bits or a type that would leave gTmpDir does nothing.
-AttachOutcome butQV_Click(ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
+AttachOutcome butQV_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
                           const AttachServices& services);
 
 } // namespace orb::page

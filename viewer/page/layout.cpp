@@ -19,8 +19,8 @@ constexpr std::size_t kPadding = 128;
 struct Failure {};
 
 std::int32_t RoundTwips(double v) {
-    if (!vb::CLngFits(v)) throw Failure{};
-    return vb::CLng(v);
+    if (!text::CLngFits(v)) throw Failure{};
+    return text::CLng(v);
 }
 
 class Layout {
@@ -55,7 +55,7 @@ class Layout {
     }
 
     PageContext& c_;
-    ViewerState& st_;
+    state::ViewerState& st_;
     PageSurface& pa_;
     PageControls& frm_;
 
@@ -82,11 +82,11 @@ void Layout::Run() {
     }
     frm_.SetMousePointer(kPointerHourglass);
     attempt_ = 1;
-    st_.gLayoutBusy = True;
+    st_.gLayoutBusy = state::True;
 
     std::string text = c_.topic.EditorText();
-    if (vb::Trim(text).empty()) {
-        st_.gLayoutBusy = False;
+    if (text::Trim(text).empty()) {
+        st_.gLayoutBusy = state::False;
         frm_.SetMousePointer(kPointerDefault);
         frm_.SetFileScanEnabled(true);
         return;
@@ -201,7 +201,7 @@ void Layout::piece(std::string text) {
     const auto n = static_cast<std::int64_t>(text.size());
     if (lineStart_) {
         lineStart_ = false;
-        text = vb::LTrim(text);
+        text = text::LTrim(text);
         if (text.empty()) return;
     }
     r_ -= n;
@@ -216,7 +216,7 @@ void Layout::piece(std::string text) {
 }
 
 void Layout::tag(std::string_view chunk) {
-    const long gt = vb::InStr(static_cast<long>(p_), t_, ">");
+    const long gt = text::InStr(static_cast<long>(p_), t_, ">");
     if (gt == 0) throw Failure{}; // a "<" that nothing closes
     const std::string_view text = std::string_view(t_).substr(
         static_cast<std::size_t>(p_ - 1), static_cast<std::size_t>(gt - p_ + 1));
@@ -248,7 +248,7 @@ void Layout::tag(std::string_view chunk) {
     case TagKind::Fd: {
         PageFont f = pa_.Font();
         f.Name = t.Args.Arg1;
-        f.Size = vb::Val(t.Args.Arg2);
+        f.Size = text::Val(t.Args.Arg2);
         setFont(f);
         break;
     }
@@ -344,7 +344,7 @@ void Layout::placeLabel(LinkArray a, std::int32_t index, const std::string& capt
     e.Top = pa_.CurrentY();
     e.Tag = tagv;
     // Jump labels drop the space that separates them from the text; note labels keep it.
-    e.Caption = a == LinkArray::lblJT ? vb::RTrim(caption) : caption;
+    e.Caption = a == LinkArray::lblJT ? text::RTrim(caption) : caption;
     e.BackColor = pa_.BackColor();
     e.FontName = pa_.Font().Name;
     e.FontSize = pa_.Font().Size;
@@ -396,7 +396,7 @@ void Layout::button(LinkArray a, const Tag& t) {
 }
 
 void Layout::picture(const Tag& t) {
-    const auto jid = JIDFromText(t.Args.Arg2);
+    const auto jid = state::JIDFromText(t.Args.Arg2);
     if (!jid) throw Failure{}; // overflow
     st_.gJID = *jid;
     c_.topic.GetTopic();
@@ -437,8 +437,8 @@ void Layout::finish() {
         } catch (const std::exception&) {
         }
     };
-    st_.gResizePending = False;
-    st_.gLayoutBusy = False;
+    st_.gResizePending = state::False;
+    st_.gLayoutBusy = state::False;
     step([&] { frm_.SetMousePointer(kPointerDefault); });
     step([&] { pa_.SetVisible(true); });
     step([&] { frm_.SetScrollMax(lines_); });

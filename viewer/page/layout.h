@@ -24,7 +24,7 @@ class TopicSource {
 };
 
 struct PageContext {
-    ViewerState& st;
+    state::ViewerState& st;
     PageSurface& picPA;
     PageControls& frm;
     TopicSource& topic;

@@ -46,7 +46,7 @@ class Json {
     // cp1252 bytes in, UTF-8 out.
     Json& text(std::string_view cp1252) {
         sep();
-        str(vb::cp1252ToUtf8(cp1252));
+        str(text::cp1252ToUtf8(cp1252));
         return *this;
     }
     Json& open(char c) {
@@ -89,7 +89,7 @@ class Json {
 
 } // namespace
 
-std::string LayoutJson(const ViewerState& st, const RecordingSurface& pa,
+std::string LayoutJson(const state::ViewerState& st, const RecordingSurface& pa,
                        const RecordingControls& frm) {
     Json j;
     j.open('{');

@@ -10,7 +10,7 @@
 
 namespace orb::page {
 
-std::string LayoutJson(const ViewerState& st, const RecordingSurface& picPA,
+std::string LayoutJson(const state::ViewerState& st, const RecordingSurface& picPA,
                        const RecordingControls& frm);
 
 } // namespace orb::page

@@ -10,7 +10,7 @@
 namespace orb::page {
 
 std::string TagName(std::string_view tagText) {
-    return vb::LCase(vb::Left(tagText, 3));
+    return text::LCase(text::Left(tagText, 3));
 }
 
 TagKind KindOf(std::string_view name) {
@@ -41,17 +41,17 @@ TagKind KindOf(std::string_view name) {
 
 void ReadArgs(std::string_view tt, TagArgs& kept) {
     const long n = static_cast<long>(tt.size());
-    const long e = vb::InStr(tt, "=");
-    const long c = vb::InStr(tt, ",");
+    const long e = text::InStr(tt, "=");
+    const long c = text::InStr(tt, ",");
     auto keep = [](std::string& slot, std::string value) {
         if (!value.empty()) slot = std::move(value);
     };
     if (e > 0) {
         // A "," before the "=" leaves argument 1 without text of its own.
         const long end = c > 0 ? c - 1 : n - 1;
-        if (end > e) keep(kept.Arg1, vb::Mid(tt, e + 1, end - e));
+        if (end > e) keep(kept.Arg1, text::Mid(tt, e + 1, end - e));
     }
-    if (c > 0 && n - 1 > c) keep(kept.Arg2, vb::Mid(tt, c + 1, n - 1 - c));
+    if (c > 0 && n - 1 > c) keep(kept.Arg2, text::Mid(tt, c + 1, n - 1 - c));
 }
 
 Tag ReadTag(std::string_view tagText, TagArgs& kept) {
@@ -69,7 +69,7 @@ bool IsPageColour(std::uint32_t c) {
 }
 
 std::optional<std::uint32_t> ColourArg(std::string_view arg) {
-    const double v = std::nearbyint(vb::Val(arg));
+    const double v = std::nearbyint(text::Val(arg));
     if (std::isnan(v)) return std::nullopt;
     const double span = kSystemColourLast - kSystemColourBase;
     if (v >= 0 && v <= 0x00FFFFFF) return static_cast<std::uint32_t>(v);
@@ -82,14 +82,14 @@ std::optional<std::uint32_t> ColourArg(std::string_view arg) {
 std::string NumberText(double v) {
     if (v == 0) return "0"; // also -0
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
-        return vb::LngStr(static_cast<std::int64_t>(v));
+        return text::LngStr(static_cast<std::int64_t>(v));
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15G", v);
     return buf;
 }
 
 std::string JidText(std::string_view arg) {
-    return NumberText(vb::Val(arg));
+    return NumberText(text::Val(arg));
 }
 
 std::string LinkTag(TagKind kind, const TagArgs& a) {
@@ -123,13 +123,13 @@ std::string TagPiece(TagKind kind, const TagArgs& a) {
 
 LiteralBlock FindLiteral(std::string_view t, long gt) {
     LiteralBlock b;
-    const long close = vb::InStr(gt + 2, t, "<l>");
+    const long close = text::InStr(gt + 2, t, "<l>");
     if (close == 0) {
         b.Resume = gt + 2;
         return b;
     }
     b.Closed = true;
-    b.Text = vb::Mid(t, gt + 1, close - gt - 1);
+    b.Text = text::Mid(t, gt + 1, close - gt - 1);
     b.Resume = close + 3;
     return b;
 }

@@ -24,7 +24,7 @@ std::string TempFileName(std::string_view tmpDir, std::string_view timeOfDay,
                          std::string_view ext) {
     std::string name(tmpDir);
     name += "orb";
-    name += vb::Mid(timeOfDay, 7, 2);
+    name += text::Mid(timeOfDay, 7, 2);
     name += ext;
     return name;
 }

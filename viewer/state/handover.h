@@ -7,7 +7,7 @@
 
 #include "viewer/state/viewer_state.h"
 
-namespace orb {
+namespace orb::state {
 
 inline constexpr std::string_view kHandOverFileName = "ORBTopic.dat";
 
@@ -22,4 +22,4 @@ inline constexpr std::string_view kHandOverFileName = "ORBTopic.dat";
 // previous tick's text again, the latter the same text on every tick.
 std::optional<std::string> ScanHandOver(ViewerState& state, const std::string& dir = {});
 
-} // namespace orb
+} // namespace orb::state

@@ -9,7 +9,7 @@
 #include "platform/text/vbstring.h"
 #include "viewer/state/jid.h"
 
-namespace orb {
+namespace orb::state {
 
 namespace {
 
@@ -17,9 +17,9 @@ namespace {
 // always carries " -end", so the end is always found.
 std::string flagValue(const std::string& text, long flagPos, long flagLen, std::string_view end) {
     long from = flagPos + flagLen;
-    long to = vb::InStr(from, text, end);
+    long to = text::InStr(from, text, end);
     if (to == 0) to = static_cast<long>(text.size()) + 1;
-    return vb::Mid(text, from, to - from);
+    return text::Mid(text, from, to - from);
 }
 
 } // namespace
@@ -27,11 +27,11 @@ std::string flagValue(const std::string& text, long flagPos, long flagLen, std::
 Invocation ParseInvocation(std::string_view loadDB, std::string_view currentPath,
                            std::int32_t currentJID) {
     Invocation r;
-    r.text = vb::Trim(vb::LCase(loadDB));
+    r.text = text::Trim(text::LCase(loadDB));
     r.dbPath = std::string(currentPath);
     r.jid = currentJID;
     if (r.text.empty()) return r;
-    if (vb::InStr(r.text, "-") == 0) {
+    if (text::InStr(r.text, "-") == 0) {
         r.barePath = true;
         r.dbPath = r.text;
         return r;
@@ -40,11 +40,11 @@ Invocation ParseInvocation(std::string_view loadDB, std::string_view currentPath
     const std::string text = r.text + " -end";
     std::string dbPath = r.dbPath;
     std::int32_t jid = r.jid;
-    if (long i = vb::InStr(text, "-db")) {
+    if (long i = text::InStr(text, "-db")) {
         r.hasDB = true;
-        dbPath = vb::Trim(flagValue(text, i, 3, "-"));
+        dbPath = text::Trim(flagValue(text, i, 3, "-"));
     }
-    if (long i = vb::InStr(text, "-jid")) {
+    if (long i = text::InStr(text, "-jid")) {
         r.hasJID = true;
         // The number could not become a JID at all; refusing the request beats showing
         // whatever a saturated value happens to name.
@@ -53,9 +53,9 @@ Invocation ParseInvocation(std::string_view loadDB, std::string_view currentPath
         else
             r.jidOutOfRange = true;
     }
-    if (long i = vb::InStr(text, "-k")) {
+    if (long i = text::InStr(text, "-k")) {
         r.hasKeyword = true;
-        r.keyword = vb::Trim(flagValue(text, i, 2, "-end"));
+        r.keyword = text::Trim(flagValue(text, i, 2, "-end"));
         jid = 0;
     }
     if (!r.jidOutOfRange) {
@@ -207,4 +207,4 @@ std::string ResolvePathCase(const std::string& path) {
     return path;
 }
 
-} // namespace orb
+} // namespace orb::state

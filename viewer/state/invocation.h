@@ -7,7 +7,7 @@
 
 #include "viewer/state/viewer_state.h"
 
-namespace orb {
+namespace orb::state {
 
 inline constexpr std::string_view kUsageMessage =
     "Invalid combination of command line flags. Usage: <ORB -DBc:\\hdb\\example.hdb -JID2>  "
@@ -78,4 +78,4 @@ InitPlan ApplyInvocation(ViewerState& state, std::string_view loadDB);
 // nothing matches, so opening it fails as it would have.
 std::string ResolvePathCase(const std::string& path);
 
-} // namespace orb
+} // namespace orb::state

@@ -6,13 +6,13 @@
 
 #include "platform/text/vbstring.h"
 
-namespace orb {
+namespace orb::state {
 
 // The leading number of text rounded to a JID; nullopt when it does not fit in 32 bits.
 inline std::optional<std::int32_t> JIDFromText(std::string_view text) {
-    const double v = vb::Val(text);
-    if (!vb::CLngFits(v)) return std::nullopt;
-    return vb::CLng(v);
+    const double v = text::Val(text);
+    if (!text::CLngFits(v)) return std::nullopt;
+    return text::CLng(v);
 }
 
-} // namespace orb
+} // namespace orb::state

@@ -9,7 +9,7 @@
 #include "platform/files/files.h"
 #include "viewer/hdb/records.h"
 
-namespace orb {
+namespace orb::state {
 
 // Booleans of the state are 32-bit with True = -1, as the handlers compare them.
 using VBool = std::int32_t;
@@ -30,7 +30,7 @@ struct KeywordEntry {
 constexpr int kHistorySlots = 100;
 
 struct ViewerState {
-    vb::RecordFile gDBFile; // a database is open exactly while this is open
+    files::RecordFile gDBFile; // a database is open exactly while this is open
     std::string gDBPath;
     std::int32_t gJID = 0; // -1: clipboard text shown as a topic; 0: nothing
     std::string gCurrentKey;
@@ -72,4 +72,4 @@ struct ViewerState {
     hdb::HDBTopic gTopic;
 };
 
-} // namespace orb
+} // namespace orb::state

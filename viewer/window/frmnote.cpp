@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 
-namespace orb {
+namespace orb::window {
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
@@ -62,9 +62,9 @@ std::string lineBreaksAsLF(const std::string& text) {
 
 } // namespace
 
-frmNote::frmNote(ViewerState& g, forms::Form& owner) : frmNote(g, owner.window()) {}
+frmNote::frmNote(state::ViewerState& g, forms::Form& owner) : frmNote(g, owner.window()) {}
 
-frmNote::frmNote(ViewerState& g, QWidget* owner)
+frmNote::frmNote(state::ViewerState& g, QWidget* owner)
     : lblNoteTitle(this), lblNoteText(this), g_(g), owner_(owner) {
     // A tool window has no task bar entry; without a frame there is no title bar to drag.
     // The owner keeps it above itself and deletes it with itself.
@@ -134,4 +134,4 @@ void frmNote::centreOnOwner() {
     setTop(top + (height - Height()) / 2);
 }
 
-} // namespace orb
+} // namespace orb::window

@@ -12,14 +12,14 @@
 class QObject;
 class QWidget;
 
-namespace orb {
+namespace orb::window {
 
 class frmNote : public forms::Form {
   public:
     // The owner is the window the note belongs to: it stays above it, is centred on it when
     // first shown and goes with it. A null owner centres the note on the screen.
-    frmNote(ViewerState& g, QWidget* owner);
-    frmNote(ViewerState& g, forms::Form& owner);
+    frmNote(state::ViewerState& g, QWidget* owner);
+    frmNote(state::ViewerState& g, forms::Form& owner);
     ~frmNote() override;
 
     // Shows gNoteText under the given title (both code page 1252) without taking the input
@@ -33,10 +33,10 @@ class frmNote : public forms::Form {
     void Form_Deactivate();
     void centreOnOwner();
 
-    ViewerState& g_;
+    state::ViewerState& g_;
     QWidget* owner_;
     bool shownOnce_ = false;
     std::unique_ptr<QObject> watcher_;
 };
 
-} // namespace orb
+} // namespace orb::window

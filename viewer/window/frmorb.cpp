@@ -23,7 +23,7 @@ std::array<forms::MenuItem*, 7> databaseMenus(frmorb& f) {
 }
 } // namespace
 
-frmorb::frmorb(ViewerState& state)
+frmorb::frmorb(state::ViewerState& state)
     : g(state), tbrORB(this, 585), sldORB(this), tabORB(this), tvwAll(this), fraSearch(this),
       lblTypeSearchW(&fraSearch), txtKeyword(&fraSearch), lstKeywords(&fraSearch),
       lblSelTopic(&fraSearch), lstTopicTitles(&fraSearch), butShowTopics(&fraSearch),
@@ -223,8 +223,8 @@ void frmorb::SetUI() {
     if (Height() < 500) return;
 
     const int S = stbORB.Top();
-    const std::int32_t Wi = vb::CLng(W);
-    const std::int32_t H = vb::CLng(S - 830.0);
+    const std::int32_t Wi = text::CLng(W);
+    const std::int32_t H = text::CLng(S - 830.0);
     const int p = sldORB.Value();
 
     sldORB.setWidth(Wi);
@@ -266,14 +266,14 @@ void frmorb::SetUI() {
     const int Fw = fraSearch.Width(), Fh = fraSearch.Height();
     txtKeyword.setWidth(Fw - 120);
     lstKeywords.setWidth(Fw - 360);
-    lstKeywords.setHeight(vb::CLng(Fh * 0.5));
-    lstTopicTitles.setHeight(vb::CLng(Fh * 0.31));
+    lstKeywords.setHeight(text::CLng(Fh * 0.5));
+    lstTopicTitles.setHeight(text::CLng(Fh * 0.31));
     lblSelTopic.setTop(lstKeywords.Top() + lstKeywords.Height() + 180);
     lstTopicTitles.setTop(lblSelTopic.Top() + 230);
     lstTopicTitles.setWidth(Fw - 120);
 
     if (tabORB.Width() > vsbVP.Left()) vsbVP.setVisible(false);
-    g.gResizePending = False;
+    g.gResizePending = state::False;
 }
 
 void frmorb::SetMenuStatus(std::int32_t flgStatus) {
@@ -294,7 +294,7 @@ void frmorb::Form_Resize() {
     tbrORB.Align();
     stbORB.Align();
     if (Height() > 500) {
-        g.gResizePending = True;
+        g.gResizePending = state::True;
         tmrTextScan.setEnabled(true);
     }
 }

@@ -35,10 +35,10 @@ inline constexpr const char* kWebSite = "www.orb-viewer.example";
 
 class frmorb : public forms::Form {
   public:
-    explicit frmorb(ViewerState& state);
+    explicit frmorb(state::ViewerState& state);
     ~frmorb() override;
 
-    ViewerState& g;
+    state::ViewerState& g;
 
     // ---- the invocation and the timers (orbinit.cpp)
     void ORBinit(const std::string& loadDB);

@@ -6,11 +6,11 @@
 
 #include "viewer/state/viewer_state.h"
 
-namespace orb {
+namespace orb::window {
 
 class History {
   public:
-    explicit History(ViewerState& g) : g_(g) {}
+    explicit History(state::ViewerState& g) : g_(g) {}
 
     // Before another object opens: the slot being left keeps where its page was, so that
     // Previous can return there. Nothing is stored before the first object was opened.
@@ -21,16 +21,16 @@ class History {
     // Previous: one slot back, never before slot 1 (no wrap backwards); sets gJID to the
     // slot's JID and returns the slot. Nothing is recorded. The window shows the object when
     // the JID is above 0 and restores ScrollValue; PageTop is not used.
-    const HistoryEntry& previous();
+    const state::HistoryEntry& previous();
 
     std::int32_t top() const { return g_.gHistoryTop; }
     // Slot 1 to 100.
-    const HistoryEntry& slot(std::int32_t n) const {
+    const state::HistoryEntry& slot(std::int32_t n) const {
         return g_.gHistory[static_cast<std::size_t>(n)];
     }
 
   private:
-    ViewerState& g_;
+    state::ViewerState& g_;
 };
 
-} // namespace orb
+} // namespace orb::window

@@ -24,7 +24,7 @@ template <class T> const T* element(const std::vector<std::unique_ptr<T>>& arr, 
 // Makes a Tag's JID gJID; false when it does not fit in 32 bits, and the click then does
 // nothing.
 bool takeTagJID(frmorb& f, const std::string& tag) {
-    const std::optional<std::int32_t> jid = JIDFromText(tag);
+    const std::optional<std::int32_t> jid = state::JIDFromText(tag);
     if (jid) f.g.gJID = *jid;
     return jid.has_value();
 }

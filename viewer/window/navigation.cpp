@@ -54,7 +54,7 @@ std::int32_t toLong(std::int64_t v) {
 void step(NavigationContext& ctx, std::int64_t c, std::int64_t p) {
     ctx.position.mTreeParentIndex = toLong(c);
     ctx.position.mTreeSiblingPos = toLong(p);
-    ctx.g.gStepping = True;
+    ctx.g.gStepping = state::True;
     OpenTopic(ctx);
 }
 
@@ -66,7 +66,7 @@ void reset(NavigationContext& ctx, std::int64_t p) {
 } // namespace
 
 void OpenTopic(NavigationContext& ctx) {
-    ViewerState& g = ctx.g;
+    state::ViewerState& g = ctx.g;
     forms::TreeView& tvw = ctx.tvwAll;
 
     Node* selected = tvw.SelectedItem();
@@ -82,7 +82,7 @@ void OpenTopic(NavigationContext& ctx) {
     history.leave(ctx.scrollValue ? ctx.scrollValue() : 0, ctx.pageTop ? ctx.pageTop() : 0.0);
 
     Node* parent = node->Parent();
-    if (g.gStepping == False && selected && parent) {
+    if (g.gStepping == state::False && selected && parent) {
         ctx.position.mTreeParentIndex = parent->Index();
         // The sibling walk finds the position; the selection stays on the opened node, where
         // walking it from the first child would end as well.
@@ -99,8 +99,8 @@ void OpenTopic(NavigationContext& ctx) {
         ctx.setStatusText(parent ? "\\" + parent->Text() + "\\" + node->Text()
                                  : "\\" + node->Text());
 
-    g.gTopicText = vb::Mid(g.gOpenKey, 3);
-    if (const auto jid = JIDFromText(g.gTopicText)) g.gJID = *jid;
+    g.gTopicText = text::Mid(g.gOpenKey, 3);
+    if (const auto jid = state::JIDFromText(g.gTopicText)) g.gJID = *jid;
     if (ctx.getTopic) ctx.getTopic();
 
     const std::string icon = node->Image();
@@ -114,7 +114,7 @@ void OpenTopic(NavigationContext& ctx) {
         if (ctx.setScrollValue) ctx.setScrollValue(0);
         if (ctx.sdText) ctx.sdText();
     } else if (icon == "closednbook") {
-        if (ctx.sdNote) ctx.sdNote(vb::Trim(text));
+        if (ctx.sdNote) ctx.sdNote(text::Trim(text));
     } else if (ctx.openAttachment) {
         ctx.openAttachment(icon, text);
     }
@@ -122,7 +122,7 @@ void OpenTopic(NavigationContext& ctx) {
 
 void tvwAll_DblClick(NavigationContext& ctx) {
     if (!databaseOpen(ctx)) return;
-    ctx.g.gStepping = False;
+    ctx.g.gStepping = state::False;
     OpenTopic(ctx);
 }
 
@@ -145,11 +145,11 @@ void foldClasses(NavigationContext& ctx, std::int32_t flgStatus) {
 } // namespace
 
 void mnuCollapseClasses_Click(NavigationContext& ctx) {
-    foldClasses(ctx, False);
+    foldClasses(ctx, state::False);
 }
 
 void mnuExpandClasses_Click(NavigationContext& ctx) {
-    foldClasses(ctx, True);
+    foldClasses(ctx, state::True);
 }
 
 // The counters are trusted as long as they describe the selection: the next sibling of the
@@ -258,8 +258,8 @@ void butBackward_Click(NavigationContext& ctx) {
 
 void butPrevious_Click(NavigationContext& ctx) {
     if (!databaseOpen(ctx)) return;
-    ViewerState& g = ctx.g;
-    const HistoryEntry slot = History(g).previous();
+    state::ViewerState& g = ctx.g;
+    const state::HistoryEntry slot = History(g).previous();
     if (g.gJID > 0) {
         if (ctx.getTopic) ctx.getTopic();
         if (ctx.sdText) ctx.sdText();

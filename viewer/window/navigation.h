@@ -23,12 +23,12 @@ struct TreePosition {
 
 // Filled by the window once; an empty callback does nothing (or reads as 0 / false).
 struct NavigationContext {
-    NavigationContext(forms::TreeView& tree, TreePosition& pos, ViewerState& state)
+    NavigationContext(forms::TreeView& tree, TreePosition& pos, state::ViewerState& state)
         : tvwAll(tree), position(pos), g(state) {}
 
     forms::TreeView& tvwAll;
     TreePosition& position;
-    ViewerState& g;
+    state::ViewerState& g;
 
     std::function<void(const std::string&)> setStatusText; // stbORB.SimpleText
     std::function<std::int32_t()> scrollValue;             // vsbVP.Value

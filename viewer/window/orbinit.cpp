@@ -17,35 +17,35 @@ void frmorb::SDText() {
 }
 
 void frmorb::ORBinit(const std::string& loadDB) {
-    const InitPlan plan = ApplyInvocation(g, loadDB);
+    const state::InitPlan plan = ApplyInvocation(g, loadDB);
 
     auto clipboardAsTopic = [this] { txtEditor.setText(forms::Clipboard.GetText()); };
 
     switch (plan.branch) {
-    case InitBranch::ShowAndArrange:
+    case state::InitBranch::ShowAndArrange:
         Show();
         SetUI();
         return;
-    case InitBranch::Usage:
+    case state::InitBranch::Usage:
         Show();
         tmrTextScan.setEnabled(false);
-        forms::MsgBox(kUsageMessage, forms::vbCritical + forms::vbOKOnly);
+        forms::MsgBox(state::kUsageMessage, forms::vbCritical + forms::vbOKOnly);
         return;
-    case InitBranch::ShowTopic:
+    case state::InitBranch::ShowTopic:
         GetTopic();
-        g.gLayoutBusy = False;
+        g.gLayoutBusy = state::False;
         topOfPage();
         SDText();
         return;
-    case InitBranch::ShowClipboard:
-        g.gLayoutBusy = False;
-        g.gFontName = std::string(kClipboardFontName);
-        g.gFontSize = kClipboardFontSize;
+    case state::InitBranch::ShowClipboard:
+        g.gLayoutBusy = state::False;
+        g.gFontName = std::string(state::kClipboardFontName);
+        g.gFontSize = state::kClipboardFontSize;
         topOfPage();
         clipboardAsTopic();
         SDText();
         return;
-    case InitBranch::Load:
+    case state::InitBranch::Load:
         break;
     }
 
@@ -54,7 +54,7 @@ void frmorb::ORBinit(const std::string& loadDB) {
         txtKeyword.setText(plan.keyword);
     }
     g.gDBFile.close();
-    if (!g.gDBFile.open(ResolvePathCase(g.gDBPath))) {
+    if (!g.gDBFile.open(state::ResolvePathCase(g.gDBPath))) {
         // Abandoned: no database is open now. A viewer that was never shown is shown, so a
         // start with a wrong path does not leave an invisible process behind.
         if (!Visible()) {
@@ -64,20 +64,20 @@ void frmorb::ORBinit(const std::string& loadDB) {
         return;
     }
     if (!orbDBLoad()) return; // the program is ending
-    SetMenuStatus(True);
+    SetMenuStatus(state::True);
     SetUI();
-    ShowTopics(1, True);
-    g.gLayoutBusy = True;
+    ShowTopics(1, state::True);
+    g.gLayoutBusy = state::True;
 
     switch (plan.after) {
-    case AfterLoad::Clipboard:
+    case state::AfterLoad::Clipboard:
         Show();
         clipboardAsTopic();
-        g.gLayoutBusy = False;
+        g.gLayoutBusy = state::False;
         topOfPage();
         SDText();
         break;
-    case AfterLoad::KeywordSearch:
+    case state::AfterLoad::KeywordSearch:
         sldORB.setValue(ScaleWidth() / 2);
         tvwAll.setVisible(false);
         tabORB.setSelectedItem(2);
@@ -91,17 +91,17 @@ void frmorb::ORBinit(const std::string& loadDB) {
             txtKeyword.setText(plan.keyword);
         Show();
         break;
-    case AfterLoad::ShowWindow:
-    case AfterLoad::None:
+    case state::AfterLoad::ShowWindow:
+    case state::AfterLoad::None:
         Show();
         break;
-    case AfterLoad::Topic: {
+    case state::AfterLoad::Topic: {
         Show();
         GetTopic();
-        g.gLayoutBusy = False;
+        g.gLayoutBusy = state::False;
         topOfPage();
         SDText();
-        ShowTopics(1, False);
+        ShowTopics(1, state::False);
         if (forms::Node* root = tvwAll.Nodes.Item(1)) root->setExpanded(true);
         // A JID missing from the index has no node to show.
         if (forms::Node* shown = tvwAll.Nodes.Item(g.gCurrentKey)) shown->EnsureVisible();

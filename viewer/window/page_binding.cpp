@@ -17,7 +17,7 @@ namespace orb::window {
 namespace {
 
 QFont qfont(const page::PageFont& f) {
-    QFont q(vb::toQString(f.Name));
+    QFont q(text::toQString(f.Name));
     q.setPointSizeF(f.Size > 0 ? f.Size : 1);
     q.setBold(f.Bold);
     q.setItalic(f.Italic);
@@ -37,7 +37,7 @@ page::FontTable MeasureFont(const page::PageFont& f) {
     QFontMetricsF fm(qfont(f));
     page::FontTable t;
     for (int c = 0; c < 256; ++c) {
-        const char32_t u = vb::cp1252ToUnicode(static_cast<unsigned char>(c));
+        const char32_t u = text::cp1252ToUnicode(static_cast<unsigned char>(c));
         t.Widths[static_cast<std::size_t>(c)] =
             (c < 0x20) ? 0 : toTwips(fm.horizontalAdvance(QChar(char16_t(u))));
     }
@@ -127,7 +127,7 @@ void PagePicture::PaintOps(QPainter& p, const QRect& dirty) const {
                 ascent = QFontMetricsF(f).ascent();
             }
             p.setPen(*c);
-            p.drawText(QPointF(op.X * scale, op.Y * scale + ascent), vb::toQString(op.Text));
+            p.drawText(QPointF(op.X * scale, op.Y * scale + ascent), text::toQString(op.Text));
             break;
         }
         }

@@ -27,7 +27,7 @@ class SearchCommands {
 
     void lstKeywords_DblClick() {
         if (!g.gDBFile.isOpen()) return;
-        if (vb::Trim(f_.lstKeywords.Text()).empty()) return;
+        if (text::Trim(f_.lstKeywords.Text()).empty()) return;
         f_.lstTopicTitles.Clear();
         butShowTopics_Click();
     }
@@ -58,7 +58,7 @@ class SearchCommands {
                 f_.sldORB.setValue(*v);
                 f_.SetUI();
             }
-            g.gLayoutBusy = False;
+            g.gLayoutBusy = state::False;
             f_.tmrTextScan.setEnabled(true);
         } catch (const std::exception&) {
             // Any failure ends the action; the page stays as it was.
@@ -67,7 +67,7 @@ class SearchCommands {
 
   private:
     frmorb& f_;
-    ViewerState& g;
+    state::ViewerState& g;
 };
 
 } // namespace

@@ -4,7 +4,7 @@
 
 #include "platform/text/vbstring.h"
 
-namespace orb {
+namespace orb::window {
 namespace {
 
 // The search compares by character code; bytes above 0x7F sort after the ASCII letters.
@@ -17,20 +17,20 @@ int compareCodes(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-std::string groupKey(const KeywordEntry& k) {
-    return vb::LCase(vb::Trim(k.Word));
+std::string groupKey(const state::KeywordEntry& k) {
+    return text::LCase(text::Trim(k.Word));
 }
 
 } // namespace
 
-std::optional<int> SearchKey(const ViewerState& g, std::string_view t) {
+std::optional<int> SearchKey(const state::ViewerState& g, std::string_view t) {
     const int rows = static_cast<int>(g.gKeywords.size()) - 1;
     const long n = static_cast<long>(t.size());
     // E(mid) against t; entry 0 holds no keyword and sorts before anything typed.
     auto compare = [&](int mid) {
         if (mid == 0) return -1;
-        return compareCodes(vb::LCase(vb::Left(vb::Trim(g.gKeywords[std::size_t(mid)].Word), n)),
-                            t);
+        return compareCodes(
+            text::LCase(text::Left(text::Trim(g.gKeywords[std::size_t(mid)].Word), n)), t);
     };
 
     int high = rows - 1;
@@ -58,14 +58,14 @@ std::optional<int> SearchKey(const ViewerState& g, std::string_view t) {
     return mid;
 }
 
-std::optional<int> SearchTyped(const ViewerState& g, std::string_view typed) {
+std::optional<int> SearchTyped(const state::ViewerState& g, std::string_view typed) {
     if (!g.gDBFile.isOpen()) return std::nullopt;
-    const std::string t = vb::LCase(vb::Trim(typed));
+    const std::string t = text::LCase(text::Trim(typed));
     if (t.empty()) return std::nullopt;
     return SearchKey(g, t);
 }
 
-std::vector<TopicTitle> TopicsOfKeywordRow(ViewerState& g, int row) {
+std::vector<TopicTitle> TopicsOfKeywordRow(state::ViewerState& g, int row) {
     std::vector<TopicTitle> out;
     const auto entries = static_cast<std::int64_t>(g.gKeywords.size()) - 1;
     if (row < 0 || row >= entries) return out;
@@ -79,7 +79,7 @@ std::vector<TopicTitle> TopicsOfKeywordRow(ViewerState& g, int row) {
         std::min<std::size_t>(static_cast<std::size_t>(std::max(g.gIndexCount, 0)) + 1,
                               std::min(g.gIndexJID.size(), g.gIndexRecNo.size()));
     std::string prev;
-    vb::Record rec;
+    files::Record rec;
     for (std::size_t j = first; j <= last; ++j) {
         const std::int32_t jid = g.gKeywords[j].JID; // the 16 bits, sign-extended
         for (std::size_t i = 1; i < indexEnd; ++i) {
@@ -88,7 +88,7 @@ std::vector<TopicTitle> TopicsOfKeywordRow(ViewerState& g, int row) {
             g.gIndexEntry = hdb::decodeIndexEntry(rec);
             if (!g.gDBFile.read(g.gIndexEntry.TopicRecNo, rec)) continue;
             g.gTopic = hdb::decodeTopic(rec);
-            std::string s = vb::LCase(vb::RTrim(g.gTopic.Title));
+            std::string s = text::LCase(text::RTrim(g.gTopic.Title));
             if (s != prev) {
                 out.push_back({g.gTopic.Title, g.gIndexEntry.TopicRecNo});
                 prev = std::move(s);
@@ -98,9 +98,9 @@ std::vector<TopicTitle> TopicsOfKeywordRow(ViewerState& g, int row) {
     return out;
 }
 
-std::optional<std::int32_t> ViewTopicRecord(ViewerState& g, std::int32_t topicRecNo) {
+std::optional<std::int32_t> ViewTopicRecord(state::ViewerState& g, std::int32_t topicRecNo) {
     g.gTopicText.clear();
-    vb::Record rec;
+    files::Record rec;
     if (!g.gDBFile.read(topicRecNo, rec)) return std::nullopt;
     g.gTopic = hdb::decodeTopic(rec);
     g.gJID = g.gTopic.JID;
@@ -109,7 +109,7 @@ std::optional<std::int32_t> ViewTopicRecord(ViewerState& g, std::int32_t topicRe
 
 std::optional<std::int32_t> ViewTopicSlider(double innerWidth, std::int32_t sliderValue) {
     if (innerWidth != sliderValue) return std::nullopt;
-    return vb::CLng(innerWidth) / 2;
+    return text::CLng(innerWidth) / 2;
 }
 
-} // namespace orb
+} // namespace orb::window

@@ -68,7 +68,7 @@ TEST_F(Shell, ArgumentsArriveExactlyWithNothingExpanded) {
         "/tmp/my topic.rtf", "$HOME", "`id`",  "$(touch " + dir_ + "/pwned)",
         "a;b|c&d>e",         "*",     "'q'\"", "",
         "caf\xe9 \xc3\xa9"};
-    ASSERT_TRUE(vb::Shell(script("record"), args));
+    ASSERT_TRUE(process::Shell(script("record"), args));
     EXPECT_EQ(recorded(), args);
     EXPECT_FALSE(fs::exists(dir_ + "/pwned"));
     EXPECT_FALSE(fs::exists(dir_ + "/e"));
@@ -77,7 +77,7 @@ TEST_F(Shell, ArgumentsArriveExactlyWithNothingExpanded) {
 TEST_F(Shell, DoesNotWaitForTheProgram) {
     const std::string program = script("slow", 3);
     auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(vb::Shell(program, {"late"}));
+    ASSERT_TRUE(process::Shell(program, {"late"}));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
     EXPECT_FALSE(fs::exists(out_));
     EXPECT_EQ(recorded(10000ms), std::vector<std::string>{"late"});
@@ -88,7 +88,7 @@ TEST_F(Shell, BareNameIsLookedUpInPath) {
     const char* old = std::getenv("PATH");
     const std::string saved = old ? old : "";
     ::setenv("PATH", ("/nonexistent:" + dir_ + ":/usr/bin:/bin").c_str(), 1);
-    bool started = vb::Shell("orb-test-recorder", {"x y"});
+    bool started = process::Shell("orb-test-recorder", {"x y"});
     ::setenv("PATH", saved.c_str(), 1);
     ASSERT_TRUE(started);
     EXPECT_EQ(recorded(), std::vector<std::string>{"x y"});
@@ -98,31 +98,32 @@ TEST_F(Shell, NothingToStartReportsFailure) {
     std::ofstream(dir_ + "/plain") << "#!/bin/sh\ntouch " << out_ << "\n"; // not executable
     std::ofstream(dir_ + "/badformat") << "no interpreter line\n";
     ::chmod((dir_ + "/badformat").c_str(), 0755);
-    EXPECT_FALSE(vb::Shell("", {"a"}));
-    EXPECT_FALSE(vb::Shell(dir_ + "/missing", {}));
-    EXPECT_FALSE(vb::Shell(dir_ + "/plain", {}));
-    EXPECT_FALSE(vb::Shell(dir_, {})); // a directory
-    EXPECT_FALSE(vb::Shell("orb-no-such-program-anywhere", {}));
+    EXPECT_FALSE(process::Shell("", {"a"}));
+    EXPECT_FALSE(process::Shell(dir_ + "/missing", {}));
+    EXPECT_FALSE(process::Shell(dir_ + "/plain", {}));
+    EXPECT_FALSE(process::Shell(dir_, {})); // a directory
+    EXPECT_FALSE(process::Shell("orb-no-such-program-anywhere", {}));
     EXPECT_EQ(recorded(300ms), std::vector<std::string>{});
 }
 
 TEST_F(Shell, ServiceRecordsStartsInsteadOfRunning) {
-    std::vector<vb::ShellRequest> starts;
+    std::vector<process::ShellRequest> starts;
     {
-        vb::ScopedShellService recorder([&](const vb::ShellRequest& r) {
+        process::ScopedShellService recorder([&](const process::ShellRequest& r) {
             starts.push_back(r);
             return true;
         });
-        EXPECT_TRUE(vb::Shell("/opt/viewer/quick", {"/tmp/orb12.txt"}, vb::ShellWindow::Hide));
-        EXPECT_FALSE(vb::Shell("", {"never"})); // refused before the service sees it
+        EXPECT_TRUE(
+            process::Shell("/opt/viewer/quick", {"/tmp/orb12.txt"}, process::ShellWindow::Hide));
+        EXPECT_FALSE(process::Shell("", {"never"})); // refused before the service sees it
     }
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0].program, "/opt/viewer/quick");
     EXPECT_EQ(starts[0].arguments, std::vector<std::string>{"/tmp/orb12.txt"});
-    EXPECT_EQ(starts[0].window, vb::ShellWindow::Hide);
+    EXPECT_EQ(starts[0].window, process::ShellWindow::Hide);
 
     // The real service is back once the scope ends.
-    EXPECT_FALSE(vb::Shell("/opt/viewer/quick", {}));
+    EXPECT_FALSE(process::Shell("/opt/viewer/quick", {}));
     EXPECT_EQ(starts.size(), 1u);
 }
 

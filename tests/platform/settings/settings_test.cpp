@@ -36,35 +36,35 @@ class Settings : public testing::Test {
 };
 
 TEST_F(Settings, MissingKeyReadsEmptyOrTheDefault) {
-    EXPECT_EQ(vb::GetSetting("KEL", "loc", "view"), "");
-    EXPECT_EQ(vb::GetSetting("KEL", "loc", "view", "fallback"), "fallback");
+    EXPECT_EQ(settings::GetSetting("KEL", "loc", "view"), "");
+    EXPECT_EQ(settings::GetSetting("KEL", "loc", "view", "fallback"), "fallback");
     EXPECT_FALSE(fs::exists(dir / "orb" / "settings.ini")); // reading writes nothing
 }
 
 TEST_F(Settings, SavedValuesReadBackPerApplicationSectionAndKey) {
-    ASSERT_TRUE(vb::SaveSetting("KEL", "loc", "view", "/usr/bin/viewer"));
-    ASSERT_TRUE(vb::SaveSetting("KEL", "loc", "tmp", "/tmp/orb/"));
-    ASSERT_TRUE(vb::SaveSetting("ORB", "loc", "view", "other"));
-    EXPECT_EQ(vb::GetSetting("KEL", "loc", "view"), "/usr/bin/viewer");
-    EXPECT_EQ(vb::GetSetting("KEL", "loc", "tmp"), "/tmp/orb/");
-    EXPECT_EQ(vb::GetSetting("ORB", "loc", "view"), "other");
-    EXPECT_EQ(vb::GetSetting("KEL", "other", "view"), "");
-    ASSERT_TRUE(vb::SaveSetting("KEL", "loc", "view", ""));
-    EXPECT_EQ(vb::GetSetting("KEL", "loc", "view", "x"), "");
+    ASSERT_TRUE(settings::SaveSetting("KEL", "loc", "view", "/usr/bin/viewer"));
+    ASSERT_TRUE(settings::SaveSetting("KEL", "loc", "tmp", "/tmp/orb/"));
+    ASSERT_TRUE(settings::SaveSetting("ORB", "loc", "view", "other"));
+    EXPECT_EQ(settings::GetSetting("KEL", "loc", "view"), "/usr/bin/viewer");
+    EXPECT_EQ(settings::GetSetting("KEL", "loc", "tmp"), "/tmp/orb/");
+    EXPECT_EQ(settings::GetSetting("ORB", "loc", "view"), "other");
+    EXPECT_EQ(settings::GetSetting("KEL", "other", "view"), "");
+    ASSERT_TRUE(settings::SaveSetting("KEL", "loc", "view", ""));
+    EXPECT_EQ(settings::GetSetting("KEL", "loc", "view", "x"), "");
 }
 
 TEST_F(Settings, NamesIgnoreCaseAndValuesKeepThemAndTheirBytes) {
     const std::string path = "/home/J\xc3\xb6rg/My Programs;x=1,\"q\"/pdf reader";
-    ASSERT_TRUE(vb::SaveSetting("KEL", "Loc", "PDF", path));
-    EXPECT_EQ(vb::GetSetting("kel", "LOC", "pdf"), path);
-    ASSERT_TRUE(vb::SaveSetting("a/b", "c\\d", "e", "v"));
-    EXPECT_EQ(vb::GetSetting("a/b", "c\\d", "e"), "v");
-    EXPECT_EQ(vb::GetSetting("a", "b", "e"), ""); // a '/' in a name opens no other group
+    ASSERT_TRUE(settings::SaveSetting("KEL", "Loc", "PDF", path));
+    EXPECT_EQ(settings::GetSetting("kel", "LOC", "pdf"), path);
+    ASSERT_TRUE(settings::SaveSetting("a/b", "c\\d", "e", "v"));
+    EXPECT_EQ(settings::GetSetting("a/b", "c\\d", "e"), "v");
+    EXPECT_EQ(settings::GetSetting("a", "b", "e"), ""); // a '/' in a name opens no other group
 }
 
 TEST_F(Settings, OneIniFileUnderTheXdgConfigDirectory) {
-    ASSERT_TRUE(vb::SaveSetting("KEL", "loc", "zip", "/usr/bin/unzip"));
-    EXPECT_EQ(vb::SettingsFile(), (dir / "orb" / "settings.ini").string());
+    ASSERT_TRUE(settings::SaveSetting("KEL", "loc", "zip", "/usr/bin/unzip"));
+    EXPECT_EQ(settings::SettingsFile(), (dir / "orb" / "settings.ini").string());
     std::ifstream in(dir / "orb" / "settings.ini");
     std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("/usr/bin/unzip"), std::string::npos) << text;
@@ -72,8 +72,8 @@ TEST_F(Settings, OneIniFileUnderTheXdgConfigDirectory) {
 
 TEST_F(Settings, UnwritableStoreReportsFailure) {
     fs::create_directories(dir / "orb" / "settings.ini"); // a directory where the file goes
-    EXPECT_FALSE(vb::SaveSetting("KEL", "loc", "view", "x"));
-    EXPECT_EQ(vb::GetSetting("KEL", "loc", "view"), "");
+    EXPECT_FALSE(settings::SaveSetting("KEL", "loc", "view", "x"));
+    EXPECT_EQ(settings::GetSetting("KEL", "loc", "view"), "");
 }
 
 } // namespace

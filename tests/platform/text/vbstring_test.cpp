@@ -32,33 +32,33 @@ TEST(Val, ReadsTheLeadingNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_DOUBLE_EQ(vb::Val(c.text), c.value);
+        EXPECT_DOUBLE_EQ(text::Val(c.text), c.value);
     }
 }
 
 TEST(CLng, RoundsHalfToEvenAndReportsOverflow) {
-    EXPECT_EQ(vb::CLng(2.5), 2);
-    EXPECT_EQ(vb::CLng(3.5), 4);
-    EXPECT_EQ(vb::CLng(-2.5), -2);
-    EXPECT_EQ(vb::CLng(2.4999), 2);
-    EXPECT_TRUE(vb::CLngFits(2147483647.0));
-    EXPECT_FALSE(vb::CLngFits(2147483647.5 + 1));
-    EXPECT_TRUE(vb::CLngFits(-2147483648.0));
-    EXPECT_FALSE(vb::CLngFits(-2147483649.0));
+    EXPECT_EQ(text::CLng(2.5), 2);
+    EXPECT_EQ(text::CLng(3.5), 4);
+    EXPECT_EQ(text::CLng(-2.5), -2);
+    EXPECT_EQ(text::CLng(2.4999), 2);
+    EXPECT_TRUE(text::CLngFits(2147483647.0));
+    EXPECT_FALSE(text::CLngFits(2147483647.5 + 1));
+    EXPECT_TRUE(text::CLngFits(-2147483648.0));
+    EXPECT_FALSE(text::CLngFits(-2147483649.0));
 }
 
 TEST(Strings, OneBasedHelpersClampLikeTheOriginals) {
-    EXPECT_EQ(vb::Mid("abcdef", 2, 3), "bcd");
-    EXPECT_EQ(vb::Mid("abc", 5), "");
-    EXPECT_EQ(vb::Mid("abc", 2, 10), "bc");
-    EXPECT_EQ(vb::Left("abc", 5), "abc");
-    EXPECT_EQ(vb::Right("abc", 2), "bc");
-    EXPECT_EQ(vb::InStr("a-b-c", "-"), 2);
-    EXPECT_EQ(vb::InStr(3, "a-b-c", "-"), 4);
-    EXPECT_EQ(vb::InStr("abc", "x"), 0);
-    EXPECT_EQ(vb::Trim("  a b  "), "a b");
-    EXPECT_EQ(vb::RTrim("\tx  "), "\tx");
-    EXPECT_EQ(vb::LCase("-DB/Ünï"), "-db/Ünï"); // multi-byte characters stay whole
+    EXPECT_EQ(text::Mid("abcdef", 2, 3), "bcd");
+    EXPECT_EQ(text::Mid("abc", 5), "");
+    EXPECT_EQ(text::Mid("abc", 2, 10), "bc");
+    EXPECT_EQ(text::Left("abc", 5), "abc");
+    EXPECT_EQ(text::Right("abc", 2), "bc");
+    EXPECT_EQ(text::InStr("a-b-c", "-"), 2);
+    EXPECT_EQ(text::InStr(3, "a-b-c", "-"), 4);
+    EXPECT_EQ(text::InStr("abc", "x"), 0);
+    EXPECT_EQ(text::Trim("  a b  "), "a b");
+    EXPECT_EQ(text::RTrim("\tx  "), "\tx");
+    EXPECT_EQ(text::LCase("-DB/Ünï"), "-db/Ünï"); // multi-byte characters stay whole
 }
 
 } // namespace

@@ -19,11 +19,11 @@ namespace fs = std::filesystem;
 TEST(ConfirmByMsgBox, only_yes_starts_and_no_is_the_default) {
     const testsupport::ScratchDir scratch{"orb_confirm_test_"};
     const std::string& dir = scratch.path();
-    ViewerState g;
+    state::ViewerState g;
     g.gTmpDir = dir;
     g.gTopicText = "MZ";
-    std::vector<vb::ShellRequest> started;
-    vb::ScopedShellService shell([&](const vb::ShellRequest& r) {
+    std::vector<process::ShellRequest> started;
+    process::ScopedShellService shell([&](const process::ShellRequest& r) {
         started.push_back(r);
         return true;
     });

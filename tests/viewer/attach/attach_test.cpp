@@ -23,7 +23,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-struct NoEditor : hdb::TopicEditor {
+struct NoEditor : orb::hdb::TopicEditor {
     void setTextRTF(const std::string&) override {}
 };
 
@@ -74,9 +74,10 @@ class Attach : public hdbtest::HdbTest {
         hdbpack::Database db;
         db.classes = {"Main"};
         db.objects = {
-            hdbpack::makeObject(hdb::kind::Program, "Main", "  Setup tool  ", kProgram, program),
-            hdbpack::makeObject(hdb::kind::Program, "Main", "", kUntitled, "MZ untitled"),
-            hdbpack::makeObject(hdb::kind::Pdf, "Main", "Manual", kDocument,
+            hdbpack::makeObject(orb::hdb::kind::Program, "Main", "  Setup tool  ", kProgram,
+                                program),
+            hdbpack::makeObject(orb::hdb::kind::Program, "Main", "", kUntitled, "MZ untitled"),
+            hdbpack::makeObject(orb::hdb::kind::Pdf, "Main", "Manual", kDocument,
                                 std::string("%PDF\0bytes ", 11)),
         };
         ASSERT_TRUE(load(hdbpack::build(db)));
@@ -96,8 +97,8 @@ class Attach : public hdbtest::HdbTest {
     std::string time = "10:11:56";
     bool answer = true;
     std::vector<std::string> questions;
-    std::vector<vb::ShellRequest> started;
-    vb::ScopedShellService shell{[this](const vb::ShellRequest& r) {
+    std::vector<process::ShellRequest> started;
+    process::ScopedShellService shell{[this](const process::ShellRequest& r) {
         started.push_back(r);
         return true;
     }};
@@ -142,7 +143,7 @@ TEST_F(Attach, tree_names_and_programs_for_every_icon_key) {
             EXPECT_EQ(started[0].program, file);
             EXPECT_THAT(started[0].arguments, IsEmpty());
         }
-        EXPECT_EQ(started[0].window, vb::ShellWindow::NormalFocus);
+        EXPECT_EQ(started[0].window, process::ShellWindow::NormalFocus);
         EXPECT_EQ(out.asked, std::string(c.iconKey) == "exe");
     }
 }
@@ -325,7 +326,7 @@ class AttachStart : public Attach {
     void SetUp() override {
         Attach::SetUp();
         started.clear();
-        shellOff.emplace(vb::ShellService{});
+        shellOff.emplace(process::ShellService{});
         tmp = dir.path() + "t m'p $(touch x);/";
         fs::create_directory(tmp);
         g.gTmpDir = tmp;
@@ -339,7 +340,7 @@ class AttachStart : public Attach {
         g.gPdfPath = reader;
     }
     std::string record;
-    std::optional<vb::ScopedShellService> shellOff;
+    std::optional<process::ScopedShellService> shellOff;
 };
 
 TEST_F(AttachStart, reader_gets_the_file_path_as_its_one_argument) {

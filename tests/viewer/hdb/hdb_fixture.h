@@ -12,8 +12,8 @@
 namespace hdbtest {
 
 // Every section empty (first greater than last), Arial 10.
-inline hdb::HDBHeader emptyHeader() {
-    hdb::HDBHeader h;
+inline orb::hdb::HDBHeader emptyHeader() {
+    orb::hdb::HDBHeader h;
     h.ClassFirst = h.ObjectFirst = h.KeywordFirst = h.IndexFirst = 10;
     h.ClassLast = h.ObjectLast = h.KeywordLast = 9;
     h.IndexSpan = -1;
@@ -30,7 +30,7 @@ class HdbTest : public ::testing::Test {
         if (!img.write(file)) throw std::runtime_error("cannot write " + file);
         g.gDBPath = file;
         if (!g.gDBFile.open(file)) throw std::runtime_error("cannot open " + file);
-        return hdb::loadDatabase(g, model);
+        return orb::hdb::loadDatabase(g, model);
     }
 
     // "KEY|ICON|PARENT|CAPTION" per node, in add order.
@@ -43,8 +43,8 @@ class HdbTest : public ::testing::Test {
     std::string rootLine() const { return std::string("_cClasses|hdb||") + g.gDBPath; }
 
     testsupport::ScratchDir dir{"hdbtest-"};
-    orb::ViewerState g;
-    hdb::DbModel model;
+    orb::state::ViewerState g;
+    orb::hdb::DbModel model;
 };
 
 } // namespace hdbtest

@@ -4,12 +4,12 @@
 
 #include "hdb_fixture.h"
 
-using hdb::HDBClass;
-using hdb::HDBHeader;
-using hdb::HDBIndexEntry;
-using hdb::HDBKeyword;
-using hdb::HDBObject;
 using hdbtest::emptyHeader;
+using orb::hdb::HDBClass;
+using orb::hdb::HDBHeader;
+using orb::hdb::HDBIndexEntry;
+using orb::hdb::HDBKeyword;
+using orb::hdb::HDBObject;
 using Strings = std::vector<std::string>;
 
 namespace {
@@ -126,10 +126,10 @@ TEST_F(Loader, keyword_list_and_table) {
     EXPECT_EQ(model.keywordItems,
               (Strings{"alpha", "a keyword longer than fourteen", "  lead", "wrap"}));
     ASSERT_EQ(g.gKeywords.size(), 5u);
-    const std::vector<orb::KeywordEntry> want = {{"alpha         ", 1},
-                                                 {"a keyword long", 4464},
-                                                 {"  lead        ", -1},
-                                                 {"wrap          ", -32768}};
+    const std::vector<orb::state::KeywordEntry> want = {{"alpha         ", 1},
+                                                        {"a keyword long", 4464},
+                                                        {"  lead        ", -1},
+                                                        {"wrap          ", -32768}};
     for (std::size_t k = 0; k < want.size(); ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(g.gKeywords[k + 1].Word, want[k].Word);

@@ -10,7 +10,7 @@ using hdbtest::emptyHeader;
 
 namespace {
 
-struct RecordingEditor : hdb::TopicEditor {
+struct RecordingEditor : orb::hdb::TopicEditor {
     void setTextRTF(const std::string& rtf) override { calls.push_back(rtf); }
     std::vector<std::string> calls;
 };
@@ -28,7 +28,7 @@ class Topic : public hdbtest::HdbTest {
     }
     void show(std::int32_t jid) {
         g.gJID = jid;
-        hdb::GetTopic(g, editor);
+        orb::hdb::GetTopic(g, editor);
     }
     hdbpack::Image image;
     RecordingEditor editor;
@@ -48,7 +48,7 @@ hdbpack::ObjectDesc topic(std::int32_t jid, std::string text, std::string font =
 
 hdbpack::ObjectDesc note(std::int32_t jid, std::string text) {
     hdbpack::ObjectDesc o = topic(jid, std::move(text));
-    o.type = hdb::kind::Note;
+    o.type = orb::hdb::kind::Note;
     return o;
 }
 
@@ -83,7 +83,7 @@ TEST_F(Topic, font_falls_back_to_arial_10) {
         hdbpack::Layout layout;
         ASSERT_TRUE(loadObjects({topic(3, "text")}, &layout));
         // The builder puts the header font in for an empty name, so set the record directly.
-        hdb::HDBTopic rec = hdb::decodeTopic(image.at(layout.entries[0].topicRec));
+        orb::hdb::HDBTopic rec = orb::hdb::decodeTopic(image.at(layout.entries[0].topicRec));
         rec.FontName = c.font;
         rec.FontSize = c.size;
         image.put(layout.entries[0].topicRec, rec);
@@ -100,7 +100,7 @@ TEST_F(Topic, last_index_entry_wins) {
     hdbpack::Layout layout;
     ASSERT_TRUE(loadObjects({first, later}, &layout));
     // Give the second entry the first one's JID: JID 5 now has two entries.
-    hdb::HDBIndexEntry e = hdb::decodeIndexEntry(image.at(layout.entries[1].indexRec));
+    orb::hdb::HDBIndexEntry e = orb::hdb::decodeIndexEntry(image.at(layout.entries[1].indexRec));
     e.JID = 5;
     image.put(layout.entries[1].indexRec, e);
     ASSERT_TRUE(load(image));
@@ -143,7 +143,7 @@ TEST_F(Topic, note_sets_note_text_and_keeps_page_font) {
 
 TEST_F(Topic, other_kinds_only_load_the_bytes) {
     hdbpack::ObjectDesc pic = topic(8, std::string("BM\0\x01 bytes", 10));
-    pic.type = hdb::kind::Picture;
+    pic.type = orb::hdb::kind::Picture;
     ASSERT_TRUE(loadObjects({pic}));
     g.gCurrentKey = "_t1";
     show(8);
@@ -156,24 +156,25 @@ TEST_F(Topic, other_kinds_only_load_the_bytes) {
 TEST_F(Topic, read_failures_end_silently) {
     struct Case {
         const char* name;
-        std::function<void(hdb::HDBIndexEntry&)> spoil;
+        std::function<void(orb::hdb::HDBIndexEntry&)> spoil;
         bool entryRead, topicRead;
     };
     const std::vector<Case> cases = {
-        {"text length past the end", [](hdb::HDBIndexEntry& e) { e.TextLength = 2000000000; }, true,
-         true},
-        {"text start past the end", [](hdb::HDBIndexEntry& e) { e.TextFirstRec = 1000000; }, true,
-         true},
-        {"text start at 0", [](hdb::HDBIndexEntry& e) { e.TextFirstRec = 0; }, true, true},
-        {"negative length", [](hdb::HDBIndexEntry& e) { e.TextLength = -1; }, true, true},
-        {"topic record past the end", [](hdb::HDBIndexEntry& e) { e.TopicRecNo = 1000000; }, true,
-         false},
+        {"text length past the end", [](orb::hdb::HDBIndexEntry& e) { e.TextLength = 2000000000; },
+         true, true},
+        {"text start past the end", [](orb::hdb::HDBIndexEntry& e) { e.TextFirstRec = 1000000; },
+         true, true},
+        {"text start at 0", [](orb::hdb::HDBIndexEntry& e) { e.TextFirstRec = 0; }, true, true},
+        {"negative length", [](orb::hdb::HDBIndexEntry& e) { e.TextLength = -1; }, true, true},
+        {"topic record past the end", [](orb::hdb::HDBIndexEntry& e) { e.TopicRecNo = 1000000; },
+         true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         hdbpack::Layout layout;
         ASSERT_TRUE(loadObjects({topic(1, "good"), topic(2, "spoilt", "Verdana", 9)}, &layout));
-        hdb::HDBIndexEntry e = hdb::decodeIndexEntry(image.at(layout.entries[1].indexRec));
+        orb::hdb::HDBIndexEntry e =
+            orb::hdb::decodeIndexEntry(image.at(layout.entries[1].indexRec));
         c.spoil(e);
         image.put(layout.entries[1].indexRec, e);
         ASSERT_TRUE(load(image));
@@ -231,11 +232,11 @@ TEST(StripTags, removes_tags_and_keeps_jump_captions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
-        EXPECT_EQ(hdb::StripTags(std::string_view(c.in)), c.out);
+        EXPECT_EQ(orb::hdb::StripTags(std::string_view(c.in)), c.out);
     }
-    orb::ViewerState g;
+    orb::state::ViewerState g;
     g.gTopicText = "a<b>c<jt=Next page,12>d";
-    hdb::StripTags(g);
+    orb::hdb::StripTags(g);
     EXPECT_EQ(g.gTopicText, "acNext paged");
 }
 
@@ -245,7 +246,7 @@ TEST(StripTags, many_jump_tags_without_commas_stay_fast) {
         text += "<jt>";
     text += ",";
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(hdb::StripTags(std::string_view(text)), ",");
+    EXPECT_EQ(orb::hdb::StripTags(std::string_view(text)), ",");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
@@ -260,9 +261,9 @@ TEST(KillTempFiles, removes_orb_and_two_characters_only) {
     for (const auto& n : kept)
         std::ofstream(dir.path() + n) << "x";
     std::filesystem::create_directory(dir.path() + "orb44");
-    orb::ViewerState g;
+    orb::state::ViewerState g;
     g.gTmpDir = dir.path();
-    hdb::KillTempFiles(g);
+    orb::hdb::KillTempFiles(g);
     for (const auto& n : gone)
         EXPECT_FALSE(std::filesystem::exists(dir.path() + n)) << n;
     for (const auto& n : kept)

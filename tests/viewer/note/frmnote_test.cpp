@@ -31,7 +31,7 @@ class NoteWindow : public testing::Test {
         owner = std::make_unique<forms::Form>();
         owner->Move(1470, 630, 8670, 6870);
         owner->Show();
-        note = std::make_unique<frmNote>(g, *owner);
+        note = std::make_unique<window::frmNote>(g, *owner);
     }
     void TearDown() override {
         note.reset();
@@ -42,9 +42,9 @@ class NoteWindow : public testing::Test {
         return static_cast<QLabel*>(l.widget())->text();
     }
 
-    ViewerState g;
+    state::ViewerState g;
     std::unique_ptr<forms::Form> owner;
-    std::unique_ptr<frmNote> note;
+    std::unique_ptr<window::frmNote> note;
 };
 
 TEST_F(NoteWindow, ThreeLinesGiveAThreeLineLabelAndTheWindowFollowsTheLabel) {

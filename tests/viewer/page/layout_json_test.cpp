@@ -21,7 +21,7 @@ TEST(LayoutJson, a_recorded_page_reads_back_as_json) {
     RecordingSurface pa(metrics);
     RecordingControls frm;
     frm.viewportScaleWidth = 1700;
-    ViewerState st;
+    state::ViewerState st;
     st.gFontName = "Arial";
     st.gFontSize = 10;
     OneText topic;

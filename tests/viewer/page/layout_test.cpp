@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // The editor: wraps at its right margin with every character 100 twips wide.
 struct FakeTopic : TopicSource {
-    ViewerState* st = nullptr;
+    state::ViewerState* st = nullptr;
     std::string text;
     double margin = 0;
     std::map<std::int32_t, std::string> objects;
@@ -66,7 +66,7 @@ class Page : public ::testing::Test {
             if (op.Op == PageOp::Kind::Text) byY[op.Y] += op.Text;
         std::vector<std::string> out;
         for (auto& [y, s] : byY)
-            out.push_back(vb::RTrim(s));
+            out.push_back(text::RTrim(s));
         return out;
     }
     std::vector<PageOp> TextOps() const {
@@ -84,7 +84,7 @@ class Page : public ::testing::Test {
     FixedMetrics metrics;
     RecordingSurface pa{metrics};
     RecordingControls frm;
-    ViewerState st;
+    state::ViewerState st;
     FakeTopic topic;
     testsupport::ScratchDir dir{"orb_page_test_"};
     std::string clock = "12:34:42";
@@ -143,7 +143,7 @@ TEST_F(Page, last_character_after_a_tag_is_drawn_in_its_attributes) {
     Lay("<b>x");
     const auto ops = TextOps();
     ASSERT_EQ(ops.size(), 1u);
-    EXPECT_EQ(vb::RTrim(ops[0].Text), "x");
+    EXPECT_EQ(text::RTrim(ops[0].Text), "x");
     EXPECT_TRUE(ops[0].Font.Bold);
 }
 
@@ -203,7 +203,7 @@ TEST_F(Page, rule_tab_raised_and_lowered_text) {
 
     auto find = [&](const std::string& text) {
         for (const auto& op : TextOps())
-            if (vb::RTrim(op.Text) == text) return op;
+            if (text::RTrim(op.Text) == text) return op;
         ADD_FAILURE() << text;
         return PageOp{};
     };
@@ -347,40 +347,40 @@ TEST_F(Page, page_height_from_the_editor_line_of_the_last_character) {
 
 TEST_F(Page, finish_restores_timers_pointers_and_flags) {
     frm.textScan = true;
-    st.gResizePending = True;
+    st.gResizePending = orb::state::True;
     Lay("text");
     EXPECT_TRUE(frm.fileScan);
     EXPECT_FALSE(frm.textScan);
     EXPECT_EQ(frm.mousePointer, kPointerDefault);
     EXPECT_EQ(frm.screenPointer, kPointerDefault);
-    EXPECT_EQ(st.gLayoutBusy, False);
-    EXPECT_EQ(st.gResizePending, False);
+    EXPECT_EQ(st.gLayoutBusy, state::False);
+    EXPECT_EQ(st.gResizePending, state::False);
 }
 
 TEST_F(Page, spaces_only_topic_keeps_the_old_page) {
     Lay("<jt=old,1>page");
     const auto ops = pa.Ops();
     frm.textScan = true;
-    st.gResizePending = True;
+    st.gResizePending = orb::state::True;
     Lay("     ");
     EXPECT_EQ(pa.Ops().size(), ops.size());
     EXPECT_EQ(Drawn(), Lines{"old page"});
     EXPECT_EQ(frm.Count(LinkArray::lblJT), 2);
     EXPECT_TRUE(frm.fileScan);
     EXPECT_FALSE(frm.textScan);
-    EXPECT_EQ(st.gLayoutBusy, False);
-    EXPECT_EQ(st.gResizePending, True); // no Finish
+    EXPECT_EQ(st.gLayoutBusy, state::False);
+    EXPECT_EQ(st.gResizePending, state::True); // no Finish
     EXPECT_EQ(frm.mousePointer, kPointerDefault);
 }
 
 TEST_F(Page, hidden_viewport_draws_nothing) {
     Lay("before");
     frm.viewportVisible = false;
-    st.gLayoutBusy = True;
+    st.gLayoutBusy = orb::state::True;
     Lay("after");
     EXPECT_EQ(Drawn(), Lines{"before"});
     EXPECT_TRUE(frm.fileScan);
-    EXPECT_EQ(st.gLayoutBusy, True);
+    EXPECT_EQ(st.gLayoutBusy, state::True);
 }
 
 constexpr const char* kReport =
@@ -414,7 +414,7 @@ TEST_F(Page, failures_retry_once_with_a_reload_then_report_once) {
         EXPECT_EQ(Drawn(), Lines{"ok"}); // what was drawn before the failure
         EXPECT_TRUE(pa.Visible());
         EXPECT_TRUE(frm.fileScan);
-        EXPECT_EQ(st.gLayoutBusy, False);
+        EXPECT_EQ(st.gLayoutBusy, state::False);
     }
 }
 
@@ -479,7 +479,7 @@ TEST_F(Page, hostile_topics_end_with_a_consistent_page) {
         topic.reloads = 0;
         Lay(t);
         EXPECT_TRUE(frm.fileScan);
-        EXPECT_EQ(st.gLayoutBusy, False);
+        EXPECT_EQ(st.gLayoutBusy, state::False);
         EXPECT_LE(topic.reloads, 1);
         for (LinkArray a : kLinkArrays)
             EXPECT_EQ(frm.Count(a) - 1, frm.Counter[Slot(a)]) << ArrayName(a);

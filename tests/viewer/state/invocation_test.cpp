@@ -7,8 +7,8 @@
 
 namespace {
 
-using orb::AfterLoad;
-using orb::InitBranch;
+using orb::state::AfterLoad;
+using orb::state::InitBranch;
 
 struct GrammarCase {
     const char* name;
@@ -62,7 +62,7 @@ TEST(ParseInvocation, ReadsTheGrammar) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        orb::Invocation r = orb::ParseInvocation(c.text, c.currentPath, c.currentJID);
+        orb::state::Invocation r = orb::state::ParseInvocation(c.text, c.currentPath, c.currentJID);
         EXPECT_EQ(r.dbPath, c.path);
         EXPECT_EQ(r.jid, c.jid);
         EXPECT_EQ(r.keyword, c.keyword);
@@ -74,9 +74,9 @@ TEST(ParseInvocation, ReadsTheGrammar) {
 }
 
 TEST(ParseInvocation, BarePathOnlyWithoutAnyHyphen) {
-    EXPECT_TRUE(orb::ParseInvocation("/data/tour.hdb", "", 0).barePath);
-    EXPECT_FALSE(orb::ParseInvocation("/data/my-tour.hdb", "", 0).barePath);
-    EXPECT_TRUE(orb::ParseInvocation("   ", "", 0).text.empty());
+    EXPECT_TRUE(orb::state::ParseInvocation("/data/tour.hdb", "", 0).barePath);
+    EXPECT_FALSE(orb::state::ParseInvocation("/data/my-tour.hdb", "", 0).barePath);
+    EXPECT_TRUE(orb::state::ParseInvocation("   ", "", 0).text.empty());
 }
 
 TEST(ParseInvocation, JidBeyond32BitsRefusesTheRequest) {
@@ -84,18 +84,18 @@ TEST(ParseInvocation, JidBeyond32BitsRefusesTheRequest) {
                            "-db/b.hdb -jid1e999", "-db/b.hdb -jid&hffffffffff"};
     for (const char* t : texts) {
         SCOPED_TRACE(t);
-        orb::Invocation r = orb::ParseInvocation(t, "/a.hdb", 3);
+        orb::state::Invocation r = orb::state::ParseInvocation(t, "/a.hdb", 3);
         EXPECT_TRUE(r.jidOutOfRange);
         EXPECT_EQ(r.dbPath, "/a.hdb");
         EXPECT_EQ(r.jid, 3);
     }
     // The ends of the range still fit.
-    EXPECT_EQ(orb::ParseInvocation("-jid2147483647", "/a", 0).jid, 2147483647);
-    EXPECT_EQ(orb::ParseInvocation("-jid-2147483648", "/a", 0).jid, INT32_MIN);
+    EXPECT_EQ(orb::state::ParseInvocation("-jid2147483647", "/a", 0).jid, 2147483647);
+    EXPECT_EQ(orb::state::ParseInvocation("-jid-2147483648", "/a", 0).jid, INT32_MIN);
 }
 
 TEST(UsageMessage, IsTheExactText) {
-    EXPECT_EQ(orb::kUsageMessage,
+    EXPECT_EQ(orb::state::kUsageMessage,
               "Invalid combination of command line flags. Usage: <ORB -DBc:\\hdb\\example.hdb "
               "-JID2>  or something like  <ORB -DBc:\\hdb\\example.hdb -Kmykeyword>.");
 }
@@ -156,10 +156,10 @@ TEST(ApplyInvocation, ChoosesTheBranch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        orb::ViewerState st;
+        orb::state::ViewerState st;
         st.gDBPath = c.previousPath;
         st.gJID = c.previousJID;
-        orb::InitPlan plan = orb::ApplyInvocation(st, c.text);
+        orb::state::InitPlan plan = orb::state::ApplyInvocation(st, c.text);
         EXPECT_EQ(plan.branch, c.branch);
         EXPECT_EQ(plan.after, c.after);
         EXPECT_EQ(plan.keywordBeforeLoad, c.keywordBeforeLoad);
@@ -169,9 +169,9 @@ TEST(ApplyInvocation, ChoosesTheBranch) {
 }
 
 TEST(ApplyInvocation, KeywordTravelsWithThePlan) {
-    orb::ViewerState st;
+    orb::state::ViewerState st;
     st.gDBPath = "/a.hdb";
-    orb::InitPlan plan = orb::ApplyInvocation(st, "-K  Red Fish  ");
+    orb::state::InitPlan plan = orb::state::ApplyInvocation(st, "-K  Red Fish  ");
     EXPECT_EQ(plan.keyword, "red fish");
     EXPECT_TRUE(plan.keywordBeforeLoad);
 }

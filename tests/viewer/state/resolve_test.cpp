@@ -26,57 +26,58 @@ class ResolvePathCase : public ::testing::Test {
 
 TEST_F(ResolvePathCase, FindsTheFileWhoseNameDiffersOnlyInCase) {
     touch("Data/Tour.HDB");
-    EXPECT_EQ(orb::ResolvePathCase(at("data/tour.hdb")), at("Data/Tour.HDB"));
+    EXPECT_EQ(orb::state::ResolvePathCase(at("data/tour.hdb")), at("Data/Tour.HDB"));
 }
 
 TEST_F(ResolvePathCase, ExistingPathIsKeptAsItStands) {
     touch("a.hdb");
     touch("A.hdb");
-    EXPECT_EQ(orb::ResolvePathCase(at("a.hdb")), at("a.hdb"));
+    EXPECT_EQ(orb::state::ResolvePathCase(at("a.hdb")), at("a.hdb"));
 }
 
 TEST_F(ResolvePathCase, ExactComponentBeatsCaseVariant) {
     touch("data/Tour.hdb");
     touch("DATA/Tour.hdb");
-    EXPECT_EQ(orb::ResolvePathCase(at("data/tour.hdb")), at("data/Tour.hdb"));
+    EXPECT_EQ(orb::state::ResolvePathCase(at("data/tour.hdb")), at("data/Tour.hdb"));
 }
 
 TEST_F(ResolvePathCase, SeveralVariantsTakeTheFirstInByteOrder) {
     touch("b.HDB");
     touch("B.hdb");
-    EXPECT_EQ(orb::ResolvePathCase(at("b.hdb")), at("B.hdb"));
+    EXPECT_EQ(orb::state::ResolvePathCase(at("b.hdb")), at("B.hdb"));
 }
 
 TEST_F(ResolvePathCase, DirectoryWithoutTheRestGivesWayToTheNextMatch) {
     touch("docs/other.hdb");
     touch("DOCS/A.hdb");
-    EXPECT_EQ(orb::ResolvePathCase(at("docs/a.hdb")), at("DOCS/A.hdb"));
+    EXPECT_EQ(orb::state::ResolvePathCase(at("docs/a.hdb")), at("DOCS/A.hdb"));
 }
 
 TEST_F(ResolvePathCase, FileIsNoDirectoryOnTheWay) {
     touch("Sub"); // a file named like the directory
     touch("SUB/x.hdb");
-    EXPECT_EQ(orb::ResolvePathCase(at("sub/x.hdb")), at("SUB/x.hdb"));
+    EXPECT_EQ(orb::state::ResolvePathCase(at("sub/x.hdb")), at("SUB/x.hdb"));
 }
 
 TEST_F(ResolvePathCase, MultiByteNamesMatchByteForByte) {
     // What the invocation lower-casing makes of "/CAFÉ/Ä.HDB": only the ASCII letters fold.
     touch("CAF\xc3\x89/\xc3\x84.HDB");
-    EXPECT_EQ(orb::ResolvePathCase(at("caf\xc3\x89/\xc3\x84.hdb")), at("CAF\xc3\x89/\xc3\x84.HDB"));
+    EXPECT_EQ(orb::state::ResolvePathCase(at("caf\xc3\x89/\xc3\x84.hdb")),
+              at("CAF\xc3\x89/\xc3\x84.HDB"));
 }
 
 TEST_F(ResolvePathCase, NoMatchLeavesThePathUnchanged) {
     touch("Data/Tour.HDB");
-    EXPECT_EQ(orb::ResolvePathCase(at("data/missing.hdb")), at("data/missing.hdb"));
-    EXPECT_EQ(orb::ResolvePathCase(at("data/tour.hdb/deeper")), at("data/tour.hdb/deeper"));
+    EXPECT_EQ(orb::state::ResolvePathCase(at("data/missing.hdb")), at("data/missing.hdb"));
+    EXPECT_EQ(orb::state::ResolvePathCase(at("data/tour.hdb/deeper")), at("data/tour.hdb/deeper"));
 }
 
 TEST_F(ResolvePathCase, RelativePathResolvesAgainstWorkingDirectory) {
     touch("Sub/Tour.hdb");
     const fs::path before = fs::current_path();
     fs::current_path(dir_.path());
-    std::string got = orb::ResolvePathCase("sub/tour.hdb");
-    std::string dotted = orb::ResolvePathCase("./sub/../sub/tour.hdb");
+    std::string got = orb::state::ResolvePathCase("sub/tour.hdb");
+    std::string dotted = orb::state::ResolvePathCase("./sub/../sub/tour.hdb");
     fs::current_path(before);
     EXPECT_EQ(got, "Sub/Tour.hdb");
     EXPECT_EQ(dotted, "./Sub/../Sub/Tour.hdb");

@@ -125,7 +125,7 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsAndStartStates) {
     EXPECT_EQ(menus[1]->text(), "&Object tree");
     EXPECT_EQ(menus[2]->text(), "&Help");
 
-    frm.SetMenuStatus(orb::True);
+    frm.SetMenuStatus(orb::state::True);
     for (const Item& i : items)
         EXPECT_TRUE(i.item->Enabled()) << i.caption;
     EXPECT_TRUE(frm.sldORB.Visible());
@@ -146,8 +146,8 @@ class SetUITest : public WindowTest {
     void SetUp() override {
         frm.Show();
         settle();
-        frm.SetMenuStatus(orb::True);
-        g.gResizePending = orb::False;
+        frm.SetMenuStatus(orb::state::True);
+        g.gResizePending = orb::state::False;
         frm.tmrTextScan.setEnabled(false);
     }
     // A top-level window hears of its new size from the event loop.
@@ -226,8 +226,8 @@ TEST_F(SetUITest, PlacesEverythingFromTheSliderAndTheStatusBar) {
     const int Fw = frm.fraSearch.Width(), Fh = frm.fraSearch.Height();
     EXPECT_EQ(frm.txtKeyword.Width(), Fw - 120);
     EXPECT_EQ(frm.lstKeywords.Width(), Fw - 360);
-    EXPECT_EQ(frm.lstKeywords.Height(), vb::CLng(Fh * 0.5));
-    EXPECT_EQ(frm.lstTopicTitles.Height(), vb::CLng(Fh * 0.31));
+    EXPECT_EQ(frm.lstKeywords.Height(), text::CLng(Fh * 0.5));
+    EXPECT_EQ(frm.lstTopicTitles.Height(), text::CLng(Fh * 0.31));
     EXPECT_EQ(frm.lblSelTopic.Top(), 720 + frm.lstKeywords.Height() + 180);
     EXPECT_EQ(frm.lstTopicTitles.Top(), frm.lblSelTopic.Top() + 230);
     EXPECT_EQ(frm.txtKeyword.Left(), 60); // designed positions inside the frame stay
@@ -245,13 +245,13 @@ TEST_F(SetUITest, OuterHeightOfFiveHundredNeitherMarksNorStops) {
         ASSERT_TRUE(frm.setHeight(r.height));
         settle();
         ASSERT_EQ(frm.Height(), r.height);
-        g.gResizePending = orb::False;
+        g.gResizePending = orb::state::False;
         frm.tmrTextScan.setEnabled(false);
         frm.Form_Resize();
         EXPECT_EQ(g.gResizePending != 0, r.marks);
         EXPECT_EQ(frm.tmrTextScan.Enabled(), r.marks);
 
-        g.gResizePending = orb::True;
+        g.gResizePending = orb::state::True;
         frm.tmrTextScan.setEnabled(true);
         frm.sldORB.setWidth(1234);
         frm.SetUI();

@@ -6,8 +6,8 @@ namespace {
 
 class HistoryRing : public ::testing::Test {
   protected:
-    orb::ViewerState g;
-    orb::History h{g};
+    orb::state::ViewerState g;
+    orb::window::History h{g};
 };
 
 TEST_F(HistoryRing, leaving_stores_scroll_and_rounded_page_top_in_the_slot_left) {
@@ -56,7 +56,7 @@ TEST_F(HistoryRing, previous_restores_the_scroll_values_and_records_nothing) {
     h.leave(3, -750);
     h.open(3);
 
-    const orb::HistoryEntry& b = h.previous();
+    const orb::state::HistoryEntry& b = h.previous();
     EXPECT_EQ(b.JID, 2);
     EXPECT_EQ(b.ScrollValue, 3);
     EXPECT_EQ(h.previous().ScrollValue, 12);

@@ -18,9 +18,9 @@ namespace {
 using hdbpack::makeObject;
 using orb::window::NavigationContext;
 using Strings = std::vector<std::string>;
-namespace kind = hdb::kind;
+namespace kind = orb::hdb::kind;
 
-struct NullEditor : hdb::TopicEditor {
+struct NullEditor : orb::hdb::TopicEditor {
     void setTextRTF(const std::string&) override {}
 };
 
@@ -45,7 +45,7 @@ class Navigation : public ::testing::Test {
     forms::Form form;
     forms::TreeView tvw{&form};
     testsupport::ScratchDir dir{"hdbtest-"};
-    orb::ViewerState g;
+    orb::state::ViewerState g;
     orb::window::TreePosition pos;
     NullEditor editor;
     NavigationContext ctx{tvw, pos, g};
@@ -65,7 +65,7 @@ class Navigation : public ::testing::Test {
         ctx.setScrollValue = [this](std::int32_t v) { scroll = v; };
         ctx.pageTop = [this] { return pageTop; };
         ctx.setPageTop = [this](double t) { pageTop = t; };
-        ctx.getTopic = [this] { hdb::GetTopic(g, editor); };
+        ctx.getTopic = [this] { orb::hdb::GetTopic(g, editor); };
         ctx.sdText = [this] { shown.push_back("page " + std::to_string(g.gJID)); };
         ctx.sdNote = [this](const std::string& t) { shown.push_back("note " + t); };
         ctx.openAttachment = [this](const std::string& icon, const std::string& text) {
@@ -90,8 +90,8 @@ class Navigation : public ::testing::Test {
         ASSERT_TRUE(hdbpack::build(db).write(file));
         g.gDBPath = file;
         ASSERT_TRUE(g.gDBFile.open(file));
-        hdb::DbModel model;
-        ASSERT_TRUE(hdb::loadDatabase(g, model));
+        orb::hdb::DbModel model;
+        ASSERT_TRUE(orb::hdb::loadDatabase(g, model));
         tvw.Nodes.Clear();
         for (const auto& n : model.nodes) {
             if (n.ParentKey.empty())
@@ -329,7 +329,7 @@ TEST_F(Navigation, double_click_in_the_middle_then_step_to_its_siblings) {
     load(threeClasses());
     doubleClick("_n2");
     EXPECT_EQ(press("f"), Strings{"page 3"});
-    EXPECT_EQ(g.gStepping, orb::True);
+    EXPECT_EQ(g.gStepping, orb::state::True);
     EXPECT_EQ(press("bb"), (Strings{"note A note", "page 1"}));
     // The menu's Open object keeps stepping on: the counters stay where the steps left them.
     select("_t6");
@@ -379,8 +379,8 @@ TEST_F(Navigation, counters_that_no_longer_describe_the_selection) {
 TEST_F(Navigation, stepping_onto_a_program_asks_before_starting_it) {
     load(threeClasses());
     g.gTmpDir = dir.path();
-    std::vector<vb::ShellRequest> started;
-    vb::ScopedShellService shell([&](const vb::ShellRequest& r) {
+    std::vector<process::ShellRequest> started;
+    process::ScopedShellService shell([&](const process::ShellRequest& r) {
         started.push_back(r);
         return true;
     });

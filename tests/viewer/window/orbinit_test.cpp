@@ -10,7 +10,7 @@ namespace {
 
 using hdbpack::makeObject;
 using windowtest::WindowTest;
-namespace kind = hdb::kind;
+namespace kind = orb::hdb::kind;
 
 hdbpack::Database sample(const std::string& word) {
     hdbpack::Database db;
@@ -163,7 +163,9 @@ TEST_F(ORBinit, StartWithAPathThatCannotBeOpenedStillShowsTheWindow) {
 
 class HandOver : public ORBinit {
   protected:
-    std::string handOverFile() const { return dir.path() + std::string(orb::kHandOverFileName); }
+    std::string handOverFile() const {
+        return dir.path() + std::string(orb::state::kHandOverFileName);
+    }
     void put(const std::string& bytes) const {
         std::ofstream(handOverFile(), std::ios::binary) << bytes;
     }
@@ -201,16 +203,16 @@ TEST_F(HandOver, EmptyFileStaysAndNothingChanges) {
 
 TEST_F(HandOver, PageTimerArrangesAfterAResizeAndLaysOutOnce) {
     frm.ORBinit("-db" + first + " -jid2");
-    g.gResizePending = orb::True;
-    g.gLayoutBusy = orb::False;
+    g.gResizePending = orb::state::True;
+    g.gLayoutBusy = orb::state::False;
     frm.tmrTextScan.setEnabled(true);
     frm.tmrTextScan_Timer();
-    EXPECT_EQ(g.gResizePending, orb::False);
+    EXPECT_EQ(g.gResizePending, orb::state::False);
     EXPECT_FALSE(frm.tmrTextScan.Enabled());
     EXPECT_EQ(pageText(), "first two");
     // Held back: the tick arranges nothing and lays nothing out.
     frm.txtEditor.setText("changed");
-    g.gLayoutBusy = orb::True;
+    g.gLayoutBusy = orb::state::True;
     frm.tmrTextScan_Timer();
     EXPECT_EQ(pageText(), "first two");
 }

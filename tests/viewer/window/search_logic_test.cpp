@@ -20,7 +20,8 @@ class Search : public hdbtest::HdbTest {
         hdbpack::Database db;
         db.classes = {"Guide"};
         for (const auto& [jid, title] : topics)
-            db.objects.push_back(hdbpack::makeObject(hdb::kind::Topic, "Guide", title, jid, "x"));
+            db.objects.push_back(
+                hdbpack::makeObject(orb::hdb::kind::Topic, "Guide", title, jid, "x"));
         db.keywords = keywords;
         ASSERT_TRUE(load(hdbpack::build(db, &layout)));
     }
@@ -33,7 +34,7 @@ class Search : public hdbtest::HdbTest {
     }
     Titles topics(int row) {
         Titles out;
-        for (const auto& t : orb::TopicsOfKeywordRow(g, row))
+        for (const auto& t : orb::window::TopicsOfKeywordRow(g, row))
             out.emplace_back(t.Title, t.TopicRecNo);
         return out;
     }
@@ -87,17 +88,17 @@ TEST_F(Search, search_key_table) {
         SCOPED_TRACE(c.name);
         g.gDBFile.close();
         loadDb(c.keywords);
-        EXPECT_EQ(orb::SearchKey(g, c.typed), c.row);
+        EXPECT_EQ(orb::window::SearchKey(g, c.typed), c.row);
     }
 }
 
 TEST_F(Search, typed_text_is_trimmed_and_lowered_and_blank_text_does_not_search) {
     loadDb(words({"apple", "banana", "cherry"}));
-    EXPECT_EQ(orb::SearchTyped(g, "  BaN  "), 1);
-    EXPECT_EQ(orb::SearchTyped(g, "   "), std::nullopt);
-    EXPECT_EQ(orb::SearchTyped(g, ""), std::nullopt);
+    EXPECT_EQ(orb::window::SearchTyped(g, "  BaN  "), 1);
+    EXPECT_EQ(orb::window::SearchTyped(g, "   "), std::nullopt);
+    EXPECT_EQ(orb::window::SearchTyped(g, ""), std::nullopt);
     g.gDBFile.close();
-    EXPECT_EQ(orb::SearchTyped(g, "ban"), std::nullopt);
+    EXPECT_EQ(orb::window::SearchTyped(g, "ban"), std::nullopt);
 }
 
 TEST_F(Search, keywords_equal_in_14_characters_form_one_group) {
@@ -150,14 +151,14 @@ TEST_F(Search, unreadable_index_records_are_passed_over) {
 TEST_F(Search, view_topic_reads_the_jid_of_the_topic_record) {
     loadDb({}, {{7, "Seven"}, {9, "Nine"}});
     g.gTopicText = "old";
-    EXPECT_EQ(orb::ViewTopicRecord(g, topicRec(1)), 9);
+    EXPECT_EQ(orb::window::ViewTopicRecord(g, topicRec(1)), 9);
     EXPECT_EQ(g.gJID, 9);
     EXPECT_EQ(g.gTopic.Title, padded("Nine"));
     EXPECT_EQ(g.gTopicText, "");
 
     for (std::int32_t bad : {0, -1, 1 << 30}) {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(orb::ViewTopicRecord(g, bad), std::nullopt);
+        EXPECT_EQ(orb::window::ViewTopicRecord(g, bad), std::nullopt);
         EXPECT_EQ(g.gJID, 9);
     }
 }
@@ -176,7 +177,7 @@ TEST(ViewTopicSlider, moves_only_from_the_far_right_to_half_the_width) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        EXPECT_EQ(orb::ViewTopicSlider(c.width, c.slider), c.moved);
+        EXPECT_EQ(orb::window::ViewTopicSlider(c.width, c.slider), c.moved);
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using hdbpack::makeObject;
 using windowtest::WindowTest;
-namespace kind = hdb::kind;
+namespace kind = orb::hdb::kind;
 
 std::string padded(std::string title) {
     title.resize(80, ' ');
@@ -216,7 +216,7 @@ TEST_F(SearchPanel, SearchButtonAndMenuShowThePanelWhateverTheSidePanel) {
     const std::string db = write("Fruit.hdb", fruit());
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
-        orb::ViewerState state;
+        orb::state::ViewerState state;
         orb::window::frmorb w{state};
         w.tmrFileScan.setEnabled(false);
         if (c.withDatabase) w.ORBinit("-db" + db);

@@ -22,7 +22,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using windowtest::WindowTest;
-namespace kind = hdb::kind;
+namespace kind = orb::hdb::kind;
 namespace fs = std::filesystem;
 
 std::string longTopic(const std::string& first) {
@@ -97,8 +97,8 @@ class TreeCommands : public WindowTest {
         return names;
     }
 
-    std::vector<vb::ShellRequest> started;
-    vb::ScopedShellService shell{[this](const vb::ShellRequest& r) {
+    std::vector<process::ShellRequest> started;
+    process::ScopedShellService shell{[this](const process::ShellRequest& r) {
         started.push_back(r);
         return true;
     }};

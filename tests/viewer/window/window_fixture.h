@@ -49,7 +49,7 @@ class WindowTest : public testing::Test, AppFirst {
     forms::ScopedTestServices services;
     // Mixed case on purpose: ORBinit lower-cases paths and must still find the file.
     testsupport::ScratchDir dir{"OrbWindow"};
-    orb::ViewerState g;
+    orb::state::ViewerState g;
     orb::window::frmorb frm{g};
 };
 
