@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RecordingSurface picPA{metrics};
     RecordingControls frm;
     frm.isPicture = [](const std::string&) { return false; };
-    PageContext page{st, picPA, frm, topic, [] { return std::string("12:34:56"); }};
+    PageContext page{st, picPA, frm, topic};
     SDText(page);
     return 0;
 }

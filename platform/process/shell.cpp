@@ -12,11 +12,6 @@ namespace process {
 
 namespace {
 
-ShellService& service() {
-    static ShellService s;
-    return s;
-}
-
 bool isExecutableFile(const std::string& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
@@ -52,9 +47,17 @@ bool writeAll(int fd, const void* data, std::size_t n) {
 
 } // namespace
 
-bool StartDetached(const ShellRequest& request) {
-    const std::string path = locate(request.program);
+bool StartDetached(const services::ProgramStart& request) {
+    std::string path = locate(request.program);
     if (path.empty()) return false;
+    // Found from here; the program starts in another directory.
+    if (path.front() != '/' && !request.workingDirectory.empty()) {
+        char here[4096];
+        if (!::getcwd(here, sizeof here)) return false;
+        path = std::string(here) + "/" + path;
+    }
+    const char* workingDirectory =
+        request.workingDirectory.empty() ? nullptr : request.workingDirectory.c_str();
 
     std::vector<std::string> strings;
     strings.reserve(request.arguments.size() + 1);
@@ -90,6 +93,11 @@ bool StartDetached(const ShellRequest& request) {
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::signal(SIGPIPE, SIG_DFL);
+        if (workingDirectory && ::chdir(workingDirectory) != 0) {
+            int e = errno;
+            writeAll(report[1], &e, sizeof e);
+            ::_exit(127);
+        }
         ::execv(path.c_str(), argv.data());
         int e = errno;
         writeAll(report[1], &e, sizeof e);
@@ -109,18 +117,23 @@ bool StartDetached(const ShellRequest& request) {
     return got == 0;
 }
 
-ShellService SetShellService(ShellService s) {
-    ShellService previous = std::move(service());
-    service() = std::move(s);
-    return previous;
-}
+namespace {
+
+class DetachedPrograms : public services::Programs {
+  public:
+    bool start(const services::ProgramStart& request) override { return StartDetached(request); }
+};
+
+[[maybe_unused]] const bool provided = services::provide<services::Programs>(
+    &services::Registry::programs, std::make_shared<DetachedPrograms>());
+
+} // namespace
 
 bool Shell(const std::string& program, const std::vector<std::string>& arguments,
            ShellWindow window) {
     if (program.empty()) return false;
-    ShellRequest request{program, arguments, window};
-    if (const ShellService& s = service()) return s(request);
-    return StartDetached(request);
+    std::shared_ptr<services::Programs> programs = services::registry().programs;
+    return programs && programs->start({program, arguments, window, {}});
 }
 
 } // namespace process

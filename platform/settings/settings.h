@@ -1,8 +1,9 @@
 #pragma once
-// The per-user settings store: values by application, section and key, kept in one INI file,
-// $XDG_CONFIG_HOME/orb/settings.ini (~/.config/orb/settings.ini by default). Names compare
-// without regard to ASCII case, as the original store did. Values are this platform's text
-// (UTF-8), since what the programs keep here are paths.
+// The per-user settings store: values by application, section and key. The store is the
+// SettingsStore service; its default keeps one INI file, $XDG_CONFIG_HOME/orb/settings.ini
+// (~/.config/orb/settings.ini by default). Names compare without regard to ASCII case, so
+// "ORB" and "orb" name one application. Values are this platform's text (UTF-8), since what
+// the programs keep here are paths.
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,7 @@ std::string GetSetting(std::string_view appName, std::string_view section, std::
 // False when the store cannot be written.
 bool SaveSetting(std::string_view appName, std::string_view section, std::string_view key,
                  std::string_view value);
-// The file behind the store, for messages and tests.
+// The file behind the default store, for messages and tests.
 std::string SettingsFile();
 
 } // namespace settings

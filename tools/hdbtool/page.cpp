@@ -1,18 +1,20 @@
-// layout and render: a topic laid out by the viewer's own window, offscreen.
+// layout and render: a topic laid out by the viewer's own layout and painted by its renderer,
+// without a window.
 #include <QApplication>
 #include <QImage>
-#include <QPainter>
+#include <QImageReader>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 
-#include "platform/forms/test_services.h"
-#include "platform/forms/twips.h"
+#include "platform/rtf/rtf.h"
 #include "tools/hdbtool/tool.h"
+#include "viewer/page/layout.h"
 #include "viewer/page/layout_json.h"
-#include "viewer/window/frmorb.h"
+#include "viewer/render/fonts.h"
+#include "viewer/render/paint.h"
 
 namespace hdbtool {
 namespace {
@@ -55,8 +57,8 @@ bool parse(const Args& a, std::size_t positional, PageRequest& r, Io& io) {
 
 } // namespace
 
-// The tool has no display of its own: it lays pages out offscreen, with an application
-// object that lives only as long as the command (a test may bring its own).
+// The tool has no display of its own: fonts need an application object, offscreen, that lives
+// only as long as the command (a test may bring its own).
 std::unique_ptr<QApplication> offscreenApplication() {
     static int argc = 1;
     static char name[] = "hdbtool";
@@ -84,64 +86,65 @@ class TempDir {
     std::string path_;
 };
 
-// Loads the file into an offscreen main window and lays JID out on a page whose viewport is
-// r.width twips wide inside.
-int layOut(const PageRequest& r, orb::window::frmorb& frm, Io& io) {
-    orb::state::ViewerState& g = frm.g;
-    if (int rc = openFile(r.file, g, io)) return rc;
-    if (!frm.orbDBLoad()) {
-        io.err << "This is not a valid .HDB file!\n";
-        return kInvalid;
-    }
-    frm.SetMenuStatus(orb::state::True);
-    frm.picVP.setWidth(r.width + (frm.picVP.Width() - frm.picVP.ScaleWidth()));
-    g.gJID = r.jid;
-    frm.GetTopic();
-    g.gLayoutBusy = orb::state::False;
-    frm.SDText();
-    return kOk;
-}
+// The editor's designed width: the window's layout pass never ran, so its text wraps there.
+constexpr double kEditorWidth = 3975;
 
-int withWindow(const PageRequest& r, Io& io,
-               int (*after)(const PageRequest&, orb::window::frmorb&, Io&)) {
+// The hidden editor without a window: the stored rich text as the editor reads it, in the
+// database's font, wrapped at the editor's width.
+class DocumentTopic : public orb::page::TopicSource, public orb::hdb::TopicEditor {
+  public:
+    DocumentTopic(orb::state::ViewerState& g, const orb::page::FontMetrics& metrics)
+        : g_(g), metrics_(metrics) {}
+    std::string EditorText() const override { return doc_.text; }
+    std::int32_t GetLineFromChar(std::int64_t pos) const override {
+        const orb::page::PageFont font{g_.gFontName, static_cast<double>(g_.gFontSize)};
+        return orb::page::EditorLineFromChar(doc_, font, kEditorWidth, pos, metrics_);
+    }
+    void GetTopic() override { orb::hdb::GetTopic(g_, *this); }
+    void orbDBLoad() override {
+        orb::hdb::DbModel model;
+        orb::hdb::loadDatabase(g_, model);
+    }
+    void setTextRTF(const std::string& rtf) override {
+        doc_ = rtf::isRtf(rtf) ? rtf::read(rtf) : rtf::Document{rtf::normalizeLineEnds(rtf), {}};
+    }
+
+  private:
+    orb::state::ViewerState& g_;
+    const orb::page::FontMetrics& metrics_;
+    rtf::Document doc_;
+};
+
+constexpr double kScreenDpi = 96;
+
+// Loads the file and lays JID out on a page whose viewport is r.width twips wide inside, as
+// the viewer's window would; then hands the page to `after`.
+template <class After> int layOut(const PageRequest& r, Io& io, After after) {
     const auto app = offscreenApplication();
-    forms::ScopedTestServices quiet; // message boxes are recorded, never shown
     TempDir tmp;
     orb::state::ViewerState g;
     g.gTmpDir = tmp.path() + "/";
-    orb::window::frmorb frm(g);
-    frm.tmrFileScan.setEnabled(false);
-    if (int rc = layOut(r, frm, io)) return rc;
-    return after(r, frm, io);
-}
-
-int printJson(const PageRequest&, orb::window::frmorb& frm, Io& io) {
-    io.out << orb::page::LayoutJson(frm.g, frm.picPA, frm.links) << '\n';
-    return kOk;
-}
-
-// The page with its link controls, as tall as what is on it when that reaches below the
-// page's own height (a one-line topic has a page of height 0).
-int writePng(const PageRequest& r, orb::window::frmorb& frm, Io& io) {
-    forms::PictureBox& box = frm.picPA.box();
-    double bottom = box.Height();
-    for (const auto& op : frm.picPA.Ops())
-        bottom = std::max({bottom, op.Y2, op.Y});
-    for (const auto& c : box.widget()->children())
-        if (auto* w = qobject_cast<QWidget*>(c); w && w->isVisibleTo(box.widget()))
-            bottom = std::max(bottom, forms::pixelsToTwips(w->geometry().bottom() + 1) + 0.0);
-    const int maxTwips = forms::pixelsToTwips(30000); // a picture has its limits
-    const int height = std::max(1, std::min(static_cast<int>(bottom + 0.5), maxTwips));
-    box.setVisible(true);
-    box.setHeight(height);
-    QImage img(box.widget()->size(), QImage::Format_RGB32);
-    img.fill(Qt::white);
-    box.widget()->render(&img);
-    if (!img.save(QString::fromStdString(r.out), "PNG")) {
-        io.err << "hdbtool: cannot write " << r.out << '\n';
-        return kUsage;
+    if (int rc = openFile(r.file, g, io)) return rc;
+    orb::hdb::DbModel model;
+    if (!orb::hdb::loadDatabase(g, model)) {
+        io.err << "This is not a valid .HDB file!\n";
+        return kInvalid;
     }
-    return kOk;
+    orb::page::TableMetrics metrics(
+        [](const orb::page::PageFont& f) { return orb::render::MeasureFont(f, kScreenDpi); });
+    orb::page::RecordingSurface picPA(metrics);
+    orb::page::RecordingControls links;
+    links.viewportScaleWidth = r.width;
+    links.isPicture = [](const std::string& path) {
+        return QImageReader(QString::fromStdString(path)).canRead();
+    };
+    DocumentTopic topic(g, metrics);
+    g.gJID = r.jid;
+    topic.GetTopic();
+    g.gLayoutBusy = orb::state::False;
+    orb::page::PageContext ctx{g, picPA, links, topic};
+    orb::page::SDText(ctx);
+    return after(g, picPA, links);
 }
 
 } // namespace
@@ -149,13 +152,27 @@ int writePng(const PageRequest& r, orb::window::frmorb& frm, Io& io) {
 int cmdLayout(const Args& a, Io& io) {
     PageRequest r;
     if (!parse(a, 2, r, io)) return kUsage;
-    return withWindow(r, io, printJson);
+    return layOut(r, io,
+                  [&](const orb::state::ViewerState& g, const orb::page::RecordingSurface& page,
+                      const orb::page::RecordingControls& links) {
+                      io.out << orb::page::LayoutJson(g, page, links) << '\n';
+                      return kOk;
+                  });
 }
 
 int cmdRender(const Args& a, Io& io) {
     PageRequest r;
     if (!parse(a, 3, r, io)) return kUsage;
-    return withWindow(r, io, writePng);
+    return layOut(r, io,
+                  [&](const orb::state::ViewerState&, const orb::page::RecordingSurface& page,
+                      const orb::page::RecordingControls& links) {
+                      const QImage img = orb::render::PageImage(page, links, kScreenDpi / 1440.0);
+                      if (!img.save(QString::fromStdString(r.out), "PNG")) {
+                          io.err << "hdbtool: cannot write " << r.out << '\n';
+                          return kUsage;
+                      }
+                      return kOk;
+                  });
 }
 
 } // namespace hdbtool

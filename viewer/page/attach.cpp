@@ -29,14 +29,9 @@ constexpr std::array kTypes{
     TypeRow{"zip", ".zip", AttachedProgram::Unzip},
 };
 
-std::string timeOfDay(const AttachServices& s) {
-    return s.clock ? s.clock() : TimeOfDayNow();
-}
-
-bool confirmed(const AttachServices& s, std::string_view name, std::int32_t jid,
-               AttachOutcome& out) {
-    out.asked = static_cast<bool>(s.confirm);
-    return s.confirm && s.confirm(StartQuestion(name, jid));
+bool confirmed(std::string_view name, std::int32_t jid, AttachOutcome& out) {
+    out.asked = true;
+    return services::MsgBox(StartQuestion(name, jid), kStartQuestionStyle) == services::vbYes;
 }
 
 // A bare name would be looked up in PATH and could start some other program.
@@ -91,15 +86,15 @@ bool SafeFileType(std::string_view type) {
 }
 
 AttachOutcome OpenAttachedFile(state::ViewerState& g, std::string_view iconKey,
-                               std::string_view nodeText, const AttachServices& services) {
+                               std::string_view nodeText) {
     AttachOutcome out;
     const AttachedType type = AttachedFileType(iconKey);
     // Written straight under its final name: the same safe replace as a rename would give,
     // with no moment at which the file sits under the bare name.
-    const std::string file = TempFileName(g.gTmpDir, timeOfDay(services), type.extension);
+    const std::string file = TempFileName(g.gTmpDir, services::TimeOfDay(), type.extension);
     const std::string bytes = text::RTrim(g.gTopicText);
     if (type.program == AttachedProgram::Itself) {
-        if (!confirmed(services, text::Trim(nodeText), g.gJID, out)) return out;
+        if (!confirmed(text::Trim(nodeText), g.gJID, out)) return out;
         writeAndStartProgram(file, bytes, out);
         return out;
     }
@@ -109,8 +104,7 @@ AttachOutcome OpenAttachedFile(state::ViewerState& g, std::string_view iconKey,
     return out;
 }
 
-AttachOutcome butAS_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
-                          const AttachServices& services) {
+AttachOutcome butAS_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::string_view tag) {
     AttachOutcome out;
     const std::optional<std::int32_t> jid = state::JIDFromText(tag);
     if (!jid) return out;
@@ -119,13 +113,12 @@ AttachOutcome butAS_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::
     // With no entry for the JID the topic record is the previous object's: its title would
     // name the wrong thing.
     const std::string title = g.gIndexEntry.JID == *jid ? text::Trim(g.gTopic.Title) : "";
-    if (!confirmed(services, title, *jid, out)) return out;
-    writeAndStartProgram(TempFileName(g.gTmpDir, timeOfDay(services), ".exe"), g.gTopicText, out);
+    if (!confirmed(title, *jid, out)) return out;
+    writeAndStartProgram(TempFileName(g.gTmpDir, services::TimeOfDay(), ".exe"), g.gTopicText, out);
     return out;
 }
 
-AttachOutcome butQV_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
-                          const AttachServices& services) {
+AttachOutcome butQV_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::string_view tag) {
     AttachOutcome out;
     // The Tag is the database author's text: a type like "/.." would put the file elsewhere.
     const std::string type = text::Left(tag, 3);
@@ -135,7 +128,7 @@ AttachOutcome butQV_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::
     g.gJID = *jid;
     if (*jid <= 0) return out;
     hdb::GetTopic(g, editor);
-    const std::string file = TempFileName(g.gTmpDir, timeOfDay(services), "." + type);
+    const std::string file = TempFileName(g.gTmpDir, services::TimeOfDay(), "." + type);
     if (!WriteReplacing(file, g.gTopicText)) return out;
     out.file = file;
     const AttachedProgram program = type == "htm"   ? AttachedProgram::Browser

@@ -3,10 +3,10 @@
 // current seconds + its type's extension, then handed to the program the settings name for
 // that type, or started itself when it is a program. Reached from the object tree and from
 // the start and quick-view buttons of a page.
-#include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/services/services.h"
 #include "viewer/hdb/topic.h"
 #include "viewer/page/tempfile.h"
 #include "viewer/state/viewer_state.h"
@@ -26,19 +26,12 @@ AttachedType AttachedFileType(std::string_view iconKey);
 // The settings path of the program; empty for Itself.
 std::string ProgramPath(const state::ViewerState& g, AttachedProgram program);
 
-// A program from the database would run with the reader's rights, so the reader is asked
-// first. Gets the question (code page 1252), answers true for Yes. The window passes one that
-// shows a Yes/No question box with No as the default (see attach_confirm.h).
-using ConfirmStart = std::function<bool(const std::string& question)>;
-
-struct AttachServices {
-    TimeOfDay clock;      // empty: TimeOfDayNow
-    ConfirmStart confirm; // empty: no program is started
-};
-
-// The question asked before a program is started. An empty name reads as "the attached
-// program" and the JID.
+// The question asked before a program is started: a program from the database would run
+// with the reader's rights. An empty name reads as "the attached program" and the JID.
 std::string StartQuestion(std::string_view name, std::int32_t jid);
+// Yes/No with No as the default, so a stray Enter starts nothing.
+inline constexpr int kStartQuestionStyle =
+    services::vbYesNo + services::vbQuestion + services::vbDefaultButton2;
 
 // A quick-view type that keeps the file in gTmpDir: no "/", no "..", no NUL.
 bool SafeFileType(std::string_view type);
@@ -53,19 +46,17 @@ struct AttachOutcome {
 // The tree's attached-file branch, after the caller has read object gJID with GetTopic:
 // writes gTopicText without its trailing spaces under the type's name and starts the type's
 // program with the file's path. An "exe" is written 0700 and started itself, only when the
-// reader says Yes to the question naming nodeText; on No nothing is written.
+// reader says Yes to the question naming nodeText; on No, or a closed box, nothing is written.
 AttachOutcome OpenAttachedFile(state::ViewerState& g, std::string_view iconKey,
-                               std::string_view nodeText, const AttachServices& services);
+                               std::string_view nodeText);
 
 // The start button, with its Tag: reads the object, asks (naming the object's title), writes
 // it 0700 as "orbNN.exe" and starts it. A Tag whose value does not fit in 32 bits does nothing.
-AttachOutcome butAS_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
-                          const AttachServices& services);
+AttachOutcome butAS_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::string_view tag);
 
 // The quick-view button, with its Tag: three characters of type, then the JID. Writes
 // "orbNN." + type and gives it to the type's program. A JID of 0 or less, one that does not
 // fit in 32 bits or a type that would leave gTmpDir does nothing.
-AttachOutcome butQV_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::string_view tag,
-                          const AttachServices& services);
+AttachOutcome butQV_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::string_view tag);
 
 } // namespace orb::page

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "platform/services/services.h"
 #include "platform/text/vbstring.h"
 #include "viewer/page/tags.h"
 #include "viewer/state/jid.h"
@@ -400,8 +401,7 @@ void Layout::picture(const Tag& t) {
     if (!jid) throw Failure{}; // overflow
     st_.gJID = *jid;
     c_.topic.GetTopic();
-    const std::string path =
-        TempFileName(st_.gTmpDir, c_.timeOfDay ? c_.timeOfDay() : TimeOfDayNow(), ".tmp");
+    const std::string path = TempFileName(st_.gTmpDir, services::TimeOfDay(), ".tmp");
     if (!WriteReplacing(path, st_.gTopicText)) throw Failure{};
     const std::int32_t index = loadNext(LinkArray::imgJP);
     if (!frm_.LoadPicture(index, path)) throw Failure{};
@@ -522,6 +522,25 @@ std::int32_t LineFromChar(std::string_view text, std::int64_t pos, double margin
         i = j;
     }
     return line;
+}
+
+} // namespace orb::page
+
+namespace orb::page {
+
+std::int32_t EditorLineFromChar(const rtf::Document& doc, const PageFont& selectionFont,
+                                double margin, std::int64_t pos, const FontMetrics& metrics) {
+    PageFont font = selectionFont;
+    if (!doc.runs.empty() && !doc.runs.front().fontName.empty()) {
+        font.Name = doc.runs.front().fontName;
+        font.Size = doc.runs.front().points();
+    }
+    CharWidths widths{};
+    for (int c = 0; c < 256; ++c) {
+        const char ch = static_cast<char>(c);
+        widths[static_cast<std::size_t>(c)] = metrics.TextWidth(font, std::string_view(&ch, 1));
+    }
+    return LineFromChar(doc.text, pos, margin, widths);
 }
 
 } // namespace orb::page

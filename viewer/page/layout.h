@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/rtf/rtf.h"
 #include "viewer/page/controls.h"
 #include "viewer/page/surface.h"
 #include "viewer/page/tempfile.h"
@@ -28,7 +29,6 @@ struct PageContext {
     PageSurface& picPA;
     PageControls& frm;
     TopicSource& topic;
-    TimeOfDay timeOfDay = TimeOfDayNow;
 };
 
 void SDText(PageContext& page);
@@ -43,5 +43,10 @@ std::string SevereErrorText(std::string_view where);
 // widths: advance of each byte in twips, so a call costs one pass and no font work.
 std::int32_t LineFromChar(std::string_view text, std::int64_t pos, double margin,
                           const CharWidths& widths);
+
+// The hidden editor's GetLineFromChar: its text wrapped at margin (twips) in the font of its
+// first run, or in the selection font when it holds plain text.
+std::int32_t EditorLineFromChar(const rtf::Document& doc, const PageFont& selectionFont,
+                                double margin, std::int64_t pos, const FontMetrics& metrics);
 
 } // namespace orb::page

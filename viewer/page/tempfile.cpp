@@ -1,8 +1,6 @@
 #include "viewer/page/tempfile.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,15 +8,6 @@
 #include "platform/text/vbstring.h"
 
 namespace orb::page {
-
-std::string TimeOfDayNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-    return buf;
-}
 
 std::string TempFileName(std::string_view tmpDir, std::string_view timeOfDay,
                          std::string_view ext) {

@@ -1,17 +1,12 @@
 #pragma once
 // Temporary files handed to pictures and external programs: gTmpDir + "orb" + the two
 // digits of the current seconds + an extension.
-#include <functional>
 #include <string>
 #include <string_view>
 
 namespace orb::page {
 
-// The time of day as "hh:mm:ss"; injectable so tests pick the second.
-using TimeOfDay = std::function<std::string()>;
-std::string TimeOfDayNow();
-
-// ext includes its dot (".tmp") or is empty.
+// timeOfDay is "hh:mm:ss" (services::TimeOfDay); ext includes its dot (".tmp") or is empty.
 std::string TempFileName(std::string_view tmpDir, std::string_view timeOfDay, std::string_view ext);
 
 // Puts bytes under path by writing a new file (mode 0600, or the given mode: 0700 for a

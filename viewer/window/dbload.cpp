@@ -1,6 +1,7 @@
 // Loading the open database into the window: the object tree and the keyword list come from
 // the loader's model; the tables go straight into the viewer state.
-#include "platform/forms/services.h"
+#include "platform/forms/cursor.h"
+#include "platform/services/services.h"
 #include "viewer/hdb/loader.h"
 #include "viewer/window/frmorb.h"
 
@@ -18,18 +19,19 @@ void frmorb::applyModel(const hdb::DbModel& model) {
 }
 
 bool frmorb::orbDBLoad() {
-    forms::Screen.setMousePointer(forms::vbHourglass);
+    services::Screen.setMousePointer(forms::vbHourglass);
     tvwAll.setVisible(false);
     tvwAll.Nodes.Clear();
     lstKeywords.Clear();
 
     hdb::DbModel model;
     if (!hdb::loadDatabase(g, model)) {
-        forms::Screen.setMousePointer(forms::vbDefault);
+        services::Screen.setMousePointer(forms::vbDefault);
         g.gDBFile.close();
         g.gDBPath.clear();
-        forms::MsgBox("This is not a valid .HDB file!", forms::vbCritical + forms::vbOKOnly);
-        forms::End();
+        services::MsgBox("This is not a valid .HDB file!",
+                         services::vbCritical + services::vbOKOnly);
+        services::End();
         return false;
     }
     applyModel(model);
@@ -38,7 +40,7 @@ bool frmorb::orbDBLoad() {
 
     tvwAll.setVisible(true);
     g.gTopicText.clear();
-    forms::Screen.setMousePointer(forms::vbDefault);
+    services::Screen.setMousePointer(forms::vbDefault);
     return true;
 }
 

@@ -1,14 +1,14 @@
 #include "viewer/window/frmorb.h"
 
 #include <array>
+#include <cstdio>
 #include <exception>
 
 #include "platform/forms/colour.h"
-#include "platform/forms/services.h"
+#include "platform/services/services.h"
 #include "platform/text/vbstring.h"
+#include "viewer/page/attach.h"
 #include "viewer/window/pictures.h"
-#include "viewer/window/search.h"
-#include "viewer/window/tree_commands.h"
 
 namespace orb::window {
 
@@ -20,6 +20,11 @@ namespace {
 std::array<forms::MenuItem*, 7> databaseMenus(frmorb& f) {
     return {&f.mnuSaveAsRTF, &f.mnuSaveAsText,      &f.mnuPrintTopic,   &f.mnuOpenObject,
             &f.mnuFind,      &f.mnuCollapseClasses, &f.mnuExpandClasses};
+}
+
+// A command whose handler is still to come says so instead of doing nothing in silence.
+void notBuiltYet(const char* handler) {
+    std::fprintf(stderr, "orb: %s is not available yet\n", handler);
 }
 } // namespace
 
@@ -37,17 +42,21 @@ frmorb::frmorb(state::ViewerState& state)
       sepe(&mnuObjectTree, "-"), mnuCollapseClasses(&mnuObjectTree, "Collapse Classes"),
       mnuExpandClasses(&mnuObjectTree, "Expand Classes"), mnuHelp(this, "&Help"),
       mnuAboutORB(&mnuHelp, "About the ORB"), sepd(&mnuHelp, "-"),
-      www(&mnuHelp, std::string("Visit ") + kWebSite), links(*this), topic(*this) {
+      www(&mnuHelp, std::string("Visit ") + kWebSite), tree(tvwAll.Nodes, g, *this),
+      search(g, *this), links(*this), topic(*this) {
     makeControls();
     wireEvents();
-    attachTreeCommands(*this);
-    attachSearchCommands(*this);
 }
 
 frmorb::~frmorb() {
     // No tick may reach a window that is being taken apart.
     tmrFileScan.setEnabled(false);
     tmrTextScan.setEnabled(false);
+}
+
+frmNote& frmorb::Note() {
+    if (!note_) note_ = std::make_unique<frmNote>(g, *this);
+    return *note_;
 }
 
 // The designed state of every control.
@@ -163,34 +172,42 @@ void frmorb::wireEvents() {
     vsbVP.GotFocus = [this] { vsbVP_GotFocus(); };
     tmrFileScan.Tick = [this] { tmrFileScan_Timer(); };
     tmrTextScan.Tick = [this] { tmrTextScan_Timer(); };
-    tvwAll.DblClick = [this] { call(cmd.tvwAll_DblClick); };
-    tvwAll.MouseDown = [this](int b, int s, int x, int y) {
-        call(cmd.tvwAll_MouseDown, b, s, x, y);
-    };
-    txtKeyword.Change = [this] { call(cmd.txtKeyword_Change); };
-    lstKeywords.Click = [this] { call(cmd.lstKeywords_Click); };
-    lstKeywords.DblClick = [this] { call(cmd.lstKeywords_DblClick); };
-    lstTopicTitles.Click = [this] { call(cmd.lstTopicTitles_Click); };
-    butShowTopics.Click = [this] { call(cmd.butShowTopics_Click); };
-    butViewTopic.Click = [this] { call(cmd.butViewTopic_Click); };
-    butOpen->Click = [this] { call(cmd.butOpen_Click); };
-    butSave->Click = [this] { call(cmd.butSave_Click); };
-    butPrint->Click = [this] { call(cmd.butPrint_Click); };
-    butSearch->Click = [this] { call(cmd.butSearch_Click); };
-    butBackward->Click = [this] { call(cmd.butBackward_Click); };
-    butPrevious->Click = [this] { call(cmd.butPrevious_Click); };
-    butForward->Click = [this] { call(cmd.butForward_Click); };
-    mnuFileOpen.Click = [this] { call(cmd.mnuFileOpen_Click); };
-    mnuSaveAsRTF.Click = [this] { call(cmd.mnuSaveAsRTF_Click); };
-    mnuSaveAsText.Click = [this] { call(cmd.mnuSaveAsText_Click); };
-    mnuPrintTopic.Click = [this] { call(cmd.mnuPrintTopic_Click); };
     fileExit.Click = [this] { fileExit_Click(); };
-    mnuOpenObject.Click = [this] { call(cmd.mnuOpenObject_Click); };
-    mnuFind.Click = [this] { call(cmd.mnuFind_Click); };
-    mnuCollapseClasses.Click = [this] { call(cmd.mnuCollapseClasses_Click); };
-    mnuExpandClasses.Click = [this] { call(cmd.mnuExpandClasses_Click); };
-    mnuAboutORB.Click = [this] { call(cmd.mnuAboutORB_Click); };
-    www.Click = [this] { call(cmd.www_Click); };
+
+    tvwAll.DblClick = [this] { tree.tvwAll_DblClick(); };
+    tvwAll.MouseDown = [this](int b, int s, int x, int y) { tree.tvwAll_MouseDown(b, s, x, y); };
+    mnuOpenObject.Click = [this] { tree.mnuOpenObject_Click(); };
+    mnuCollapseClasses.Click = [this] { tree.mnuCollapseClasses_Click(); };
+    mnuExpandClasses.Click = [this] { tree.mnuExpandClasses_Click(); };
+    butBackward->Click = [this] { tree.butBackward_Click(); };
+    butPrevious->Click = [this] { tree.butPrevious_Click(); };
+    butForward->Click = [this] { tree.butForward_Click(); };
+
+    butSearch->Click = [this] { search.butSearch_Click(); };
+    mnuFind.Click = [this] { search.mnuFind_Click(); };
+    txtKeyword.Change = [this] { search.txtKeyword_Change(); };
+    lstKeywords.DblClick = [this] { search.lstKeywords_DblClick(); };
+    butShowTopics.Click = [this] { search.butShowTopics_Click(); };
+    lstTopicTitles.Click = [this] { search.lstTopicTitles_Click(); };
+    butViewTopic.Click = [this] { search.butViewTopic_Click(); };
+
+    lblJT.Click = [this](int Index) { links.lblJT_Click(Index); };
+    lblJN.Click = [this](int Index) { links.lblJN_Click(Index); };
+    butJB.Click = [this](int Index) { links.butJB_Click(Index); };
+    imgJP.Click = [this](int Index) { links.imgJP_Click(Index); };
+    butAS.Click = [this](int Index) { links.butAS_Click(Index); };
+    butQV.Click = [this](int Index) { links.butQV_Click(Index); };
+
+    // Not built yet: opening, saving, printing, About and the web link.
+    butOpen->Click = [] { notBuiltYet("butOpen_Click"); };
+    mnuFileOpen.Click = [] { notBuiltYet("mnuFileOpen_Click"); };
+    butSave->Click = [] { notBuiltYet("butSave_Click"); };
+    mnuSaveAsRTF.Click = [] { notBuiltYet("mnuSaveAsRTF_Click"); };
+    mnuSaveAsText.Click = [] { notBuiltYet("mnuSaveAsText_Click"); };
+    butPrint->Click = [] { notBuiltYet("butPrint_Click"); };
+    mnuPrintTopic.Click = [] { notBuiltYet("mnuPrintTopic_Click"); };
+    mnuAboutORB.Click = [] { notBuiltYet("mnuAboutORB_Click"); };
+    www.Click = [] { notBuiltYet("www_Click"); };
 }
 
 // The layout pass: every placement on its own, a refused one is skipped.
@@ -340,15 +357,116 @@ void frmorb::fileExit_Click() {
     widget()->close();
 }
 
-void frmorb::Form_Unload(bool& cancel) {
-    if (cmd.Form_Unload) {
-        cmd.Form_Unload(cancel);
-        return;
-    }
+void frmorb::Form_Unload(bool&) {
     tmrFileScan.setEnabled(false);
     tmrTextScan.setEnabled(false);
     g.gDBFile.close();
-    forms::End();
+    services::End();
+}
+
+// ---- the window as the tree commands see it
+
+void frmorb::SetStatusText(const std::string& text) {
+    stbORB.setSimpleText(text);
+}
+
+std::int32_t frmorb::ScrollValue() const {
+    return static_cast<std::int32_t>(vsbVP.Value());
+}
+
+void frmorb::SetScrollValue(std::int32_t value) {
+    vsbVP.setValue(value);
+}
+
+double frmorb::PageTop() const {
+    return picPA.box().Top();
+}
+
+void frmorb::SetPageTop(double twips) {
+    setPageTop(static_cast<int>(twips));
+}
+
+void frmorb::SDNote(const std::string& title) {
+    Note().SDNote(title);
+}
+
+void frmorb::OpenAttachment(const std::string& iconKey, const std::string& nodeText) {
+    page::OpenAttachedFile(g, iconKey, nodeText);
+}
+
+bool frmorb::PageVisible() const {
+    return picPA.Visible();
+}
+
+void frmorb::FocusPage() {
+    picPA.SetFocus();
+}
+
+bool frmorb::TabVisible() const {
+    return tabORB.Visible();
+}
+
+void frmorb::ShowContents() {
+    tabORB.setSelectedItem(1);
+    tvwAll.setVisible(true);
+    fraSearch.setVisible(false);
+}
+
+void frmorb::PopupObjectTree(int x, int y) {
+    forms::PopupMenu(mnuObjectTree, tvwAll, x, y);
+}
+
+// ---- the window as the search commands see it
+
+std::string frmorb::KeywordText() const {
+    return txtKeyword.Text();
+}
+
+std::string frmorb::SelectedKeyword() const {
+    return lstKeywords.Text();
+}
+
+int frmorb::KeywordRow() const {
+    return lstKeywords.ListIndex();
+}
+
+void frmorb::SetKeywordRow(int row) {
+    lstKeywords.setListIndex(row);
+}
+
+void frmorb::ClearTitles() {
+    lstTopicTitles.Clear();
+}
+
+void frmorb::AddTitle(std::string title, std::int32_t itemData) {
+    lstTopicTitles.AddItem(std::move(title));
+    lstTopicTitles.setItemData(lstTopicTitles.NewIndex(), itemData);
+}
+
+int frmorb::TitleRow() const {
+    return lstTopicTitles.ListIndex();
+}
+
+std::int32_t frmorb::TitleItemData(int row) const {
+    return lstTopicTitles.ItemData(row);
+}
+
+std::int32_t frmorb::SliderValue() const {
+    return sldORB.Value();
+}
+
+void frmorb::SetSliderValue(std::int32_t value) {
+    sldORB.setValue(value);
+}
+
+void frmorb::StartPageTimer() {
+    tmrTextScan.setEnabled(true);
+}
+
+void frmorb::ShowSearchPanel() {
+    tvwAll.setVisible(false);
+    tabORB.setSelectedItem(2);
+    fraSearch.setVisible(true);
 }
 
 } // namespace orb::window

@@ -1,17 +1,17 @@
 #pragma once
 // The main window: toolbar, splitter slider, the tab strip with the object tree and the search
 // panel, the page in its viewport with the scroll bar, the hidden editor that carries the
-// current topic, the status bar, the timers and the menus. The layout pass and the small
-// handlers that keep it current live in frmorb.cpp; loading, the invocation, the page binding
-// and the tree folding have files of their own. The commands behind the buttons and menus are
-// attached through Commands by the files of their subsystem.
+// current topic, the status bar, the timers and the menus. The window owns one object per
+// subsystem (tree commands, search, the page's links) whose handlers carry the design's names;
+// wireEvents connects every control to its handler, and the window offers the subsystems the
+// views they need of it (NavigationView, SearchView). The layout pass and its small handlers
+// live in frmorb.cpp; loading, the invocation and the page binding have files of their own.
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/forms/bars.h"
+#include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
@@ -21,11 +21,12 @@
 #include "platform/forms/tabstrip.h"
 #include "platform/forms/treeview.h"
 #include "viewer/hdb/loader.h"
-#include "viewer/page/attach.h"
 #include "viewer/state/viewer_state.h"
 #include "viewer/window/frmnote.h"
 #include "viewer/window/navigation.h"
 #include "viewer/window/page_binding.h"
+#include "viewer/window/page_links.h"
+#include "viewer/window/search.h"
 #include "viewer/window/softbutton.h"
 
 namespace orb::window {
@@ -33,7 +34,7 @@ namespace orb::window {
 // The web site the Help menu links to.
 inline constexpr const char* kWebSite = "www.orb-viewer.example";
 
-class frmorb : public forms::Form {
+class frmorb : public forms::Form, private NavigationView, private SearchView {
   public:
     explicit frmorb(state::ViewerState& state);
     ~frmorb() override;
@@ -48,7 +49,7 @@ class frmorb : public forms::Form {
     std::string handOverDir;
 
     // ---- the layout pass and its handlers (frmorb.cpp)
-    void SetUI();
+    void SetUI() override;
     void SetMenuStatus(std::int32_t flgStatus);
     void Form_Resize();
     void tabORB_Click();
@@ -57,12 +58,12 @@ class frmorb : public forms::Form {
     void vsbVP_Change();
     void vsbVP_GotFocus();
 
-    // ---- the database and the page (dbload.cpp, tree.cpp, page_binding.cpp)
+    // ---- the database and the page (dbload.cpp, tree.cpp, orbinit.cpp)
     // False when the file was not valid: the message was shown and the program is ending.
     bool orbDBLoad();
-    void ShowTopics(std::int32_t iStart, std::int32_t flgStatus);
-    void GetTopic();
-    void SDText();
+    void ShowTopics(std::int32_t iStart, std::int32_t flgStatus) override;
+    void GetTopic() override;
+    void SDText() override;
     // picPA's top in twips, as vsbVP_Change and the callers that show a new topic set it.
     void setPageTop(int twips) { picPA.box().setTop(twips); }
     // A new page starts at its top, with the scroll bar there too.
@@ -70,26 +71,8 @@ class frmorb : public forms::Form {
         setPageTop(0);
         vsbVP.setValue(0);
     }
-
-    // The handlers of the commands that later files attach; an empty one does nothing.
-    struct Commands {
-        std::function<void()> OpenTopic;
-        std::function<void()> tvwAll_DblClick;
-        std::function<void(int button, int shift, int x, int y)> tvwAll_MouseDown;
-        std::function<void()> txtKeyword_Change, lstKeywords_Click, lstKeywords_DblClick;
-        std::function<void()> lstTopicTitles_Click, butShowTopics_Click, butViewTopic_Click;
-        std::function<void()> butOpen_Click, butSave_Click, butPrint_Click, butSearch_Click;
-        std::function<void()> butBackward_Click, butPrevious_Click, butForward_Click;
-        std::function<void()> mnuFileOpen_Click, mnuSaveAsRTF_Click, mnuSaveAsText_Click;
-        std::function<void()> mnuPrintTopic_Click, mnuOpenObject_Click, mnuFind_Click;
-        std::function<void()> mnuCollapseClasses_Click, mnuExpandClasses_Click;
-        std::function<void()> mnuAboutORB_Click, www_Click;
-        // The link arrays' clicks, with the index of the clicked element.
-        std::function<void(int Index)> lblJT_Click, lblJN_Click, butJB_Click, butAS_Click,
-            butQV_Click, imgJP_Click;
-        // Closing the window; empty: close the database and end.
-        std::function<void(bool& cancel)> Form_Unload;
-    } cmd;
+    // The note window, made on first use.
+    frmNote& Note();
 
     // ---- controls, in the order they are made (a container before what it holds)
     forms::ImageList ilsOff95;
@@ -116,9 +99,9 @@ class frmorb : public forms::Form {
     forms::Timer tmrTextScan;
 
     // Link control arrays on picPA; element 0 is the hidden template.
-    std::vector<std::unique_ptr<forms::Label>> lblJT, lblJN;
-    std::vector<std::unique_ptr<forms::CommandButton>> butJB, butAS, butQV;
-    std::vector<std::unique_ptr<forms::Image>> imgJP;
+    forms::ControlArray<forms::Label> lblJT, lblJN;
+    forms::ControlArray<forms::CommandButton> butJB, butAS, butQV;
+    forms::ControlArray<forms::Image> imgJP;
 
     forms::Menu mnuFile;
     forms::MenuItem mnuFileOpen, mnusepa, mnuSaveAsRTF, mnuSaveAsText, sepb, mnuPrintTopic, mnusepc,
@@ -128,30 +111,50 @@ class frmorb : public forms::Form {
     forms::Menu mnuHelp;
     forms::MenuItem mnuAboutORB, sepd, www;
 
-    // The layout's view of the window, and the topic side of it.
-    PageLinks links;
-    EditorTopic topic;
-
-    // ---- the tree commands and the links (tree_commands.cpp, links.cpp)
-    // Where Backward and Forward step from.
-    TreePosition treePosition;
-    // The clock and the question asked before an attached program starts.
-    page::AttachServices attachServices;
-    // The note window, made on first use.
-    frmNote& Note();
+    // ---- the subsystems, each with the handlers of its controls
+    TreeCommands tree;     // navigation.cpp
+    SearchCommands search; // search.cpp
+    PageLinks links;       // page_links.cpp: the layout's controls and the link clicks
+    EditorTopic topic;     // page_binding.cpp: txtEditor as the layout reads it
 
   private:
-    std::unique_ptr<frmNote> note_;
     void makeControls();
     void wireEvents();
     void fileExit_Click();
     void Form_Unload(bool& cancel);
     // Applies a loaded database's tree and keyword list to the controls.
     void applyModel(const hdb::DbModel& model);
-    // Calls a command handler when one is attached.
-    template <class F, class... A> static void call(const F& f, A... a) {
-        if (f) f(a...);
-    }
+
+    // NavigationView
+    void SetStatusText(const std::string& text) override;
+    std::int32_t ScrollValue() const override;
+    void SetScrollValue(std::int32_t value) override;
+    double PageTop() const override;
+    void SetPageTop(double twips) override;
+    void SDNote(const std::string& title) override;
+    void OpenAttachment(const std::string& iconKey, const std::string& nodeText) override;
+    bool PageVisible() const override;
+    void FocusPage() override;
+    bool TabVisible() const override;
+    void ShowContents() override;
+    void PopupObjectTree(int x, int y) override;
+
+    // SearchView
+    std::string KeywordText() const override;
+    std::string SelectedKeyword() const override;
+    int KeywordRow() const override;
+    void SetKeywordRow(int row) override;
+    void ClearTitles() override;
+    void AddTitle(std::string title, std::int32_t itemData) override;
+    int TitleRow() const override;
+    std::int32_t TitleItemData(int row) const override;
+    int InnerWidth() const override { return ScaleWidth(); }
+    std::int32_t SliderValue() const override;
+    void SetSliderValue(std::int32_t value) override;
+    void StartPageTimer() override;
+    void ShowSearchPanel() override;
+
+    std::unique_ptr<frmNote> note_;
 };
 
 } // namespace orb::window

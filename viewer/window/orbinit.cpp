@@ -1,6 +1,6 @@
 // Requests to the viewer: the invocation text from the command line or a hand-over, and the
 // two timers that take up hand-overs and deferred layouts.
-#include "platform/forms/services.h"
+#include "platform/services/services.h"
 #include "viewer/state/handover.h"
 #include "viewer/state/invocation.h"
 #include "viewer/window/frmorb.h"
@@ -19,7 +19,7 @@ void frmorb::SDText() {
 void frmorb::ORBinit(const std::string& loadDB) {
     const state::InitPlan plan = ApplyInvocation(g, loadDB);
 
-    auto clipboardAsTopic = [this] { txtEditor.setText(forms::Clipboard.GetText()); };
+    auto clipboardAsTopic = [this] { txtEditor.setText(services::Clipboard.GetText()); };
 
     switch (plan.branch) {
     case state::InitBranch::ShowAndArrange:
@@ -29,7 +29,7 @@ void frmorb::ORBinit(const std::string& loadDB) {
     case state::InitBranch::Usage:
         Show();
         tmrTextScan.setEnabled(false);
-        forms::MsgBox(state::kUsageMessage, forms::vbCritical + forms::vbOKOnly);
+        services::MsgBox(state::kUsageMessage, services::vbCritical + services::vbOKOnly);
         return;
     case state::InitBranch::ShowTopic:
         GetTopic();
@@ -86,7 +86,7 @@ void frmorb::ORBinit(const std::string& loadDB) {
         // before, or put there ahead of loading the same file again) raises no change, so
         // the search runs here instead.
         if (txtKeyword.Text() == plan.keyword)
-            call(cmd.txtKeyword_Change);
+            search.txtKeyword_Change();
         else
             txtKeyword.setText(plan.keyword);
         Show();

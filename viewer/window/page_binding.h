@@ -1,12 +1,11 @@
 #pragma once
 // The page as the layout sees it, on the window's real controls: picPA draws what the layout
-// records (only where visible), the link control arrays are real controls on picPA, and the
-// topic comes from the hidden editor txtEditor and the open database.
+// records (only where visible), and the topic comes from the hidden editor txtEditor and the
+// open database. The link control arrays are in page_links.h.
 #include <QPainter>
 
 #include "platform/forms/controls.h"
 #include "viewer/hdb/topic.h"
-#include "viewer/page/controls.h"
 #include "viewer/page/layout.h"
 #include "viewer/page/surface.h"
 
@@ -14,12 +13,10 @@ namespace orb::window {
 
 class frmorb;
 
-// The advances of a font as the page measures it, from its real metrics, in twips.
-page::FontTable MeasureFont(const page::PageFont& f);
-
 namespace detail {
 struct PageMetrics {
-    page::TableMetrics metrics{MeasureFont};
+    page::TableMetrics metrics;
+    PageMetrics();
 };
 } // namespace detail
 
@@ -42,40 +39,9 @@ class PagePicture : private detail::PageMetrics, public page::RecordingSurface {
     void SetVisible(bool v) override;
     void SetFocus() override { box_.SetFocus(); }
 
-    // Paints the operations that reach into dirty (pixels of the page), in order.
-    void PaintOps(QPainter& p, const QRect& dirty) const;
-
   private:
     void changed();
     forms::PictureBox box_;
-};
-
-// The window side of a layout: viewport, scroll bar, timers, pointers, message boxes and the
-// link control arrays. What a layout does is also recorded, as the layout tool reports it.
-class PageLinks : public page::RecordingControls {
-  public:
-    explicit PageLinks(frmorb& f);
-
-    bool ViewportVisible() const override;
-    double ViewportScaleWidth() const override;
-    void SetScrollMax(std::int32_t max) override;
-    void SetFileScanEnabled(bool on) override;
-    void SetTextScanEnabled(bool on) override;
-    void SetMousePointer(int p) override;
-    void SetScreenPointer(int p) override;
-    void MsgBox(std::string_view text, page::MsgIcon icon) override;
-
-    bool Load(page::LinkArray a, std::int32_t index) override;
-    void Unload(page::LinkArray a, std::int32_t index) override;
-    void Place(page::LinkArray a, std::int32_t index, const page::LinkElement& e) override;
-    bool LoadPicture(std::int32_t index, const std::string& path) override;
-
-    // The hidden element-0 templates, made once with the window.
-    void MakeTemplates();
-
-  private:
-    forms::Control* element(page::LinkArray a, std::int32_t index) const;
-    frmorb& f_;
 };
 
 // txtEditor and the database procedures, for GetTopic and the layout.

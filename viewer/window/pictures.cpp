@@ -1,49 +1,11 @@
 #include "viewer/window/pictures.h"
 
-#include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
+
+#include "viewer/render/icons.h"
 
 namespace orb::window {
 namespace {
-
-constexpr int kSide = 32;
-
-template <class Draw> QIcon drawn(Draw draw, int w = kSide, int h = kSide) {
-    QPixmap pm(w, h);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    draw(p);
-    p.end();
-    return QIcon(pm);
-}
-
-void arrow(QPainter& p, bool right, QColor c, double x0 = 4, double w = 24) {
-    QPainterPath path;
-    const double mid = 16;
-    if (right) {
-        path.moveTo(x0, mid - 5);
-        path.lineTo(x0 + w * 0.55, mid - 5);
-        path.lineTo(x0 + w * 0.55, mid - 11);
-        path.lineTo(x0 + w, mid);
-        path.lineTo(x0 + w * 0.55, mid + 11);
-        path.lineTo(x0 + w * 0.55, mid + 5);
-        path.lineTo(x0, mid + 5);
-    } else {
-        path.moveTo(x0 + w, mid - 5);
-        path.lineTo(x0 + w * 0.45, mid - 5);
-        path.lineTo(x0 + w * 0.45, mid - 11);
-        path.lineTo(x0, mid);
-        path.lineTo(x0 + w * 0.45, mid + 11);
-        path.lineTo(x0 + w * 0.45, mid + 5);
-        path.lineTo(x0 + w, mid + 5);
-    }
-    path.closeSubpath();
-    p.setPen(QPen(c.darker(160), 1.2));
-    p.setBrush(c);
-    p.drawPath(path);
-}
 
 void folder(QPainter& p, QColor c) {
     p.setPen(QPen(c.darker(170), 1.2));
@@ -79,9 +41,9 @@ void sheet(QPainter& p, QColor band, const char* text) {
 QIcon ToolbarPicture(ToolPicture which) {
     switch (which) {
     case ToolPicture::Open:
-        return drawn([](QPainter& p) { folder(p, QColor(0xE8, 0xC0, 0x40)); });
+        return render::DrawnIcon([](QPainter& p) { folder(p, QColor(0xE8, 0xC0, 0x40)); });
     case ToolPicture::Save:
-        return drawn([](QPainter& p) {
+        return render::DrawnIcon([](QPainter& p) {
             p.setPen(QPen(QColor(0x20, 0x30, 0x70), 1.2));
             p.setBrush(QColor(0x40, 0x60, 0xB0));
             p.drawRect(QRectF(4, 4, 24, 24));
@@ -91,7 +53,7 @@ QIcon ToolbarPicture(ToolPicture which) {
             p.drawRect(QRectF(9, 18, 14, 10));
         });
     case ToolPicture::Print:
-        return drawn([](QPainter& p) {
+        return render::DrawnIcon([](QPainter& p) {
             p.setPen(QPen(Qt::darkGray, 1.2));
             p.setBrush(Qt::white);
             p.drawRect(QRectF(9, 3, 14, 10));
@@ -101,7 +63,7 @@ QIcon ToolbarPicture(ToolPicture which) {
             p.drawRect(QRectF(9, 20, 14, 9));
         });
     case ToolPicture::Search:
-        return drawn([](QPainter& p) {
+        return render::DrawnIcon([](QPainter& p) {
             p.setPen(QPen(QColor(0x30, 0x30, 0x30), 3));
             p.drawLine(QPointF(19, 19), QPointF(28, 28));
             p.setPen(QPen(QColor(0x30, 0x30, 0x30), 2));
@@ -109,62 +71,38 @@ QIcon ToolbarPicture(ToolPicture which) {
             p.drawEllipse(QPointF(13, 13), 9, 9);
         });
     case ToolPicture::Backward:
-        return drawn([](QPainter& p) { arrow(p, false, QColor(0x30, 0x90, 0x30)); });
+        return render::DrawnIcon(
+            [](QPainter& p) { render::DrawArrow(p, false, QColor(0x30, 0x90, 0x30)); });
     case ToolPicture::Forward:
-        return drawn([](QPainter& p) { arrow(p, true, QColor(0x30, 0x90, 0x30)); });
+        return render::DrawnIcon(
+            [](QPainter& p) { render::DrawArrow(p, true, QColor(0x30, 0x90, 0x30)); });
     case ToolPicture::Previous:
         // A wide button: back along the history.
-        return drawn(
+        return render::DrawnIcon(
             [](QPainter& p) {
-                arrow(p, false, QColor(0xC0, 0x80, 0x20), 4, 20);
-                arrow(p, false, QColor(0xC0, 0x80, 0x20), 28, 20);
-                arrow(p, false, QColor(0xC0, 0x80, 0x20), 52, 20);
+                render::DrawArrow(p, false, QColor(0xC0, 0x80, 0x20), 4, 20);
+                render::DrawArrow(p, false, QColor(0xC0, 0x80, 0x20), 28, 20);
+                render::DrawArrow(p, false, QColor(0xC0, 0x80, 0x20), 52, 20);
             },
-            76, kSide);
+            76, render::kIconSide);
     }
     return {};
 }
 
-QIcon LinkButtonPicture(page::LinkArray which) {
-    switch (which) {
-    case page::LinkArray::butJB:
-        return drawn([](QPainter& p) { arrow(p, true, QColor(0x00, 0x00, 0xC0)); });
-    case page::LinkArray::butAS:
-        return drawn([](QPainter& p) {
-            QPainterPath tri;
-            tri.moveTo(8, 4);
-            tri.lineTo(28, 16);
-            tri.lineTo(8, 28);
-            tri.closeSubpath();
-            p.setPen(QPen(QColor(0x10, 0x60, 0x10), 1.2));
-            p.setBrush(QColor(0x20, 0xB0, 0x20));
-            p.drawPath(tri);
-        });
-    case page::LinkArray::butQV:
-        return drawn([](QPainter& p) {
-            p.setPen(QPen(QColor(0x40, 0x40, 0x40), 2));
-            p.setBrush(Qt::white);
-            p.drawEllipse(QPointF(16, 16), 13, 8);
-            p.setBrush(QColor(0x20, 0x40, 0x90));
-            p.drawEllipse(QPointF(16, 16), 5, 5);
-        });
-    default:
-        return {};
-    }
-}
-
 void FillTreeImages(forms::ImageList& ils) {
-    ils.Add("hdb", drawn([](QPainter& p) {
+    ils.Add("hdb", render::DrawnIcon([](QPainter& p) {
                 p.setPen(QPen(QColor(0x40, 0x20, 0x00), 1.2));
                 p.setBrush(QColor(0xA0, 0x60, 0x20));
                 p.drawEllipse(QRectF(5, 3, 22, 7));
                 p.drawRect(QRectF(5, 6, 22, 20));
                 p.drawEllipse(QRectF(5, 22, 22, 7));
             }));
-    ils.Add("cfolder", drawn([](QPainter& p) { folder(p, QColor(0xE8, 0xC0, 0x40)); }));
-    ils.Add("closedtbook", drawn([](QPainter& p) { book(p, QColor(0x30, 0x50, 0xB0)); }));
-    ils.Add("closednbook", drawn([](QPainter& p) { book(p, QColor(0x20, 0xA0, 0x20)); }));
-    ils.Add("bmp", drawn([](QPainter& p) {
+    ils.Add("cfolder", render::DrawnIcon([](QPainter& p) { folder(p, QColor(0xE8, 0xC0, 0x40)); }));
+    ils.Add("closedtbook",
+            render::DrawnIcon([](QPainter& p) { book(p, QColor(0x30, 0x50, 0xB0)); }));
+    ils.Add("closednbook",
+            render::DrawnIcon([](QPainter& p) { book(p, QColor(0x20, 0xA0, 0x20)); }));
+    ils.Add("bmp", render::DrawnIcon([](QPainter& p) {
                 p.setPen(QPen(Qt::darkGray, 1.2));
                 p.setBrush(QColor(0x80, 0xC0, 0xF0));
                 p.drawRect(QRectF(3, 6, 26, 20));
@@ -178,13 +116,20 @@ void FillTreeImages(forms::ImageList& ils) {
                 hill.closeSubpath();
                 p.drawPath(hill);
             }));
-    ils.Add("exe", drawn([](QPainter& p) { sheet(p, QColor(0x20, 0x20, 0x20), "EXE"); }));
-    ils.Add("bin", drawn([](QPainter& p) { sheet(p, QColor(0x70, 0x70, 0x70), "BIN"); }));
-    ils.Add("htm", drawn([](QPainter& p) { sheet(p, QColor(0x20, 0x60, 0xC0), "HTM"); }));
-    ils.Add("pdf", drawn([](QPainter& p) { sheet(p, QColor(0xC0, 0x20, 0x20), "PDF"); }));
-    ils.Add("doc", drawn([](QPainter& p) { sheet(p, QColor(0x20, 0x40, 0x90), "DOC"); }));
-    ils.Add("xls", drawn([](QPainter& p) { sheet(p, QColor(0x20, 0x80, 0x40), "XLS"); }));
-    ils.Add("zip", drawn([](QPainter& p) { sheet(p, QColor(0x90, 0x60, 0x20), "ZIP"); }));
+    ils.Add("exe",
+            render::DrawnIcon([](QPainter& p) { sheet(p, QColor(0x20, 0x20, 0x20), "EXE"); }));
+    ils.Add("bin",
+            render::DrawnIcon([](QPainter& p) { sheet(p, QColor(0x70, 0x70, 0x70), "BIN"); }));
+    ils.Add("htm",
+            render::DrawnIcon([](QPainter& p) { sheet(p, QColor(0x20, 0x60, 0xC0), "HTM"); }));
+    ils.Add("pdf",
+            render::DrawnIcon([](QPainter& p) { sheet(p, QColor(0xC0, 0x20, 0x20), "PDF"); }));
+    ils.Add("doc",
+            render::DrawnIcon([](QPainter& p) { sheet(p, QColor(0x20, 0x40, 0x90), "DOC"); }));
+    ils.Add("xls",
+            render::DrawnIcon([](QPainter& p) { sheet(p, QColor(0x20, 0x80, 0x40), "XLS"); }));
+    ils.Add("zip",
+            render::DrawnIcon([](QPainter& p) { sheet(p, QColor(0x90, 0x60, 0x20), "ZIP"); }));
 }
 
 } // namespace orb::window

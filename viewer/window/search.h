@@ -1,13 +1,57 @@
 #pragma once
-// The search panel's commands on the main window: the toolbar's search button, the type-ahead
-// search as txtKeyword changes, the titles of a keyword and the topic of a title.
+// The search panel's commands: the toolbar's search button, the type-ahead search as
+// txtKeyword changes, the titles of a keyword and the topic of a title. They reach the
+// panel's controls through SearchView, so they run without any window at all.
+#include <cstdint>
+#include <string>
+
+#include "viewer/state/viewer_state.h"
+
 namespace orb::window {
 
-class frmorb;
+// The main window as the search commands see it.
+class SearchView {
+  public:
+    virtual ~SearchView() = default;
+    virtual std::string KeywordText() const = 0;     // txtKeyword.Text
+    virtual std::string SelectedKeyword() const = 0; // lstKeywords.Text
+    virtual int KeywordRow() const = 0;              // lstKeywords.ListIndex
+    virtual void SetKeywordRow(int row) = 0;
+    virtual void ClearTitles() = 0; // lstTopicTitles.Clear
+    // AddItem on the sorted lstTopicTitles, with the item data of the new row.
+    virtual void AddTitle(std::string title, std::int32_t itemData) = 0;
+    virtual int TitleRow() const = 0; // lstTopicTitles.ListIndex
+    virtual std::int32_t TitleItemData(int row) const = 0;
+    virtual void GetTopic() = 0;
+    virtual int InnerWidth() const = 0; // ScaleWidth: the window's inner width
+    virtual std::int32_t SliderValue() const = 0;
+    virtual void SetSliderValue(std::int32_t value) = 0; // raises sldORB_Change
+    virtual void SetUI() = 0;
+    virtual void StartPageTimer() = 0; // tmrTextScan.Enabled = True
+    // The tree hidden, tab 2 ("Search") selected, fraSearch shown.
+    virtual void ShowSearchPanel() = 0;
+};
 
-// Attaches butSearch_Click, mnuFind_Click, txtKeyword_Change, lstKeywords_DblClick,
-// butShowTopics_Click, lstTopicTitles_Click and butViewTopic_Click to the window's commands.
-// The menu's "Search for keywords...." does what the search button does.
-void attachSearchCommands(frmorb& f);
+class SearchCommands {
+  public:
+    SearchCommands(state::ViewerState& g, SearchView& view) : g(g), view_(view) {}
+
+    // No test for an open database: the panel shows even before one is loaded.
+    void butSearch_Click();
+    // "Search for keywords...." does what the search button does.
+    void mnuFind_Click();
+    void txtKeyword_Change();
+    void lstKeywords_DblClick();
+    // Show Topics: the sorted list places each title; its record number travels with it.
+    void butShowTopics_Click();
+    void lstTopicTitles_Click();
+    // View Topic: the topic becomes current and the page timer lays it out. It is not an
+    // opening: no history slot, the tree's selection and the status bar stay.
+    void butViewTopic_Click();
+
+  private:
+    state::ViewerState& g;
+    SearchView& view_;
+};
 
 } // namespace orb::window

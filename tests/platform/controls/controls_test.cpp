@@ -3,10 +3,10 @@
 #include "platform/forms/image.h"
 #include "platform/forms/menu.h"
 #include "platform/forms/tabstrip.h"
-#include "platform/forms/test_services.h"
 #include "platform/forms/toolbutton.h"
 #include "platform/forms/twips.h"
 #include "tests/platform/forms/qt_app.h"
+#include "tests/support/test_services.h"
 
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -124,10 +124,10 @@ TEST_F(Controls, ImageSizesItselfToThePictureAndRefusesOtherFiles) {
 }
 
 TEST_F(Controls, ClipboardGoesThroughTheReplaceableService) {
-    forms::ScopedTestServices scoped;
+    testsupport::ScopedTestServices scoped;
     scoped.clipboard->text = "from the clipboard";
-    EXPECT_EQ(forms::Clipboard.GetText(), "from the clipboard");
-    forms::Clipboard.SetText("x");
+    EXPECT_EQ(services::Clipboard.GetText(), "from the clipboard");
+    services::Clipboard.SetText("x");
     EXPECT_EQ(scoped.clipboard->text, "x");
 }
 

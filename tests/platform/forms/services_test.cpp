@@ -1,52 +1,66 @@
-#include "platform/forms/services.h"
-#include "platform/forms/test_services.h"
-#include "qt_app.h"
+// The desktop's services that the forms library provides, and how tests replace them.
+#include <QCursor>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
+#include "platform/forms/cursor.h"
+#include "platform/services/services.h"
+#include "qt_app.h"
+#include "tests/support/test_services.h"
+
 namespace {
 
-TEST(Services, MessageBoxDoubleRecordsAndAnswers) {
+TEST(DesktopServices, AreInTheRegistryOnceTheLibraryIsLoaded) {
+    const services::Registry& r = services::registry();
+    EXPECT_NE(r.messageBoxes, nullptr);
+    EXPECT_NE(r.ending, nullptr);
+    EXPECT_NE(r.pointers, nullptr);
+    EXPECT_NE(r.clipboard, nullptr);
+    EXPECT_NE(r.fileDialogs, nullptr);
+}
+
+TEST(DesktopServices, MessageBoxDoubleRecordsAndAnswers) {
     ensureApp();
-    forms::ScopedTestServices fake;
-    fake.messageBox->answer = forms::vbNo;
-    int r = forms::MsgBox("This is not a valid .HDB file!", forms::vbCritical, "orb");
-    EXPECT_EQ(r, forms::vbNo);
-    EXPECT_EQ(forms::MsgBox("Missing <l>"), forms::vbNo);
-    ASSERT_EQ(fake.messageBox->calls.size(), 2u);
-    EXPECT_EQ(fake.messageBox->calls[0].prompt, "This is not a valid .HDB file!");
-    EXPECT_EQ(fake.messageBox->calls[0].style, forms::vbCritical);
-    EXPECT_EQ(fake.messageBox->calls[0].title, "orb");
-    EXPECT_EQ(fake.messageBox->calls[1].style, forms::vbOKOnly);
+    testsupport::ScopedTestServices fake;
+    fake.messageBoxes->answer = services::vbNo;
+    int r = services::MsgBox("This is not a valid .HDB file!", services::vbCritical, "orb");
+    EXPECT_EQ(r, services::vbNo);
+    EXPECT_EQ(services::MsgBox("Missing <l>"), services::vbNo);
+    ASSERT_EQ(fake.messageBoxes->calls.size(), 2u);
+    EXPECT_EQ(fake.messageBoxes->calls[0].prompt, "This is not a valid .HDB file!");
+    EXPECT_EQ(fake.messageBoxes->calls[0].style, services::vbCritical);
+    EXPECT_EQ(fake.messageBoxes->calls[0].title, "orb");
+    EXPECT_EQ(fake.messageBoxes->calls[1].style, services::vbOKOnly);
 }
 
-TEST(Services, EndIsRecordedNotPerformed) {
-    forms::ScopedTestServices fake;
-    forms::End();
-    forms::End();
-    EXPECT_EQ(fake.end->count, 2);
+TEST(DesktopServices, EndIsRecordedNotPerformed) {
+    testsupport::ScopedTestServices fake;
+    services::End();
+    services::End();
+    EXPECT_EQ(fake.ending->count, 2);
 }
 
-TEST(Services, ScreenPointerIsReadableAndScopedDoublesRestore) {
-    auto before = forms::services().messageBox;
+TEST(DesktopServices, ScreenPointerIsReadableAndScopedDoublesRestore) {
+    auto before = services::registry().messageBoxes;
     {
-        forms::ScopedTestServices fake;
-        forms::Screen.setMousePointer(forms::vbHourglass);
-        EXPECT_EQ(forms::Screen.MousePointer(), 11);
-        forms::Screen.setMousePointer(forms::vbDefault);
-        EXPECT_EQ(fake.screen->history, (std::vector<int>{11, 0}));
-        EXPECT_NE(forms::services().messageBox, before);
+        testsupport::ScopedTestServices fake;
+        services::Screen.setMousePointer(forms::vbHourglass);
+        EXPECT_EQ(services::Screen.MousePointer(), 11);
+        services::Screen.setMousePointer(forms::vbDefault);
+        EXPECT_EQ(fake.pointers->history, (std::vector<int>{11, 0}));
+        EXPECT_NE(services::registry().messageBoxes, before);
     }
-    EXPECT_EQ(forms::services().messageBox, before);
+    EXPECT_EQ(services::registry().messageBoxes, before);
 }
 
-TEST(Services, DefaultScreenKeepsItsPointerAndTheOverrideCursor) {
+TEST(DesktopServices, DefaultScreenKeepsItsPointerAndTheOverrideCursor) {
     ensureApp();
-    forms::Screen.setMousePointer(forms::vbHourglass);
-    EXPECT_EQ(forms::Screen.MousePointer(), forms::vbHourglass);
+    services::Screen.setMousePointer(forms::vbHourglass);
+    EXPECT_EQ(services::Screen.MousePointer(), forms::vbHourglass);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
-    forms::Screen.setMousePointer(forms::vbDefault);
+    services::Screen.setMousePointer(forms::vbDefault);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

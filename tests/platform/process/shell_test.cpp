@@ -1,4 +1,5 @@
 #include "platform/process/shell.h"
+#include "tests/support/test_services.h"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +77,8 @@ TEST_F(Shell, ArgumentsArriveExactlyWithNothingExpanded) {
 
 TEST_F(Shell, DoesNotWaitForTheProgram) {
     const std::string program = script("slow", 3);
-    auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(process::Shell(program, {"late"}));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-    EXPECT_FALSE(fs::exists(out_));
+    EXPECT_FALSE(fs::exists(out_)); // back while the program still sleeps
     EXPECT_EQ(recorded(10000ms), std::vector<std::string>{"late"});
 }
 
@@ -106,25 +105,41 @@ TEST_F(Shell, NothingToStartReportsFailure) {
     EXPECT_EQ(recorded(300ms), std::vector<std::string>{});
 }
 
-TEST_F(Shell, ServiceRecordsStartsInsteadOfRunning) {
-    std::vector<process::ShellRequest> starts;
-    {
-        process::ScopedShellService recorder([&](const process::ShellRequest& r) {
-            starts.push_back(r);
-            return true;
-        });
-        EXPECT_TRUE(
-            process::Shell("/opt/viewer/quick", {"/tmp/orb12.txt"}, process::ShellWindow::Hide));
-        EXPECT_FALSE(process::Shell("", {"never"})); // refused before the service sees it
-    }
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].program, "/opt/viewer/quick");
-    EXPECT_EQ(starts[0].arguments, std::vector<std::string>{"/tmp/orb12.txt"});
-    EXPECT_EQ(starts[0].window, process::ShellWindow::Hide);
+TEST_F(Shell, StartsInTheRequestedDirectory) {
+    const std::string where = dir_ + "/elsewhere";
+    fs::create_directory(where);
+    const std::string program = dir_ + "/pwd.sh";
+    std::ofstream(program) << "#!/bin/sh\npwd > '" << out_ << ".tmp'\nmv '" << out_ << ".tmp' '"
+                           << out_ << "'\n";
+    ::chmod(program.c_str(), 0755);
+    ASSERT_TRUE(process::StartDetached({program, {}, process::ShellWindow::NormalFocus, where}));
+    recorded(); // waits until the program has written its directory
+    std::ifstream in(out_);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(fs::canonical(line), fs::canonical(where));
+}
 
-    // The real service is back once the scope ends.
-    EXPECT_FALSE(process::Shell("/opt/viewer/quick", {}));
-    EXPECT_EQ(starts.size(), 1u);
+TEST_F(Shell, RecordedServiceSeesTheRequestInsteadOfAProcess) {
+    testsupport::ScopedTestServices fakes;
+    EXPECT_TRUE(
+        process::Shell("/opt/viewer/quick", {"/tmp/orb12.txt"}, process::ShellWindow::Hide));
+    EXPECT_FALSE(process::Shell("", {"never"})); // refused before the service sees it
+    ASSERT_EQ(fakes.programs->starts.size(), 1u);
+    EXPECT_EQ(fakes.programs->starts[0].program, "/opt/viewer/quick");
+    EXPECT_EQ(fakes.programs->starts[0].arguments, std::vector<std::string>{"/tmp/orb12.txt"});
+    EXPECT_EQ(fakes.programs->starts[0].window, process::ShellWindow::Hide);
+}
+
+TEST(ShellService, RealStartIsTheDefaultAndComesBackAfterATest) {
+    const auto real = services::registry().programs;
+    ASSERT_NE(real, nullptr);
+    {
+        testsupport::ScopedTestServices fakes;
+        EXPECT_NE(services::registry().programs, real);
+    }
+    EXPECT_EQ(services::registry().programs, real);
+    EXPECT_FALSE(process::Shell("/opt/viewer/quick", {})); // nothing there to start
 }
 
 } // namespace

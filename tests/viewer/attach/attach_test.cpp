@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "platform/process/shell.h"
+#include "tests/support/test_services.h"
 #include "tests/viewer/hdb/hdb_fixture.h"
 #include "tools/hdbpack/builder.h"
 
@@ -62,11 +62,8 @@ class Attach : public hdbtest::HdbTest {
         g.gHtmPath = "/opt/htm";
         g.gPdfPath = "/opt/pdf";
         g.gZipPath = "/opt/zip";
-        services.clock = [this] { return time; };
-        services.confirm = [this](const std::string& q) {
-            questions.push_back(q);
-            return answer;
-        };
+        fakes.clock->time = "10:11:56";
+        fakes.messageBoxes->answer = services::vbYes;
     }
 
     // Class "Main": a titled program, an untitled one and a document, each stored as given.
@@ -93,16 +90,18 @@ class Attach : public hdbtest::HdbTest {
         return out;
     }
 
+    // The questions put to the reader, in order.
+    std::vector<std::string> questions() const {
+        std::vector<std::string> q;
+        for (const auto& c : fakes.messageBoxes->calls)
+            q.push_back(c.prompt);
+        return q;
+    }
+    void answer(bool yes) { fakes.messageBoxes->answer = yes ? services::vbYes : services::vbNo; }
+
     std::string tmp;
-    std::string time = "10:11:56";
-    bool answer = true;
-    std::vector<std::string> questions;
-    std::vector<process::ShellRequest> started;
-    process::ScopedShellService shell{[this](const process::ShellRequest& r) {
-        started.push_back(r);
-        return true;
-    }};
-    AttachServices services;
+    testsupport::ScopedTestServices fakes;
+    std::vector<services::ProgramStart>& started = fakes.programs->starts;
     NoEditor editor;
 };
 
@@ -128,7 +127,7 @@ TEST_F(Attach, tree_names_and_programs_for_every_icon_key) {
         started.clear();
         g.gTopicText = std::string("bytes \0 kept  ", 14);
 
-        const AttachOutcome out = OpenAttachedFile(g, c.iconKey, "Node", services);
+        const AttachOutcome out = OpenAttachedFile(g, c.iconKey, "Node");
 
         const std::string file = tmp + c.name;
         EXPECT_EQ(out.file, file);
@@ -143,7 +142,7 @@ TEST_F(Attach, tree_names_and_programs_for_every_icon_key) {
             EXPECT_EQ(started[0].program, file);
             EXPECT_THAT(started[0].arguments, IsEmpty());
         }
-        EXPECT_EQ(started[0].window, process::ShellWindow::NormalFocus);
+        EXPECT_EQ(started[0].window, services::ShellWindow::NormalFocus);
         EXPECT_EQ(out.asked, std::string(c.iconKey) == "exe");
     }
 }
@@ -168,7 +167,7 @@ TEST_F(Attach, quick_view_routes_by_exact_lower_case_type) {
         started.clear();
         g.gJID = 0;
 
-        const AttachOutcome out = butQV_Click(g, editor, c.tag, services);
+        const AttachOutcome out = butQV_Click(g, editor, c.tag);
 
         const std::string file = tmp + c.name;
         EXPECT_EQ(g.gJID, kDocument);
@@ -181,7 +180,7 @@ TEST_F(Attach, quick_view_routes_by_exact_lower_case_type) {
         EXPECT_THAT(started[0].arguments, ElementsAre(file));
         EXPECT_FALSE(out.asked); // a document is not a program: no question
     }
-    EXPECT_THAT(questions, IsEmpty());
+    EXPECT_THAT(questions(), IsEmpty());
 }
 
 TEST_F(Attach, buttons_that_do_nothing) {
@@ -208,29 +207,29 @@ TEST_F(Attach, buttons_that_do_nothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g.gJID = 99;
-        const AttachOutcome out = c.start ? butAS_Click(g, editor, c.tag, services)
-                                          : butQV_Click(g, editor, c.tag, services);
+        const AttachOutcome out =
+            c.start ? butAS_Click(g, editor, c.tag) : butQV_Click(g, editor, c.tag);
         EXPECT_EQ(out.file, "");
         EXPECT_FALSE(out.started);
         EXPECT_THAT(Written(), IsEmpty());
         if (c.start) EXPECT_EQ(g.gJID, 99); // a Tag past 32 bits leaves the state alone
     }
     EXPECT_THAT(started, IsEmpty());
-    EXPECT_THAT(questions, IsEmpty());
+    EXPECT_THAT(questions(), IsEmpty());
 }
 
 TEST_F(Attach, start_button_asks_first_and_no_starts_nothing) {
     loadDatabase("#!/bin/sh\nexit 0\n  ");
-    answer = false;
-    AttachOutcome out = butAS_Click(g, editor, "5", services);
+    answer(false);
+    AttachOutcome out = butAS_Click(g, editor, "5");
     EXPECT_TRUE(out.asked);
-    EXPECT_THAT(questions, ElementsAre("Start the program \"Setup tool\" attached to this "
-                                       "database? It will run with your rights."));
+    EXPECT_THAT(questions(), ElementsAre("Start the program \"Setup tool\" attached to this "
+                                         "database? It will run with your rights."));
     EXPECT_THAT(Written(), IsEmpty()); // nothing on disk to start later either
     EXPECT_THAT(started, IsEmpty());
 
-    answer = true;
-    out = butAS_Click(g, editor, " 5.2", services);
+    answer(true);
+    out = butAS_Click(g, editor, " 5.2");
     const std::string file = tmp + "orb56.exe";
     EXPECT_TRUE(out.started);
     EXPECT_EQ(g.gJID, kProgram);
@@ -243,27 +242,27 @@ TEST_F(Attach, start_button_asks_first_and_no_starts_nothing) {
 
 TEST_F(Attach, question_names_the_object) {
     loadDatabase();
-    butAS_Click(g, editor, "7", services);  // no title
-    butAS_Click(g, editor, "5", services);  // then one with a title
-    butAS_Click(g, editor, "42", services); // no such object: the last title is not reused
-    OpenAttachedFile(g, "exe", "  Tree tool ", services);
-    OpenAttachedFile(g, "exe", "   ", services);
+    butAS_Click(g, editor, "7");  // no title
+    butAS_Click(g, editor, "5");  // then one with a title
+    butAS_Click(g, editor, "42"); // no such object: the last title is not reused
+    OpenAttachedFile(g, "exe", "  Tree tool ");
+    OpenAttachedFile(g, "exe", "   ");
     const std::string tail = " this database? It will run with your rights.";
-    EXPECT_THAT(questions, ElementsAre("Start the attached program 7 of" + tail,
-                                       "Start the program \"Setup tool\" attached to" + tail,
-                                       "Start the attached program 42 of" + tail,
-                                       "Start the program \"Tree tool\" attached to" + tail,
-                                       "Start the attached program 42 of" + tail));
+    EXPECT_THAT(questions(), ElementsAre("Start the attached program 7 of" + tail,
+                                         "Start the program \"Setup tool\" attached to" + tail,
+                                         "Start the attached program 42 of" + tail,
+                                         "Start the program \"Tree tool\" attached to" + tail,
+                                         "Start the attached program 42 of" + tail));
 }
 
 TEST_F(Attach, tree_program_refused_or_unanswered_writes_and_starts_nothing) {
     g.gTopicText = "MZ";
-    answer = false;
-    EXPECT_FALSE(OpenAttachedFile(g, "exe", "Tool", services).started);
-    services.confirm = nullptr; // no one to ask: refused as well
-    const AttachOutcome out = OpenAttachedFile(g, "exe", "Tool", services);
-    EXPECT_FALSE(out.asked);
-    EXPECT_THAT(questions, ElementsAre(HasSubstr("\"Tool\"")));
+    answer(false);
+    EXPECT_FALSE(OpenAttachedFile(g, "exe", "Tool").started);
+    services::registry().messageBoxes = nullptr; // no one to ask: refused as well
+    const AttachOutcome out = OpenAttachedFile(g, "exe", "Tool");
+    EXPECT_FALSE(out.started);
+    EXPECT_THAT(questions(), ElementsAre(HasSubstr("\"Tool\"")));
     EXPECT_THAT(Written(), IsEmpty());
     EXPECT_THAT(started, IsEmpty());
 }
@@ -275,7 +274,7 @@ TEST_F(Attach, program_in_the_current_directory_is_started_by_its_path) {
     fs::current_path(tmp);
     g.gTmpDir.clear();
     g.gTopicText = "MZ";
-    OpenAttachedFile(g, "exe", "Tool", services);
+    OpenAttachedFile(g, "exe", "Tool");
     fs::current_path(before);
     EXPECT_EQ(Slurp(tmp + "orb56.exe"), "MZ");
     ASSERT_EQ(started.size(), 1u);
@@ -289,12 +288,12 @@ TEST_F(Attach, same_name_replaces_the_older_file_and_a_planted_link) {
     fs::create_symlink(victim, tmp + "orb56.pdf");
 
     g.gTopicText = "first, a longer document";
-    OpenAttachedFile(g, "pdf", "Manual", services);
-    time = "10:14:56"; // three minutes later: the same name
+    OpenAttachedFile(g, "pdf", "Manual");
+    fakes.clock->time = "10:14:56"; // three minutes later: the same name
     g.gTopicText = "second";
-    OpenAttachedFile(g, "pdf", "Manual", services);
+    OpenAttachedFile(g, "pdf", "Manual");
     g.gTopicText = "MZ";
-    OpenAttachedFile(g, "exe", "Tool", services);
+    OpenAttachedFile(g, "exe", "Tool");
 
     EXPECT_EQ(Slurp(victim), "keep");
     EXPECT_EQ(Slurp(tmp + "orb56.pdf"), "second");
@@ -311,9 +310,9 @@ TEST_F(Attach, empty_program_path_writes_but_starts_nothing) {
     g.gPdfPath.clear();
     g.gViewPath.clear();
     g.gTopicText = "doc";
-    EXPECT_FALSE(OpenAttachedFile(g, "pdf", "Manual", services).started);
-    EXPECT_FALSE(OpenAttachedFile(g, "bin", "Blob", services).started);
-    EXPECT_FALSE(butQV_Click(g, editor, "pdf6", services).started);
+    EXPECT_FALSE(OpenAttachedFile(g, "pdf", "Manual").started);
+    EXPECT_FALSE(OpenAttachedFile(g, "bin", "Blob").started);
+    EXPECT_FALSE(butQV_Click(g, editor, "pdf6").started);
     EXPECT_THAT(started, IsEmpty());
     EXPECT_THAT(Written(), UnorderedElementsAre("tmp/orb56.pdf", "tmp/orb56"));
 }
@@ -326,7 +325,7 @@ class AttachStart : public Attach {
     void SetUp() override {
         Attach::SetUp();
         started.clear();
-        shellOff.emplace(process::ShellService{});
+        services::registry().programs = fakes.real().programs;
         tmp = dir.path() + "t m'p $(touch x);/";
         fs::create_directory(tmp);
         g.gTmpDir = tmp;
@@ -340,12 +339,11 @@ class AttachStart : public Attach {
         g.gPdfPath = reader;
     }
     std::string record;
-    std::optional<process::ScopedShellService> shellOff;
 };
 
 TEST_F(AttachStart, reader_gets_the_file_path_as_its_one_argument) {
     loadDatabase();
-    const AttachOutcome out = butQV_Click(g, editor, "pdf6", services);
+    const AttachOutcome out = butQV_Click(g, editor, "pdf6");
     ASSERT_TRUE(out.started);
     const auto args = AwaitFile(record);
     ASSERT_TRUE(args.has_value());
@@ -356,16 +354,16 @@ TEST_F(AttachStart, reader_gets_the_file_path_as_its_one_argument) {
 TEST_F(AttachStart, attached_program_runs_after_yes) {
     const std::string ran = dir.path() + "ran.txt";
     loadDatabase("#!/bin/sh\necho \"$#\" > '" + ran + "'\n");
-    const AttachOutcome out = butAS_Click(g, editor, "5", services);
+    const AttachOutcome out = butAS_Click(g, editor, "5");
     ASSERT_TRUE(out.started);
     EXPECT_EQ(AwaitFile(ran), "0\n"); // started with no arguments
-    ASSERT_EQ(questions.size(), 1u);
+    ASSERT_EQ(questions().size(), 1u);
 }
 
 TEST_F(AttachStart, missing_program_is_not_started) {
     g.gPdfPath = dir.path() + "no-such-reader";
     g.gTopicText = "doc";
-    const AttachOutcome out = OpenAttachedFile(g, "pdf", "Manual", services);
+    const AttachOutcome out = OpenAttachedFile(g, "pdf", "Manual");
     EXPECT_EQ(out.file, tmp + "orb56.pdf");
     EXPECT_FALSE(out.started);
 }

@@ -11,6 +11,7 @@
 
 #include "platform/text/vbstring.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_services.h"
 
 namespace orb::page {
 namespace {
@@ -56,7 +57,8 @@ class Page : public ::testing::Test {
         topic.text = text;
         topic.margin = width - 250;
         frm.viewportScaleWidth = width;
-        PageContext c{st, pa, frm, topic, [this] { return clock; }};
+        fakes.clock->time = clock;
+        PageContext c{st, pa, frm, topic};
         SDText(c);
     }
     // The drawn text, one string per line, trailing blanks dropped.
@@ -88,6 +90,7 @@ class Page : public ::testing::Test {
     FakeTopic topic;
     testsupport::ScratchDir dir{"orb_page_test_"};
     std::string clock = "12:34:42";
+    testsupport::ScopedTestServices fakes;
 };
 
 using Lines = std::vector<std::string>;

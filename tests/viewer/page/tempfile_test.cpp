@@ -36,7 +36,6 @@ class TempFile : public ::testing::Test {
 TEST(TempFileName, seconds_of_the_time_and_the_extension) {
     EXPECT_EQ(TempFileName("/t/", "09:05:07", ".tmp"), "/t/orb07.tmp");
     EXPECT_EQ(TempFileName("/t/", "23:59:59", ""), "/t/orb59");
-    EXPECT_EQ(TimeOfDayNow().size(), 8u);
 }
 
 TEST_F(TempFile, symlink_at_the_name_is_replaced_not_followed) {

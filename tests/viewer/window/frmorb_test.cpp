@@ -136,7 +136,7 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsAndStartStates) {
 TEST_F(WindowTest, ExitClosesTheWindowAndEnds) {
     frm.Show();
     frm.fileExit.PerformClick();
-    EXPECT_EQ(services.end->count, 1);
+    EXPECT_EQ(fakes.ending->count, 1);
     EXPECT_FALSE(frm.widget()->isVisible());
 }
 

@@ -1,12 +1,12 @@
+// The tree commands on the tree's node collection alone, with a window that records what it
+// is asked to show: no widgets and no application object.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/forms/form.h"
-#include "platform/forms/treeview.h"
-#include "platform/process/shell.h"
-#include "tests/platform/forms/qt_app.h"
+#include "platform/forms/nodes.h"
+#include "tests/support/test_services.h"
 #include "tests/viewer/hdb/hdb_fixture.h"
 #include "tools/hdbpack/builder.h"
 #include "viewer/hdb/topic.h"
@@ -16,7 +16,6 @@
 namespace {
 
 using hdbpack::makeObject;
-using orb::window::NavigationContext;
 using Strings = std::vector<std::string>;
 namespace kind = orb::hdb::kind;
 
@@ -39,16 +38,11 @@ hdbpack::Database threeClasses() {
     return db;
 }
 
-class Navigation : public ::testing::Test {
-  protected:
-    AppGuard app;
-    forms::Form form;
-    forms::TreeView tvw{&form};
-    testsupport::ScratchDir dir{"hdbtest-"};
-    orb::state::ViewerState g;
-    orb::window::TreePosition pos;
-    NullEditor editor;
-    NavigationContext ctx{tvw, pos, g};
+// The window as the commands see it; it records what the reader would have seen.
+class RecordingView : public orb::window::NavigationView {
+  public:
+    RecordingView(orb::state::ViewerState& g, orb::hdb::TopicEditor& editor)
+        : g_(g), editor_(editor) {}
 
     // What the reader saw: "page N" (laid out with gJID N), "note TITLE", "file ICON TEXT".
     Strings shown;
@@ -58,31 +52,56 @@ class Navigation : public ::testing::Test {
     bool pageVisible = true, tabVisible = true;
     int focused = 0;
     Strings windowCalls;
+    // Takes the attached-file branch over; empty: it is recorded.
+    std::function<void(const std::string&, const std::string&)> attachment;
 
-    void SetUp() override {
-        ctx.setStatusText = [this](const std::string& s) { status = s; };
-        ctx.scrollValue = [this] { return scroll; };
-        ctx.setScrollValue = [this](std::int32_t v) { scroll = v; };
-        ctx.pageTop = [this] { return pageTop; };
-        ctx.setPageTop = [this](double t) { pageTop = t; };
-        ctx.getTopic = [this] { orb::hdb::GetTopic(g, editor); };
-        ctx.sdText = [this] { shown.push_back("page " + std::to_string(g.gJID)); };
-        ctx.sdNote = [this](const std::string& t) { shown.push_back("note " + t); };
-        ctx.openAttachment = [this](const std::string& icon, const std::string& text) {
+    void SetStatusText(const std::string& s) override { status = s; }
+    std::int32_t ScrollValue() const override { return scroll; }
+    void SetScrollValue(std::int32_t v) override { scroll = v; }
+    double PageTop() const override { return pageTop; }
+    void SetPageTop(double t) override { pageTop = t; }
+    void GetTopic() override { orb::hdb::GetTopic(g_, editor_); }
+    void SDText() override { shown.push_back("page " + std::to_string(g_.gJID)); }
+    void SDNote(const std::string& t) override { shown.push_back("note " + t); }
+    void OpenAttachment(const std::string& icon, const std::string& text) override {
+        if (attachment)
+            attachment(icon, text);
+        else
             shown.push_back("file " + icon + " " + text);
-        };
-        ctx.pageVisible = [this] { return pageVisible; };
-        ctx.focusPage = [this] { ++focused; };
-        ctx.tabVisible = [this] { return tabVisible; };
-        ctx.showTopics = [this](std::int32_t start, std::int32_t flag) {
-            windowCalls.push_back("ShowTopics " + std::to_string(start) + " " +
-                                  std::to_string(flag));
-        };
-        ctx.showContents = [this] { windowCalls.push_back("contents"); };
-        ctx.popupObjectTree = [this](int x, int y) {
-            windowCalls.push_back("popup " + std::to_string(x) + " " + std::to_string(y));
-        };
     }
+    bool PageVisible() const override { return pageVisible; }
+    void FocusPage() override { ++focused; }
+    bool TabVisible() const override { return tabVisible; }
+    void ShowTopics(std::int32_t start, std::int32_t flag) override {
+        windowCalls.push_back("ShowTopics " + std::to_string(start) + " " + std::to_string(flag));
+    }
+    void ShowContents() override { windowCalls.push_back("contents"); }
+    void PopupObjectTree(int x, int y) override {
+        windowCalls.push_back("popup " + std::to_string(x) + " " + std::to_string(y));
+    }
+
+  private:
+    orb::state::ViewerState& g_;
+    orb::hdb::TopicEditor& editor_;
+};
+
+class Navigation : public ::testing::Test {
+  protected:
+    forms::NodeCollection tvw;
+    testsupport::ScratchDir dir{"hdbtest-"};
+    orb::state::ViewerState g;
+    NullEditor editor;
+    RecordingView view{g, editor};
+    orb::window::TreeCommands nav{tvw, g, view};
+    orb::window::TreePosition& pos = nav.position;
+
+    Strings& shown = view.shown;
+    std::string& status = view.status;
+    std::int32_t& scroll = view.scroll;
+    double& pageTop = view.pageTop;
+    bool &pageVisible = view.pageVisible, &tabVisible = view.tabVisible;
+    int& focused = view.focused;
+    Strings& windowCalls = view.windowCalls;
 
     // Writes the database, loads it and fills the tree in the loader's order.
     void load(const hdbpack::Database& db) {
@@ -92,23 +111,23 @@ class Navigation : public ::testing::Test {
         ASSERT_TRUE(g.gDBFile.open(file));
         orb::hdb::DbModel model;
         ASSERT_TRUE(orb::hdb::loadDatabase(g, model));
-        tvw.Nodes.Clear();
+        tvw.Clear();
         for (const auto& n : model.nodes) {
             if (n.ParentKey.empty())
-                ASSERT_TRUE(tvw.Nodes.Add(n.Key, n.Caption, n.Icon));
+                ASSERT_TRUE(tvw.Add(n.Key, n.Caption, n.Icon));
             else
-                ASSERT_TRUE(tvw.Nodes.Add(n.ParentKey, forms::tvwChild, n.Key, n.Caption, n.Icon));
+                ASSERT_TRUE(tvw.Add(n.ParentKey, forms::tvwChild, n.Key, n.Caption, n.Icon));
         }
     }
 
     void select(const std::string& key) {
-        forms::Node* n = tvw.Nodes.Item(key);
+        forms::Node* n = tvw.Item(key);
         ASSERT_NE(n, nullptr) << key;
         tvw.setSelectedItem(n);
     }
     void doubleClick(const std::string& key) {
         select(key);
-        orb::window::tvwAll_DblClick(ctx);
+        nav.tvwAll_DblClick();
     }
     std::string selectedKey() const { return tvw.SelectedItem() ? tvw.SelectedItem()->Key() : ""; }
     // Presses Forward ('f') or Backward ('b') and returns what each press showed ("-": nothing).
@@ -117,9 +136,9 @@ class Navigation : public ::testing::Test {
         for (char k : keys) {
             shown.clear();
             if (k == 'f')
-                orb::window::butForward_Click(ctx);
+                nav.butForward_Click();
             else
-                orb::window::butBackward_Click(ctx);
+                nav.butBackward_Click();
             out.push_back(shown.empty() ? "-" : shown.back());
         }
         return out;
@@ -164,7 +183,7 @@ TEST_F(Navigation, opening_sets_path_position_kind_and_history) {
         EXPECT_EQ(pos.mTreeParentIndex, r.parent);
         EXPECT_EQ(pos.mTreeSiblingPos, r.sibling);
         EXPECT_EQ(selectedKey(), r.key);
-        EXPECT_EQ(tvw.DropHighlight(), tvw.Nodes.Item(r.key));
+        EXPECT_EQ(tvw.DropHighlight(), tvw.Item(r.key));
         EXPECT_EQ(g.gOpenKey, r.key);
         EXPECT_EQ(g.gJID, r.key[2] - '0');
         EXPECT_EQ(g.gHistoryTop, ++slot);
@@ -184,16 +203,16 @@ TEST_F(Navigation, no_selection_opens_the_last_opened_object_again) {
     doubleClick("_t3");
     tvw.setSelectedItem(nullptr);
     shown.clear();
-    orb::window::tvwAll_DblClick(ctx);
+    nav.tvwAll_DblClick();
     EXPECT_EQ(shown, Strings{"page 3"});
     EXPECT_EQ(g.gHistoryTop, 2);
     EXPECT_EQ(status, "\\Alpha\\Three");
 
     // Its node gone with another database: its kind is unknown, nothing is opened.
-    tvw.Nodes.Clear();
-    tvw.Nodes.Add("_cClasses", "other", "hdb");
+    tvw.Clear();
+    tvw.Add("_cClasses", "other", "hdb");
     shown.clear();
-    orb::window::tvwAll_DblClick(ctx);
+    nav.tvwAll_DblClick();
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(g.gHistoryTop, 2);
 }
@@ -201,7 +220,7 @@ TEST_F(Navigation, no_selection_opens_the_last_opened_object_again) {
 TEST_F(Navigation, a_node_without_parent_keeps_the_position_and_shows_its_own_text) {
     load(threeClasses());
     doubleClick("_t6");
-    tvw.Nodes.Add("_t77", "Loose", "closedtbook");
+    tvw.Add("_t77", "Loose", "closedtbook");
     doubleClick("_t77");
     EXPECT_EQ(status, "\\Loose");
     EXPECT_EQ(pos.mTreeParentIndex, 4);
@@ -226,7 +245,7 @@ TEST_F(Navigation, history_ring_wraps_after_100_and_previous_stops_at_slot_1) {
         SCOPED_TRACE(press);
         shown.clear();
         scroll = 99;
-        orb::window::butPrevious_Click(ctx);
+        nav.butPrevious_Click();
         EXPECT_EQ(g.gHistoryTop, 1);
         EXPECT_EQ(shown, Strings{"page 1"});
         EXPECT_EQ(scroll, 0); // slot 1 was never left
@@ -246,9 +265,9 @@ TEST_F(Navigation, previous_returns_to_the_stored_scroll_and_records_nothing) {
 
     shown.clear();
     scroll = 5;
-    orb::window::butPrevious_Click(ctx); // slot 2: the note
+    nav.butPrevious_Click(); // slot 2: the note
     EXPECT_EQ(g.gHistoryTop, 2);
-    orb::window::butPrevious_Click(ctx);
+    nav.butPrevious_Click();
     EXPECT_EQ(g.gHistoryTop, 1);
     EXPECT_EQ(g.gJID, 1);
     EXPECT_EQ(shown.back(), "page 1");
@@ -270,10 +289,10 @@ TEST_F(Navigation, previous_returns_to_the_stored_scroll_and_records_nothing) {
 TEST_F(Navigation, previous_before_anything_opened_only_moves_the_focus) {
     load(threeClasses());
     pageVisible = false;
-    orb::window::butPrevious_Click(ctx);
+    nav.butPrevious_Click();
     EXPECT_EQ(focused, 0);
     pageVisible = true;
-    orb::window::butPrevious_Click(ctx);
+    nav.butPrevious_Click();
     EXPECT_EQ(g.gHistoryTop, 1);
     EXPECT_EQ(g.gJID, 0);
     EXPECT_TRUE(shown.empty());
@@ -287,9 +306,9 @@ TEST_F(Navigation, no_database_no_command) {
     shown.clear();
     const std::int32_t top = g.gHistoryTop;
     doubleClick("_t3");
-    orb::window::butPrevious_Click(ctx);
+    nav.butPrevious_Click();
     EXPECT_EQ(press("fb"), (Strings{"-", "-"}));
-    orb::window::tvwAll_MouseDown(ctx, 2, 0, 10, 20);
+    nav.tvwAll_MouseDown(2, 0, 10, 20);
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(g.gHistoryTop, top);
     EXPECT_EQ(focused, 0);
@@ -333,7 +352,7 @@ TEST_F(Navigation, double_click_in_the_middle_then_step_to_its_siblings) {
     EXPECT_EQ(press("bb"), (Strings{"note A note", "page 1"}));
     // The menu's Open object keeps stepping on: the counters stay where the steps left them.
     select("_t6");
-    orb::window::mnuOpenObject_Click(ctx);
+    nav.mnuOpenObject_Click();
     EXPECT_EQ(shown.back(), "page 6");
     EXPECT_EQ(pos.mTreeParentIndex, 2);
     EXPECT_EQ(pos.mTreeSiblingPos, 1);
@@ -379,31 +398,23 @@ TEST_F(Navigation, counters_that_no_longer_describe_the_selection) {
 TEST_F(Navigation, stepping_onto_a_program_asks_before_starting_it) {
     load(threeClasses());
     g.gTmpDir = dir.path();
-    std::vector<process::ShellRequest> started;
-    process::ScopedShellService shell([&](const process::ShellRequest& r) {
-        started.push_back(r);
-        return true;
-    });
-    Strings questions;
-    bool yes = false;
+    testsupport::ScopedTestServices fakes;
+    const std::vector<services::ProgramStart>& started = fakes.programs->starts;
+    fakes.messageBoxes->answer = services::vbNo;
     orb::page::AttachOutcome outcome;
-    ctx.openAttachment = [&](const std::string& icon, const std::string& text) {
-        orb::page::AttachServices services;
-        services.confirm = [&](const std::string& q) {
-            questions.push_back(q);
-            return yes;
-        };
-        outcome = orb::page::OpenAttachedFile(g, icon, text, services);
+    view.attachment = [&](const std::string& icon, const std::string& text) {
+        outcome = orb::page::OpenAttachedFile(g, icon, text);
     };
     doubleClick("_t4");
     press("f");
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_NE(questions[0].find("Prog"), std::string::npos) << questions[0];
+    ASSERT_EQ(fakes.messageBoxes->calls.size(), 1u);
+    const std::string& question = fakes.messageBoxes->calls[0].prompt;
+    EXPECT_NE(question.find("Prog"), std::string::npos) << question;
     EXPECT_TRUE(started.empty());
     EXPECT_EQ(outcome.file, "");
     EXPECT_EQ(g.gHistory[g.gHistoryTop].JID, 5);
 
-    yes = true;
+    fakes.messageBoxes->answer = services::vbYes;
     press("bf");
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].program, outcome.file);
@@ -414,7 +425,7 @@ TEST_F(Navigation, a_database_without_classes_steps_nowhere) {
     hdbpack::Database db;
     db.objects = {makeObject(kind::Topic, "Classes", "Loose", 9, "{\\rtf1 loose}")};
     load(db);
-    ASSERT_EQ(tvw.Nodes.Count(), 2); // the object hangs under the root
+    ASSERT_EQ(tvw.Count(), 2); // the object hangs under the root
     select("_t9");
     pos = {3, 2};
     EXPECT_EQ(press("fbfb"), (Strings{"-", "-", "-", "-"}));
@@ -435,20 +446,20 @@ TEST_F(Navigation, objects_under_the_root_are_not_stepped_onto) {
 
 TEST_F(Navigation, fold_and_unfold_only_while_the_tabs_show) {
     load(threeClasses());
-    orb::window::mnuCollapseClasses_Click(ctx);
-    orb::window::mnuExpandClasses_Click(ctx);
+    nav.mnuCollapseClasses_Click();
+    nav.mnuExpandClasses_Click();
     EXPECT_EQ(windowCalls, (Strings{"ShowTopics 2 0", "contents", "ShowTopics 2 -1", "contents"}));
     windowCalls.clear();
     tabVisible = false;
-    orb::window::mnuCollapseClasses_Click(ctx);
-    orb::window::mnuExpandClasses_Click(ctx);
+    nav.mnuCollapseClasses_Click();
+    nav.mnuExpandClasses_Click();
     EXPECT_TRUE(windowCalls.empty());
 }
 
 TEST_F(Navigation, right_button_pops_up_the_object_tree_menu) {
     load(threeClasses());
-    orb::window::tvwAll_MouseDown(ctx, 1, 0, 5, 6);
-    orb::window::tvwAll_MouseDown(ctx, 2, 1, 300, 450);
+    nav.tvwAll_MouseDown(1, 0, 5, 6);
+    nav.tvwAll_MouseDown(2, 1, 300, 450);
     EXPECT_EQ(windowCalls, Strings{"popup 300 450"});
 }
 

@@ -48,7 +48,7 @@ TEST_F(ORBinit, LoadsTheDatabaseAndShowsTheTopic) {
     EXPECT_FALSE(frm.tvwAll.Nodes.Item("_cBeta")->Expanded());
     EXPECT_TRUE(frm.tvwAll.Nodes.Item("_cAlpha")->Expanded());
     EXPECT_EQ(frm.Caption(), "orb");
-    EXPECT_TRUE(services.messageBox->calls.empty());
+    EXPECT_TRUE(fakes.messageBoxes->calls.empty());
 }
 
 TEST_F(ORBinit, SameDatabaseShowsAnotherTopicWithoutLoadingAgain) {
@@ -68,7 +68,7 @@ TEST_F(ORBinit, SameDatabaseShowsAnotherTopicWithoutLoadingAgain) {
 }
 
 TEST_F(ORBinit, ClipboardTopicFontDependsOnWhetherTheDatabaseWasLoaded) {
-    services.clipboard->text = "from the clipboard";
+    fakes.clipboard->text = "from the clipboard";
     frm.ORBinit("-db" + first + " -jid2");
     frm.ORBinit("-jid-1"); // same database: Arial 10
     EXPECT_EQ(g.gFontName, "Arial");
@@ -91,27 +91,27 @@ TEST_F(ORBinit, FlagsWithoutADatabaseShowTheUsageMessage) {
     frm.ORBinit("-JID5");
     EXPECT_TRUE(frm.Visible());
     EXPECT_FALSE(frm.tmrTextScan.Enabled());
-    ASSERT_EQ(services.messageBox->calls.size(), 1u);
-    EXPECT_EQ(services.messageBox->calls[0].prompt,
+    ASSERT_EQ(fakes.messageBoxes->calls.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes->calls[0].prompt,
               "Invalid combination of command line flags. Usage: <ORB "
               "-DBc:\\hdb\\example.hdb -JID2>  or something like  <ORB "
               "-DBc:\\hdb\\example.hdb -Kmykeyword>.");
-    EXPECT_EQ(services.messageBox->calls[0].style, forms::vbCritical + forms::vbOKOnly);
+    EXPECT_EQ(fakes.messageBoxes->calls[0].style, services::vbCritical + services::vbOKOnly);
     EXPECT_FALSE(g.gDBFile.isOpen());
-    EXPECT_EQ(services.end->count, 0);
+    EXPECT_EQ(fakes.ending->count, 0);
 }
 
 TEST_F(ORBinit, InvalidFileShowsTheMessageAndEnds) {
     const std::string bad = dir.path() + "bad.hdb";
     std::ofstream(bad, std::ios::binary) << std::string(300, '\0'); // every section bound 0
     frm.ORBinit(bad);
-    ASSERT_EQ(services.messageBox->calls.size(), 1u);
-    EXPECT_EQ(services.messageBox->calls[0].prompt, "This is not a valid .HDB file!");
-    EXPECT_EQ(services.messageBox->calls[0].style, forms::vbCritical);
-    EXPECT_EQ(services.end->count, 1);
+    ASSERT_EQ(fakes.messageBoxes->calls.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes->calls[0].prompt, "This is not a valid .HDB file!");
+    EXPECT_EQ(fakes.messageBoxes->calls[0].style, services::vbCritical);
+    EXPECT_EQ(fakes.ending->count, 1);
     EXPECT_EQ(g.gDBPath, "");
     EXPECT_FALSE(g.gDBFile.isOpen());
-    EXPECT_EQ(services.screen->mousePointer(), forms::vbDefault);
+    EXPECT_EQ(fakes.pointers->mousePointer(), 0); // the default pointer
 }
 
 TEST_F(ORBinit, BarePathKeepsTheJidShown) {
@@ -140,7 +140,7 @@ TEST_F(ORBinit, BlankTextOnlyShowsAndArrangesTheWindow) {
     EXPECT_TRUE(frm.Visible());
     EXPECT_TRUE(frm.tabORB.Visible());
     EXPECT_EQ(g.gDBPath, "");
-    EXPECT_TRUE(services.messageBox->calls.empty());
+    EXPECT_TRUE(fakes.messageBoxes->calls.empty());
 }
 
 TEST_F(ORBinit, PathThatCannotBeOpenedIsAbandonedAfterClosingTheFile) {
@@ -151,8 +151,8 @@ TEST_F(ORBinit, PathThatCannotBeOpenedIsAbandonedAfterClosingTheFile) {
     EXPECT_FALSE(g.gDBFile.isOpen());
     EXPECT_EQ(frm.tvwAll.Nodes.Count(), 6); // the previous file's tree stays
     EXPECT_EQ(pageText(), "first two");
-    EXPECT_TRUE(services.messageBox->calls.empty());
-    EXPECT_EQ(services.end->count, 0);
+    EXPECT_TRUE(fakes.messageBoxes->calls.empty());
+    EXPECT_EQ(fakes.ending->count, 0);
 }
 
 TEST_F(ORBinit, StartWithAPathThatCannotBeOpenedStillShowsTheWindow) {
@@ -233,24 +233,24 @@ class Page : public WindowTest {
 
 TEST_F(Page, LinkLabelsAreRealControlsOnThePageAndReportTheirIndex) {
     frm.ORBinit("-db" + open("{\\rtf1 See <jt=R&D notes,7> and <jn=this,9> now.\\par}") + " -jid2");
-    ASSERT_EQ(frm.lblJT.size(), 2u);
-    ASSERT_EQ(frm.lblJN.size(), 2u);
-    forms::Label& jt = *frm.lblJT[1];
-    EXPECT_FALSE(frm.lblJT[0]->Visible()); // the template
+    ASSERT_EQ(static_cast<std::size_t>(frm.lblJT.Count()), 2u);
+    ASSERT_EQ(static_cast<std::size_t>(frm.lblJN.Count()), 2u);
+    forms::Label& jt = *frm.lblJT(1);
+    EXPECT_FALSE(frm.lblJT(0)->Visible()); // the template
     EXPECT_TRUE(jt.Visible());
     EXPECT_EQ(jt.Caption(), "R&D notes");
     EXPECT_EQ(static_cast<QLabel*>(jt.widget())->text(), "R&D notes"); // "&" as is
     EXPECT_EQ(jt.Tag(), "7");
     EXPECT_EQ(jt.ForeColor(), 0xC00000u);
-    EXPECT_EQ(frm.lblJN[1]->ForeColor(), 0x00C000u);
-    EXPECT_EQ(frm.lblJN[1]->Caption(), "this ");
+    EXPECT_EQ(frm.lblJN(1)->ForeColor(), 0x00C000u);
+    EXPECT_EQ(frm.lblJN(1)->Caption(), "this ");
     EXPECT_TRUE(jt.FontUnderline());
     EXPECT_EQ(jt.MousePointer(), 14);
     EXPECT_EQ(jt.Parent(), &frm.picPA.box());
     EXPECT_GT(jt.Left(), 0);
     std::vector<int> clicked;
-    frm.cmd.lblJN_Click = [&](int index) { clicked.push_back(index); };
-    if (frm.lblJN[1]->Click) frm.lblJN[1]->Click();
+    frm.lblJN.Click = [&](int index) { clicked.push_back(index); };
+    if (frm.lblJN(1)->Click) frm.lblJN(1)->Click();
     EXPECT_EQ(clicked, (std::vector<int>{1}));
     // The next layout unloads them.
     frm.ORBinit("-jid2");
@@ -259,12 +259,12 @@ TEST_F(Page, LinkLabelsAreRealControlsOnThePageAndReportTheirIndex) {
 
 TEST_F(Page, TopicThatFailsTwiceReloadsOnceAndReportsOnce) {
     frm.ORBinit("-db" + open("{\\rtf1 fine <b never closed\\par}") + " -jid2");
-    ASSERT_EQ(services.messageBox->calls.size(), 1u);
-    EXPECT_EQ(services.messageBox->calls[0].prompt.rfind(
+    ASSERT_EQ(fakes.messageBoxes->calls.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes->calls[0].prompt.rfind(
                   "This Topic contains severe errors and cannot be displayed correctly.", 0),
               0u);
-    EXPECT_EQ(services.messageBox->calls[0].style, forms::vbCritical);
-    EXPECT_EQ(services.end->count, 0);
+    EXPECT_EQ(fakes.messageBoxes->calls[0].style, services::vbCritical);
+    EXPECT_EQ(fakes.ending->count, 0);
     EXPECT_TRUE(g.gDBFile.isOpen());
     EXPECT_EQ(frm.tvwAll.Nodes.Count(), 3); // loaded again by the retry, still whole
     EXPECT_EQ(pageText(), "fine");

@@ -51,7 +51,7 @@ class SearchPanel : public WindowTest {
     void openFruit() {
         path = writeWithLayout("Fruit.hdb", fruit());
         frm.ORBinit("-db" + path + " -jid3");
-        frm.cmd.butSearch_Click();
+        frm.search.butSearch_Click();
         QApplication::processEvents();
     }
 
@@ -115,7 +115,7 @@ TEST_F(SearchPanel, FewerThanThreeKeywordsOrNoDatabaseDoNotMoveTheSelection) {
     hdbpack::Database db = fruit();
     db.keywords = {{"apple", 3}, {"banana", 2}};
     frm.ORBinit("-db" + write("Two.hdb", db));
-    frm.cmd.butSearch_Click();
+    frm.search.butSearch_Click();
     type("b");
     EXPECT_EQ(frm.lstKeywords.ListIndex(), -1);
 
@@ -179,7 +179,7 @@ TEST_F(SearchPanel, ViewTopicWithTheSliderAtTheFarRightBringsThePageBack) {
     ASSERT_EQ(frm.sldORB.Value(), frm.ScaleWidth());
     ASSERT_FALSE(frm.picVP.Visible());
     type("b");
-    frm.cmd.lstKeywords_DblClick();
+    frm.search.lstKeywords_DblClick();
     frm.lstTopicTitles.setListIndex(1); // Yellow banana; a change from code is a click too
     EXPECT_EQ(frm.sldORB.Value(), frm.ScaleWidth() / 2);
     EXPECT_TRUE(frm.picVP.Visible());

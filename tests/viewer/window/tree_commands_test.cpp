@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/process/shell.h"
 #include "tests/viewer/window/window_fixture.h"
 
 namespace {
@@ -72,7 +71,7 @@ class TreeCommands : public WindowTest {
     TreeCommands() {
         g.gPdfPath = "/opt/pdf-reader";
         g.gViewPath = "/opt/viewer";
-        frm.attachServices.clock = [] { return std::string("10:20:42"); };
+        fakes.clock->time = "10:20:42";
         frm.ORBinit("-db" + write("Tour.hdb", tour()) + " -jid1");
     }
 
@@ -97,11 +96,7 @@ class TreeCommands : public WindowTest {
         return names;
     }
 
-    std::vector<process::ShellRequest> started;
-    process::ScopedShellService shell{[this](const process::ShellRequest& r) {
-        started.push_back(r);
-        return true;
-    }};
+    const std::vector<services::ProgramStart>& started = fakes.programs->starts;
 };
 
 TEST_F(TreeCommands, DoubleClickOnATopicShowsItWithItsPathAndPosition) {
@@ -111,8 +106,8 @@ TEST_F(TreeCommands, DoubleClickOnATopicShowsItWithItsPathAndPosition) {
     EXPECT_EQ(status(), "\\Alpha\\Two");
     EXPECT_EQ(g.gHistoryTop, 1);
     EXPECT_EQ(g.gHistory[1].JID, 2);
-    EXPECT_EQ(frm.treePosition.mTreeParentIndex, frm.tvwAll.Nodes.Item("_cAlpha")->Index());
-    EXPECT_EQ(frm.treePosition.mTreeSiblingPos, 2);
+    EXPECT_EQ(frm.tree.position.mTreeParentIndex, frm.tvwAll.Nodes.Item("_cAlpha")->Index());
+    EXPECT_EQ(frm.tree.position.mTreeSiblingPos, 2);
     EXPECT_EQ(frm.tvwAll.DropHighlight(), frm.tvwAll.Nodes.Item("_t2"));
 }
 
@@ -138,10 +133,10 @@ TEST_F(TreeCommands, JumpLabelShowsTheTopicWithoutHistoryOrTreeChange) {
     doubleClick("_t1");
     frm.vsbVP.setValue(2);
     forms::Node* selected = frm.tvwAll.SelectedItem();
-    ASSERT_GE(frm.lblJT.size(), 2u);
-    ASSERT_EQ(frm.lblJT[1]->Tag(), "2");
+    ASSERT_GE(static_cast<std::size_t>(frm.lblJT.Count()), 2u);
+    ASSERT_EQ(frm.lblJT(1)->Tag(), "2");
     // Through the label's own mouse events; the layout it starts unloads that label.
-    click(frm.lblJT[1]->widget());
+    click(frm.lblJT(1)->widget());
     EXPECT_EQ(pageText(), "second page");
     EXPECT_EQ(g.gJID, 2);
     EXPECT_EQ(frm.vsbVP.Value(), 0);
@@ -152,8 +147,9 @@ TEST_F(TreeCommands, JumpLabelShowsTheTopicWithoutHistoryOrTreeChange) {
 }
 
 TEST_F(TreeCommands, SplitNoteLabelTitlesTheNoteWithItsOwnWordsAndKeepsThePage) {
-    ASSERT_GE(frm.lblJN.size(), 3u) << "the note caption should have been split";
-    const forms::Label& second = *frm.lblJN[2];
+    ASSERT_GE(static_cast<std::size_t>(frm.lblJN.Count()), 3u)
+        << "the note caption should have been split";
+    const forms::Label& second = *frm.lblJN(2);
     const std::string words = second.Caption();
     ASSERT_FALSE(words.empty());
     EXPECT_THAT(std::string("the note whose caption runs on and on over the right edge of any "
@@ -170,14 +166,14 @@ TEST_F(TreeCommands, SplitNoteLabelTitlesTheNoteWithItsOwnWordsAndKeepsThePage) 
 TEST_F(TreeCommands, QuickViewButtons) {
     // Four letters of type: the JID text starts with the fourth and reads as 0, so nothing
     // is written and nothing started.
-    ASSERT_GE(frm.butQV.size(), 3u);
-    ASSERT_EQ(frm.butQV[1]->Tag(), "html7");
-    click(frm.butQV[1]->widget());
+    ASSERT_GE(static_cast<std::size_t>(frm.butQV.Count()), 3u);
+    ASSERT_EQ(frm.butQV(1)->Tag(), "html7");
+    click(frm.butQV(1)->widget());
     EXPECT_THAT(tempFiles(), IsEmpty());
     EXPECT_THAT(started, IsEmpty());
     // The stored file is read through the spelling the database was found under, though the
     // request named it in lower case.
-    click(frm.butQV[2]->widget());
+    click(frm.butQV(2)->widget());
     EXPECT_THAT(tempFiles(), ElementsAre("orb42.pdf"));
     EXPECT_EQ(slurp(dir.path() + "orb42.pdf"), "%PDF-1.4 tiny");
     ASSERT_EQ(started.size(), 1u);
@@ -190,7 +186,7 @@ TEST_F(TreeCommands, ForwardAndBackwardStepThroughTheTreeFromBothEnds) {
         const char* button;
         const char* status; // "" : the press reset the position and opened nothing
     };
-    services.messageBox->answer = forms::vbNo;
+    fakes.messageBoxes->answer = services::vbNo;
     const Press presses[] = {
         {"back", "\\Beta\\Eight"},
         {"back", "\\Beta\\Manual"},
@@ -216,19 +212,19 @@ TEST_F(TreeCommands, ForwardAndBackwardStepThroughTheTreeFromBothEnds) {
 }
 
 TEST_F(TreeCommands, SteppingOntoAProgramAsksAndStartsOnlyOnYes) {
-    services.messageBox->answer = forms::vbNo;
+    fakes.messageBoxes->answer = services::vbNo;
     doubleClick("_n5");
-    services.messageBox->calls.clear();
+    fakes.messageBoxes->calls.clear();
     press(*frm.butForward);
     EXPECT_EQ(status(), "\\Beta\\Setup");
-    ASSERT_EQ(services.messageBox->calls.size(), 1u);
-    EXPECT_THAT(services.messageBox->calls[0].prompt, HasSubstr("\"Setup\""));
-    EXPECT_EQ(services.messageBox->calls[0].style,
-              forms::vbYesNo + forms::vbQuestion + forms::vbDefaultButton2);
+    ASSERT_EQ(fakes.messageBoxes->calls.size(), 1u);
+    EXPECT_THAT(fakes.messageBoxes->calls[0].prompt, HasSubstr("\"Setup\""));
+    EXPECT_EQ(fakes.messageBoxes->calls[0].style,
+              services::vbYesNo + services::vbQuestion + services::vbDefaultButton2);
     EXPECT_THAT(started, IsEmpty());
     EXPECT_THAT(tempFiles(), IsEmpty());
 
-    services.messageBox->answer = forms::vbYes;
+    fakes.messageBoxes->answer = services::vbYes;
     press(*frm.butBackward);
     press(*frm.butForward);
     ASSERT_EQ(started.size(), 1u);

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/forms/test_services.h"
 #include "tests/platform/forms/qt_app.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_services.h"
 #include "tools/hdbpack/builder.h"
 #include "viewer/window/frmorb.h"
 
@@ -46,7 +46,7 @@ class WindowTest : public testing::Test, AppFirst {
         return s;
     }
 
-    forms::ScopedTestServices services;
+    testsupport::ScopedTestServices fakes;
     // Mixed case on purpose: ORBinit lower-cases paths and must still find the file.
     testsupport::ScratchDir dir{"OrbWindow"};
     orb::state::ViewerState g;

@@ -1,0 +1,192 @@
+#pragma once
+// Doubles for every service: they record what the program asked for and answer with a preset
+// value. ScopedTestServices puts them all in the registry for one scope and the previous
+// services back afterwards, so no test shows a window, starts a program, ends the process or
+// touches the user's settings or clipboard.
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/services/services.h"
+
+namespace testsupport {
+
+class RecordingMessageBoxes : public services::MessageBoxes {
+  public:
+    struct Call {
+        std::string prompt;
+        int style;
+        std::string title;
+    };
+    std::vector<Call> calls;
+    int answer = services::vbOK;
+    int show(const std::string& prompt, int style, const std::string& title) override {
+        calls.push_back({prompt, style, title});
+        return answer;
+    }
+};
+
+class RecordingEnding : public services::Ending {
+  public:
+    int count = 0;
+    void end() override { ++count; }
+};
+
+class RecordingPointers : public services::Pointers {
+  public:
+    std::vector<int> history;
+    int mousePointer() const override { return pointer_; }
+    void setMousePointer(int pointer) override {
+        pointer_ = pointer;
+        history.push_back(pointer);
+    }
+
+  private:
+    int pointer_ = 0;
+};
+
+class MemoryClipboard : public services::ClipboardStore {
+  public:
+    std::string text;
+    std::string getText() override { return text; }
+    void setText(const std::string& t) override { text = t; }
+};
+
+// The real time of day unless a test sets one.
+class SetClock : public services::Clock {
+  public:
+    explicit SetClock(std::shared_ptr<services::Clock> real) : real_(std::move(real)) {}
+    std::string time; // "hh:mm:ss"; empty: the real time
+    std::string timeOfDay() override {
+        if (!time.empty() || !real_) return time;
+        return real_->timeOfDay();
+    }
+
+  private:
+    std::shared_ptr<services::Clock> real_;
+};
+
+class RecordingPrograms : public services::Programs {
+  public:
+    std::vector<services::ProgramStart> starts;
+    bool result = true; // what start answers
+    bool start(const services::ProgramStart& r) override {
+        starts.push_back(r);
+        return result;
+    }
+};
+
+class RecordingWindows : public services::Windows {
+  public:
+    std::vector<std::string> activated; // titles asked for
+    int enters = 0;
+    bool found = true; // whether a window with the title exists
+    bool activate(const std::string& title) override {
+        activated.push_back(title);
+        return found;
+    }
+    bool sendEnter() override {
+        ++enters;
+        return found;
+    }
+};
+
+class MemorySettings : public services::SettingsStore {
+  public:
+    std::map<std::tuple<std::string, std::string, std::string>, std::string> values;
+    std::vector<std::string> writes; // "app/section/key=value", in order
+    bool writable = true;
+    std::optional<std::string> get(std::string_view app, std::string_view section,
+                                   std::string_view key) override {
+        auto it = values.find(name(app, section, key));
+        if (it == values.end()) return std::nullopt;
+        return it->second;
+    }
+    bool save(std::string_view app, std::string_view section, std::string_view key,
+              std::string_view value) override {
+        if (!writable) return false;
+        values[name(app, section, key)] = std::string(value);
+        writes.push_back(std::string(app) + "/" + std::string(section) + "/" + std::string(key) +
+                         "=" + std::string(value));
+        return true;
+    }
+    void set(std::string_view app, std::string_view section, std::string_view key,
+             std::string_view value) {
+        values[name(app, section, key)] = std::string(value);
+    }
+
+  private:
+    static std::tuple<std::string, std::string, std::string>
+    name(std::string_view app, std::string_view section, std::string_view key) {
+        auto lower = [](std::string_view s) {
+            std::string r(s);
+            for (char& c : r)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+            return r;
+        };
+        return {lower(app), lower(section), lower(key)};
+    }
+};
+
+// Answers each file dialog with the next of `answers` (nullopt: cancelled); cancels when
+// none is left.
+class ScriptedFileDialogs : public services::FileDialogs {
+  public:
+    std::vector<services::FileDialogRequest> requests;
+    std::vector<std::optional<std::string>> answers;
+    std::optional<std::string> show(const services::FileDialogRequest& r) override {
+        requests.push_back(r);
+        if (answers.empty()) return std::nullopt;
+        std::optional<std::string> a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+};
+
+class RecordingSounds : public services::Sounds {
+  public:
+    std::vector<std::string> played;
+    void play(const std::string& eventName) override { played.push_back(eventName); }
+};
+
+class ScopedTestServices {
+  public:
+    std::shared_ptr<RecordingMessageBoxes> messageBoxes = std::make_shared<RecordingMessageBoxes>();
+    std::shared_ptr<RecordingEnding> ending = std::make_shared<RecordingEnding>();
+    std::shared_ptr<RecordingPointers> pointers = std::make_shared<RecordingPointers>();
+    std::shared_ptr<MemoryClipboard> clipboard = std::make_shared<MemoryClipboard>();
+    std::shared_ptr<SetClock> clock;
+    std::shared_ptr<RecordingPrograms> programs = std::make_shared<RecordingPrograms>();
+    std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
+    std::shared_ptr<MemorySettings> settings = std::make_shared<MemorySettings>();
+    std::shared_ptr<ScriptedFileDialogs> fileDialogs = std::make_shared<ScriptedFileDialogs>();
+    std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
+
+    ScopedTestServices() : saved_(services::registry()) {
+        services::TimeOfDay(); // the real clock is made, to be kept behind the double
+        clock = std::make_shared<SetClock>(services::registry().clock);
+        services::Registry& r = services::registry();
+        r.messageBoxes = messageBoxes;
+        r.ending = ending;
+        r.pointers = pointers;
+        r.clipboard = clipboard;
+        r.clock = clock;
+        r.programs = programs;
+        r.windows = windows;
+        r.settings = settings;
+        r.fileDialogs = fileDialogs;
+        r.sounds = sounds;
+    }
+    ~ScopedTestServices() { services::registry() = saved_; }
+    // The services that were in place before, for a test that wants one of them for real.
+    const services::Registry& real() const { return saved_; }
+    ScopedTestServices(const ScopedTestServices&) = delete;
+    ScopedTestServices& operator=(const ScopedTestServices&) = delete;
+
+  private:
+    services::Registry saved_;
+};
+
+} // namespace testsupport

@@ -1,0 +1,18 @@
+#pragma once
+// The page's fonts on this platform: the Qt font for a page font, and the table of advances
+// the layout measures with.
+#include <QFont>
+
+#include "viewer/page/surface.h"
+
+namespace orb::render {
+
+// Unkerned: the page's advances are summed per character, so the painted text must not be
+// kerned either.
+QFont PageQFont(const page::PageFont& f);
+
+// The advances of every code page 1252 character, the line height and the average character
+// width, in twips, for text shown at `dpi` logical dots per inch.
+page::FontTable MeasureFont(const page::PageFont& f, double dpi);
+
+} // namespace orb::render

@@ -1,0 +1,137 @@
+#include "viewer/render/paint.h"
+
+#include <QFontMetricsF>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/forms/colour.h"
+#include "platform/text/qtext.h"
+#include "viewer/render/fonts.h"
+#include "viewer/render/link_pictures.h"
+
+namespace orb::render {
+
+void PaintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& dirty,
+              double scale) {
+    const double top = dirty.top() / scale - 1, bottom = dirty.bottom() / scale + 1;
+    page::PageFont current;
+    bool haveFont = false;
+    double ascent = 0;
+    for (const page::PageOp& op : ops) {
+        switch (op.Op) {
+        case page::PageOp::Kind::Clear: {
+            if (auto c = forms::toQColor(op.Colour)) p.fillRect(dirty, *c);
+            break;
+        }
+        case page::PageOp::Kind::Rule: {
+            if (std::max(op.Y, op.Y2) < top || std::min(op.Y, op.Y2) > bottom) break;
+            auto c = forms::toQColor(op.Colour);
+            if (!c) break;
+            p.setPen(QPen(*c, 1));
+            p.drawLine(QPointF(op.X * scale, op.Y * scale), QPointF(op.X2 * scale, op.Y2 * scale));
+            break;
+        }
+        case page::PageOp::Kind::Text: {
+            // Only what reaches into the repainted band: a long page holds far more.
+            if (op.Y2 < top || op.Y > bottom) break;
+            auto c = forms::toQColor(op.Colour);
+            if (!c) break;
+            if (!haveFont || !(current == op.Font)) {
+                current = op.Font;
+                haveFont = true;
+                QFont f = PageQFont(op.Font);
+                p.setFont(f);
+                ascent = QFontMetricsF(f).ascent();
+            }
+            p.setPen(*c);
+            p.drawText(QPointF(op.X * scale, op.Y * scale + ascent), text::toQString(op.Text));
+            break;
+        }
+        }
+    }
+}
+
+namespace {
+
+page::PageFont labelFont(const page::LinkElement& e) {
+    page::PageFont f{e.FontName, e.FontSize};
+    f.Underline = true;
+    return f;
+}
+
+// What a link control occupies on the page, in twips; fonts and pictures measure in pixels
+// of the painting's scale.
+QRectF linkBox(page::LinkArray a, const page::LinkElement& e, const QString& picture,
+               double scale) {
+    if (page::IsLabel(a)) {
+        QFontMetricsF fm(PageQFont(labelFont(e)));
+        return {e.Left, e.Top, fm.horizontalAdvance(text::toQString(e.Caption)) / scale,
+                fm.height() / scale};
+    }
+    if (a == page::LinkArray::imgJP) {
+        const QSize s = QImageReader(picture).size();
+        return {e.Left, e.Top, std::max(0, s.width()) / scale, std::max(0, s.height()) / scale};
+    }
+    return {e.Left, e.Top, 315, 315}; // the buttons' designed size
+}
+
+void paintLink(QPainter& p, page::LinkArray a, const page::LinkElement& e,
+               const std::string& picturePath, double scale) {
+    const QString picture = QString::fromStdString(picturePath);
+    const QRectF box = linkBox(a, e, picture, scale);
+    const QRectF px(box.left() * scale, box.top() * scale, box.width() * scale,
+                    box.height() * scale);
+    if (page::IsLabel(a)) {
+        if (auto back = forms::toQColor(e.BackColor)) p.fillRect(px, *back);
+        p.setFont(PageQFont(labelFont(e)));
+        p.setPen(*forms::toQColor(a == page::LinkArray::lblJT ? page::kJumpLabelColour
+                                                              : page::kNoteLabelColour));
+        p.drawText(px, Qt::AlignLeft | Qt::AlignTop, text::toQString(e.Caption));
+    } else if (a == page::LinkArray::imgJP) {
+        p.drawImage(px, QImage(picture));
+    } else {
+        p.fillRect(px, QColor(0xF0, 0xF0, 0xF0));
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawRect(px.adjusted(0, 0, -1, -1));
+        LinkButtonPicture(a).paint(&p, px.adjusted(2, 2, -2, -2).toRect());
+    }
+}
+
+} // namespace
+
+QImage PageImage(const page::RecordingSurface& page, const page::RecordingControls& links,
+                 double scale) {
+    double right = page.Width(), bottom = page.Height();
+    for (const page::PageOp& op : page.Ops()) {
+        bottom = std::max({bottom, op.Y2, op.Y});
+        right = std::max({right, op.X2, op.X});
+    }
+    for (page::LinkArray a : page::kLinkArrays)
+        for (const auto& [index, e] : links.Loaded(a)) {
+            if (!e.Visible) continue;
+            const page::RecordingControls::Element* el = links.At(a, index);
+            const QRectF box = linkBox(a, e, QString::fromStdString(el ? el->Picture : ""), scale);
+            bottom = std::max(bottom, box.bottom());
+            right = std::max(right, box.right());
+        }
+    // A picture has its limits.
+    const int width = std::clamp(static_cast<int>(std::lround(right * scale)), 1, 30000);
+    const int height = std::clamp(static_cast<int>(std::lround(bottom * scale)), 1, 30000);
+    QImage img(width, height, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    const QRectF all(0, 0, width, height);
+    if (auto back = forms::toQColor(page.BackColor())) p.fillRect(all, *back);
+    PaintOps(p, page.Ops(), all, scale);
+    for (page::LinkArray a : page::kLinkArrays)
+        for (const auto& [index, e] : links.Loaded(a)) {
+            if (!e.Visible) continue;
+            const page::RecordingControls::Element* el = links.At(a, index);
+            paintLink(p, a, e, el ? el->Picture : "", scale);
+        }
+    return img;
+}
+
+} // namespace orb::render

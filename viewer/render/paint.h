@@ -1,0 +1,24 @@
+#pragma once
+// Painting what a layout recorded: the page's drawing operations, and for pictures of a whole
+// page (the layout tool) its link controls as well. Everything is placed in twips and painted
+// at the scale the caller gives, so a screen, an image or a printer can take the same page.
+#include <QImage>
+#include <QPainter>
+
+#include <vector>
+
+#include "viewer/page/controls.h"
+#include "viewer/page/surface.h"
+
+namespace orb::render {
+
+// Paints the operations that reach into `dirty` (in pixels of the painter), in order.
+void PaintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& dirty,
+              double pixelsPerTwip);
+
+// The page as one picture, at least `height` twips tall and as tall as what is drawn or
+// placed on it: its operations, then its visible link controls (labels, buttons, pictures).
+QImage PageImage(const page::RecordingSurface& page, const page::RecordingControls& links,
+                 double pixelsPerTwip);
+
+} // namespace orb::render

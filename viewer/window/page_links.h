@@ -1,0 +1,56 @@
+#pragma once
+// The page's link controls: the window side of a layout (viewport, scroll bar, timers,
+// pointers, message boxes and the six link control arrays), and what a click on a link does:
+// show a topic, pop up a note, draw the page again or hand an attached file on. The controls'
+// Tags carry the JIDs the layout gave them.
+#include <functional>
+#include <string>
+
+#include "viewer/page/controls.h"
+
+namespace orb::window {
+
+class frmorb;
+
+class PageLinks : public page::PageControls {
+  public:
+    explicit PageLinks(frmorb& f) : f_(f) {}
+
+    // The hidden element-0 templates, made once with the window.
+    void MakeTemplates();
+
+    // The clicks of the six arrays, with the index of the clicked element.
+    void lblJT_Click(int Index);
+    void lblJN_Click(int Index);
+    void butJB_Click(int Index);
+    void imgJP_Click(int Index);
+    void butAS_Click(int Index);
+    void butQV_Click(int Index);
+
+    bool ViewportVisible() const override;
+    double ViewportScaleWidth() const override;
+    void SetScrollMax(std::int32_t max) override;
+    void SetFileScanEnabled(bool on) override;
+    void SetTextScanEnabled(bool on) override;
+    void SetMousePointer(int p) override;
+    void SetScreenPointer(int p) override;
+    void MsgBox(std::string_view text, page::MsgIcon icon) override;
+
+    std::int32_t Count(page::LinkArray a) const override;
+    bool Load(page::LinkArray a, std::int32_t index) override;
+    void Unload(page::LinkArray a, std::int32_t index) override;
+    void Place(page::LinkArray a, std::int32_t index, const page::LinkElement& e) override;
+    bool LoadPicture(std::int32_t index, const std::string& path) override;
+
+  private:
+    // Tag and Caption of a clicked element, for the work that follows the click.
+    using Work = std::function<void(const std::string& tag, const std::string& caption)>;
+    void afterClick(page::LinkArray a, int index, Work work);
+    // Makes a Tag's JID gJID; false when it does not fit in 32 bits: the click does nothing.
+    bool takeTagJID(const std::string& tag);
+    void showTopic(const std::string& tag);
+
+    frmorb& f_;
+};
+
+} // namespace orb::window
