@@ -25,8 +25,9 @@ void RecordFile::close() {
 }
 
 bool RecordFile::read(std::int64_t recno, Record& out) const {
-    if (!file_ || recno < 1 || recno > length_ / 128) return false;
-    if (::fseeko(file_, static_cast<off_t>((recno - 1) * 128), SEEK_SET) != 0) return false;
+    if (!file_ || recno < 1 || recno > length_ / static_cast<std::int64_t>(kRecordLength))
+        return false;
+    if (::fseeko(file_, static_cast<off_t>(RecordOffset(recno)), SEEK_SET) != 0) return false;
     return std::fread(out.data(), 1, out.size(), file_) == out.size();
 }
 

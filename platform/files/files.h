@@ -12,6 +12,11 @@ namespace files {
 constexpr std::size_t kRecordLength = 128;
 using Record = std::array<unsigned char, kRecordLength>;
 
+// Byte position of record recno (1-based), in 64 bits so that no record number overflows it.
+constexpr std::int64_t RecordOffset(std::int64_t recno) {
+    return (recno - 1) * static_cast<std::int64_t>(kRecordLength);
+}
+
 // A file opened for random access with record length 128. Record n lives at byte (n-1)*128.
 class RecordFile {
   public:
@@ -26,7 +31,10 @@ class RecordFile {
     const std::string& path() const { return path_; }
     std::int64_t length() const { return length_; }
     // Number of whole or partial records the file holds.
-    std::int64_t recordCount() const { return (length_ + 127) / 128; }
+    std::int64_t recordCount() const {
+        constexpr auto n = static_cast<std::int64_t>(kRecordLength);
+        return (length_ + n - 1) / n;
+    }
     // False for record numbers below 1 and for records that do not lie wholly inside the
     // file: a record past the end is unreadable, never zeros.
     bool read(std::int64_t recno, Record& out) const;

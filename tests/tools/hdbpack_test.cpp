@@ -9,6 +9,7 @@
 
 namespace {
 
+using files::kRecordLength;
 using hdbpack::Database;
 using hdbpack::Image;
 using hdbpack::KeywordDesc;
@@ -170,8 +171,8 @@ TEST(HdbPackImage, PlacesAnyRecordAnywhere) {
     orb::hdb::HDBClass c{2, "wrong kind"};
     img.put(5, c);
     EXPECT_EQ(img.recordCount(), 5);
-    EXPECT_EQ(img.bytes().size(), 5u * 128);
-    EXPECT_EQ(img.bytes()[4 * 128], 2);
+    EXPECT_EQ(img.bytes().size(), 5 * kRecordLength);
+    EXPECT_EQ(img.bytes()[4 * kRecordLength], 2);
     // Encoding a struct over existing bytes keeps the bytes of fields it does not carry.
     img.at(5)[100] = 0x5A;
     img.put(5, orb::hdb::HDBClass{3, "x"});
@@ -180,11 +181,11 @@ TEST(HdbPackImage, PlacesAnyRecordAnywhere) {
 
     std::int32_t a = img.appendText("abc");
     EXPECT_EQ(a, 6);
-    EXPECT_EQ(img.bytes().size(), 5u * 128 + 3); // ends mid-record
+    EXPECT_EQ(img.bytes().size(), 5 * kRecordLength + 3); // ends mid-record
     std::int32_t b = img.appendText("def");
     EXPECT_EQ(b, 7);
-    EXPECT_EQ(img.bytes().substr(5 * 128, 3), "abc");
-    EXPECT_EQ(img.bytes().substr(6 * 128), "def");
+    EXPECT_EQ(img.bytes().substr(5 * kRecordLength, 3), "abc");
+    EXPECT_EQ(img.bytes().substr(6 * kRecordLength), "def");
     img.resize(100);
     EXPECT_EQ(img.recordCount(), 1);
 }

@@ -21,7 +21,7 @@ std::int32_t Image::nextRecord() const {
 
 std::int32_t Image::appendText(std::string_view text) {
     std::int32_t recno = nextRecord();
-    bytes_.resize(static_cast<std::size_t>(recno - 1) * files::kRecordLength, '\0');
+    bytes_.resize(static_cast<std::size_t>(files::RecordOffset(recno)), '\0');
     bytes_.append(text);
     return recno;
 }

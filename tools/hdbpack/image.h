@@ -32,7 +32,8 @@ class Image {
     // Cuts or zero-extends the image to exactly n bytes (a file that ends mid-record).
     void resize(std::size_t n) { bytes_.resize(n, '\0'); }
     std::int64_t recordCount() const {
-        return static_cast<std::int64_t>((bytes_.size() + 127) / 128);
+        return static_cast<std::int64_t>((bytes_.size() + files::kRecordLength - 1) /
+                                         files::kRecordLength);
     }
 
     const std::string& bytes() const { return bytes_; }

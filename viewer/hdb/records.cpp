@@ -1,112 +1,115 @@
 #include "viewer/hdb/records.h"
 
-#include <cstring>
-
 namespace orb::hdb {
 namespace {
-std::int16_t i16(const Record& r, std::size_t at) {
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(r[at] | (r[at + 1] << 8)));
+template <Field F> std::int16_t i16(const Record& r) {
+    return int16At<F>(r.data());
 }
-std::int32_t i32(const Record& r, std::size_t at) {
-    std::uint32_t v = std::uint32_t(r[at]) | (std::uint32_t(r[at + 1]) << 8) |
-                      (std::uint32_t(r[at + 2]) << 16) | (std::uint32_t(r[at + 3]) << 24);
-    return static_cast<std::int32_t>(v);
+template <Field F> std::int32_t i32(const Record& r) {
+    return int32At<F>(r.data());
 }
-std::string text(const Record& r, std::size_t at, std::size_t n) {
-    return std::string(reinterpret_cast<const char*>(r.data() + at), n);
+template <Field F> std::string text(const Record& r) {
+    return std::string(textAt<F>(r.data()));
 }
-void put16(Record& r, std::size_t at, std::int16_t v) {
+template <Field F> void put16(Record& r, std::int16_t v) {
+    static_assert(F.size == 2);
     auto u = static_cast<std::uint16_t>(v);
-    r[at] = static_cast<unsigned char>(u & 0xFF);
-    r[at + 1] = static_cast<unsigned char>(u >> 8);
+    r[F.offset] = static_cast<unsigned char>(u & 0xFF);
+    r[F.offset + 1] = static_cast<unsigned char>(u >> 8);
 }
-void put32(Record& r, std::size_t at, std::int32_t v) {
+template <Field F> void put32(Record& r, std::int32_t v) {
+    static_assert(F.size == 4);
     auto u = static_cast<std::uint32_t>(v);
     for (std::size_t k = 0; k < 4; ++k)
-        r[at + k] = static_cast<unsigned char>((u >> (8 * k)) & 0xFF);
+        r[F.offset + k] = static_cast<unsigned char>((u >> (8 * k)) & 0xFF);
 }
-void putText(Record& r, std::size_t at, std::size_t n, const std::string& s) {
-    for (std::size_t k = 0; k < n; ++k)
-        r[at + k] = k < s.size() ? static_cast<unsigned char>(s[k]) : ' ';
+template <Field F> void putText(Record& r, const std::string& s) {
+    for (std::size_t k = 0; k < F.size; ++k)
+        r[F.offset + k] = k < s.size() ? static_cast<unsigned char>(s[k]) : ' ';
 }
 } // namespace
 
+using namespace layout;
+
 HDBHeader decodeHeader(const Record& r) {
     HDBHeader h;
-    h.ClassFirst = i32(r, 18);
-    h.ClassLast = i32(r, 22);
-    h.ObjectFirst = i32(r, 26);
-    h.ObjectLast = i32(r, 30);
-    h.KeywordFirst = i32(r, 34);
-    h.KeywordLast = i32(r, 46);
-    h.IndexFirst = i32(r, 50);
-    h.IndexSpan = i32(r, 74);
-    h.FontName = text(r, 78, 16);
-    h.FontSize = i16(r, 94);
+    h.ClassFirst = i32<Header.ClassFirst>(r);
+    h.ClassLast = i32<Header.ClassLast>(r);
+    h.ObjectFirst = i32<Header.ObjectFirst>(r);
+    h.ObjectLast = i32<Header.ObjectLast>(r);
+    h.KeywordFirst = i32<Header.KeywordFirst>(r);
+    h.KeywordLast = i32<Header.KeywordLast>(r);
+    h.IndexFirst = i32<Header.IndexFirst>(r);
+    h.IndexSpan = i32<Header.IndexSpan>(r);
+    h.FontName = text<Header.FontName>(r);
+    h.FontSize = i16<Header.FontSize>(r);
     return h;
 }
 HDBInfoLine decodeInfoLine(const Record& r) {
-    return {text(r, 2, 126)};
+    return {text<InfoLine.Text>(r)};
 }
 HDBClass decodeClass(const Record& r) {
-    return {i16(r, 0), text(r, 2, 80)};
+    return {i16<Class.RecordType>(r), text<Class.Name>(r)};
 }
 HDBObject decodeObject(const Record& r) {
-    return {i16(r, 0), text(r, 2, 44), text(r, 46, 78), i32(r, 124)};
+    return {i16<Object.ObjectType>(r), text<Object.ClassName>(r), text<Object.Title>(r),
+            i32<Object.JID>(r)};
 }
 HDBKeyword decodeKeyword(const Record& r) {
-    return {i16(r, 0), text(r, 2, 110), i32(r, 112)};
+    return {i16<Keyword.RecordType>(r), text<Keyword.Keyword>(r), i32<Keyword.JID>(r)};
 }
 HDBIndexEntry decodeIndexEntry(const Record& r) {
-    return {i16(r, 0), i32(r, 2), i32(r, 6), i32(r, 14), i32(r, 18)};
+    return {i16<IndexEntry.EntryType>(r), i32<IndexEntry.JID>(r), i32<IndexEntry.TopicRecNo>(r),
+            i32<IndexEntry.TextFirstRec>(r), i32<IndexEntry.TextLength>(r)};
 }
 HDBTopic decodeTopic(const Record& r) {
-    return {text(r, 2, 80), text(r, 82, 1), i32(r, 83), text(r, 107, 16), i16(r, 123)};
+    return {text<Topic.Title>(r), text<Topic.Kind>(r), i32<Topic.JID>(r), text<Topic.FontName>(r),
+            i16<Topic.FontSize>(r)};
 }
 
 void encode(const HDBHeader& v, Record& r) {
-    put32(r, 18, v.ClassFirst);
-    put32(r, 22, v.ClassLast);
-    put32(r, 26, v.ObjectFirst);
-    put32(r, 30, v.ObjectLast);
-    put32(r, 34, v.KeywordFirst);
-    put32(r, 46, v.KeywordLast);
-    put32(r, 50, v.IndexFirst);
-    put32(r, 74, v.IndexSpan);
-    putText(r, 78, 16, v.FontName);
-    put16(r, 94, v.FontSize);
+    put32<Header.ClassFirst>(r, v.ClassFirst);
+    put32<Header.ClassLast>(r, v.ClassLast);
+    put32<Header.ObjectFirst>(r, v.ObjectFirst);
+    put32<Header.ObjectLast>(r, v.ObjectLast);
+    put32<Header.KeywordFirst>(r, v.KeywordFirst);
+    put32<Header.KeywordLast>(r, v.KeywordLast);
+    put32<Header.IndexFirst>(r, v.IndexFirst);
+    put32<Header.IndexSpan>(r, v.IndexSpan);
+    putText<Header.FontName>(r, v.FontName);
+    put16<Header.FontSize>(r, v.FontSize);
 }
 void encode(const HDBInfoLine& v, Record& r) {
-    putText(r, 2, 126, v.Text);
+    putText<InfoLine.Text>(r, v.Text);
 }
 void encode(const HDBClass& v, Record& r) {
-    put16(r, 0, v.RecordType);
-    putText(r, 2, 80, v.Name);
+    put16<Class.RecordType>(r, v.RecordType);
+    putText<Class.Name>(r, v.Name);
 }
 void encode(const HDBObject& v, Record& r) {
-    put16(r, 0, v.ObjectType);
-    putText(r, 2, 44, v.ClassName);
-    putText(r, 46, 78, v.Title);
-    put32(r, 124, v.JID);
+    put16<Object.ObjectType>(r, v.ObjectType);
+    putText<Object.ClassName>(r, v.ClassName);
+    putText<Object.Title>(r, v.Title);
+    put32<Object.JID>(r, v.JID);
 }
 void encode(const HDBKeyword& v, Record& r) {
-    put16(r, 0, v.RecordType);
-    putText(r, 2, 110, v.Keyword);
-    put32(r, 112, v.JID);
+    put16<Keyword.RecordType>(r, v.RecordType);
+    putText<Keyword.Keyword>(r, v.Keyword);
+    put32<Keyword.JID>(r, v.JID);
 }
 void encode(const HDBIndexEntry& v, Record& r) {
-    put16(r, 0, v.EntryType);
-    put32(r, 2, v.JID);
-    put32(r, 6, v.TopicRecNo);
-    put32(r, 14, v.TextFirstRec);
-    put32(r, 18, v.TextLength);
+    put16<IndexEntry.EntryType>(r, v.EntryType);
+    put32<IndexEntry.JID>(r, v.JID);
+    put32<IndexEntry.TopicRecNo>(r, v.TopicRecNo);
+    put32<IndexEntry.TextFirstRec>(r, v.TextFirstRec);
+    put32<IndexEntry.TextLength>(r, v.TextLength);
 }
 void encode(const HDBTopic& v, Record& r) {
-    putText(r, 2, 80, v.Title);
-    putText(r, 82, 1, v.Kind);
-    put32(r, 83, v.JID);
-    putText(r, 107, 16, v.FontName);
-    put16(r, 123, v.FontSize);
+    putText<Topic.Title>(r, v.Title);
+    putText<Topic.Kind>(r, v.Kind);
+    put32<Topic.JID>(r, v.JID);
+    putText<Topic.FontName>(r, v.FontName);
+    put16<Topic.FontSize>(r, v.FontSize);
 }
 
 Record blankRecord() {

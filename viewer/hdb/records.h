@@ -4,12 +4,79 @@
 // reads are not decoded, but encode() leaves their bytes as given so writers can fill them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/files/files.h"
 
 namespace orb::hdb {
 
 using files::Record;
+
+// Where a field lies in its record, in bytes.
+struct Field {
+    std::size_t offset;
+    std::size_t size;
+};
+
+// The field layout of every record kind, the one place it is written down: decoding, encoding
+// and the loader's in-place reads all take their fields from here. Each kind covers its record
+// without gaps; the fields named unread belong to the authoring tool and are listed so that
+// every byte is accounted for.
+namespace layout {
+struct HeaderFields {
+    Field unread0{0, 2}, unread2{2, 16};
+    Field ClassFirst{18, 4}, ClassLast{22, 4}, ObjectFirst{26, 4}, ObjectLast{30, 4};
+    Field KeywordFirst{34, 4}, unread38{38, 8}, KeywordLast{46, 4}, IndexFirst{50, 4};
+    Field unread54{54, 20}, IndexSpan{74, 4}, FontName{78, 16}, FontSize{94, 2};
+    Field unread96{96, 8}, unread104{104, 1}, unread105{105, 23};
+};
+struct InfoLineFields {
+    Field unread0{0, 2}, Text{2, 126};
+};
+struct ClassFields {
+    Field RecordType{0, 2}, Name{2, 80}, unread82{82, 46};
+};
+struct ObjectFields {
+    Field ObjectType{0, 2}, ClassName{2, 44}, Title{46, 78}, JID{124, 4};
+};
+struct KeywordFields {
+    Field RecordType{0, 2}, Keyword{2, 110}, JID{112, 4}, unread116{116, 12};
+};
+struct IndexEntryFields {
+    Field EntryType{0, 2}, JID{2, 4}, TopicRecNo{6, 4}, unread10{10, 4};
+    Field TextFirstRec{14, 4}, TextLength{18, 4}, unread22{22, 106};
+};
+struct TopicFields {
+    Field unread0{0, 2}, Title{2, 80}, Kind{82, 1}, JID{83, 4};
+    Field unread87{87, 8}, unread95{95, 8}, unread103{103, 4};
+    Field FontName{107, 16}, FontSize{123, 2}, unread125{125, 2}, unread127{127, 1};
+};
+inline constexpr HeaderFields Header{};
+inline constexpr InfoLineFields InfoLine{};
+inline constexpr ClassFields Class{};
+inline constexpr ObjectFields Object{};
+inline constexpr KeywordFields Keyword{};
+inline constexpr IndexEntryFields IndexEntry{};
+inline constexpr TopicFields Topic{};
+} // namespace layout
+
+// A field read in place from the record that starts at rec. The width is checked when the
+// field is named, so an Integer read from a Long field does not compile.
+template <Field F> std::int16_t int16At(const unsigned char* rec) {
+    static_assert(F.size == 2);
+    const unsigned char* p = rec + F.offset;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+template <Field F> std::int32_t int32At(const unsigned char* rec) {
+    static_assert(F.size == 4);
+    const unsigned char* p = rec + F.offset;
+    return static_cast<std::int32_t>(std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
+                                     (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24));
+}
+// With its padding.
+template <Field F> std::string_view textAt(const unsigned char* rec) {
+    return {reinterpret_cast<const char*>(rec + F.offset), F.size};
+}
 
 struct HDBHeader {
     std::int32_t ClassFirst = 0, ClassLast = 0;

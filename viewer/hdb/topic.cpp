@@ -23,7 +23,7 @@ void GetTopic(orb::state::ViewerState& g, TopicEditor& editor) {
         // spelling, which a case-sensitive file system may not know. ReadBytes checks the
         // range against the file before it allocates, so a bogus length or start costs nothing.
         auto text =
-            files::ReadBytes(g.gDBFile.path(), (std::int64_t(g.gIndexEntry.TextFirstRec) - 1) * 128,
+            files::ReadBytes(g.gDBFile.path(), files::RecordOffset(g.gIndexEntry.TextFirstRec),
                              g.gIndexEntry.TextLength);
         if (!text) return;
         g.gTopicText = std::move(*text);

@@ -192,7 +192,8 @@ TEST_F(Loader, rejects_invalid_files) {
              img.put(22, HDBObject{44, "Main", "a", 2});
              img.put(23, HDBObject{44, "Main", "b", 2});
          }},
-        {"no whole header", [](HDBHeader&, hdbpack::Image& img) { img.resize(127); }},
+        {"no whole header",
+         [](HDBHeader&, hdbpack::Image& img) { img.resize(files::kRecordLength - 1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -210,7 +211,7 @@ TEST_F(Loader, rejects_invalid_files) {
         // Unchanged, the database is good.
         ASSERT_TRUE(load(img, "good.hdb"));
         c.spoil(h, img);
-        if (img.bytes().size() >= 128) img.put(1, h);
+        if (img.bytes().size() >= files::kRecordLength) img.put(1, h);
         EXPECT_FALSE(load(img, "bad.hdb"));
     }
 }
@@ -229,7 +230,7 @@ TEST_F(Loader, records_past_the_end_are_skipped) {
     img.put(14, HDBIndexEntry{1, 2, 0, 0, 0});
     // A partial record at the end is not wholly in the file: skipped like the rest.
     img.put(15, HDBIndexEntry{1, 3, 0, 0, 0});
-    img.resize(14 * 128 + 20);
+    img.resize(14 * files::kRecordLength + 20);
     img.put(1, h);
     ASSERT_TRUE(load(img));
     EXPECT_EQ(tree(),

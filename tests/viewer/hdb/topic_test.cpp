@@ -192,7 +192,7 @@ TEST_F(Topic, read_failures_end_silently) {
 
 TEST_F(Topic, text_may_end_exactly_at_the_end_of_the_file) {
     ASSERT_TRUE(loadObjects({topic(1, "ends mid-record")}));
-    ASSERT_NE(image.bytes().size() % 128, 0u);
+    ASSERT_NE(image.bytes().size() % files::kRecordLength, 0u);
     show(1);
     EXPECT_EQ(g.gTopicText, "ends mid-record");
 }
