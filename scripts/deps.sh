@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the tour need, when any is missing.
 set -euo pipefail
-packages=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
+packages=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
           qt6-base-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
           libxdo-dev libcanberra-dev fonts-liberation fonts-dejavu-core
           xvfb xauth x11-apps imagemagick)

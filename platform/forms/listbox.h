@@ -17,7 +17,7 @@ class ListBox : public Control {
     explicit ListBox(Control* parent);
 
     bool Sorted() const { return sorted_; }
-    // Designed once, before items are added, as on the original.
+    // Set once, before items are added: the order is kept as items arrive.
     void setSorted(bool sorted) { sorted_ = sorted; }
 
     void AddItem(std::string item);

@@ -19,8 +19,8 @@ namespace forms {
 namespace {
 
 // Advance widths of the 256 characters in one font, in pixels, measured on first use. A word
-// is as wide as its characters: the original editor measured without kerning too, and this
-// keeps wrapping a megabyte of text a matter of table look-ups.
+// is as wide as its characters, unkerned, so its width never depends on its neighbours and
+// wrapping a megabyte of text stays a matter of table look-ups.
 struct FontMeasure {
     explicit FontMeasure(const QFont& f) : fm(f) { widths.fill(-1); }
     QFontMetricsF fm;

@@ -1,6 +1,7 @@
 #pragma once
-// 8-bit strings, one character per byte, with the helpers the programs were written against.
-// Positions are 1-based like the originals; out-of-range arguments clamp instead of failing.
+// 8-bit strings, one character per byte, with the string helpers the programs use.
+// Positions are 1-based, as the programs count them; out-of-range arguments clamp instead of
+// failing.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,9 +31,9 @@ inline long InStr(std::string_view s, std::string_view needle) {
 double Val(std::string_view s);
 // Rounds to the nearest 32-bit integer, ties to even; saturates outside the range.
 std::int32_t CLng(double v);
-// CLng that reports overflow (the original raised an error there) instead of saturating.
+// Whether CLng(v) fits without saturating: callers treat a value outside 32 bits as an error.
 bool CLngFits(double v);
-// Decimal without padding, '-' for negatives (the Str$ of the originals without its blank).
+// Decimal without padding, '-' for negatives, no leading blank.
 std::string LngStr(std::int64_t v);
 
 } // namespace text

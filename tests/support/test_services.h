@@ -97,9 +97,11 @@ class MemorySettings : public services::SettingsStore {
   public:
     std::map<std::tuple<std::string, std::string, std::string>, std::string> values;
     std::vector<std::string> writes; // "app/section/key=value", in order
+    std::vector<std::string> reads;  // "app/section/key", in order
     bool writable = true;
     std::optional<std::string> get(std::string_view app, std::string_view section,
                                    std::string_view key) override {
+        reads.push_back(std::string(app) + "/" + std::string(section) + "/" + std::string(key));
         auto it = values.find(name(app, section, key));
         if (it == values.end()) return std::nullopt;
         return it->second;

@@ -47,7 +47,7 @@ TEST(CLng, RoundsHalfToEvenAndReportsOverflow) {
     EXPECT_FALSE(text::CLngFits(-2147483649.0));
 }
 
-TEST(Strings, OneBasedHelpersClampLikeTheOriginals) {
+TEST(Strings, OneBasedHelpersClampOutOfRangeArguments) {
     EXPECT_EQ(text::Mid("abcdef", 2, 3), "bcd");
     EXPECT_EQ(text::Mid("abc", 5), "");
     EXPECT_EQ(text::Mid("abc", 2, 10), "bc");

@@ -1,0 +1,172 @@
+// Start-up before any window: the settings in their order, the temporary directory, the
+// first-run and single-instance decision, and the lock a running viewer holds.
+#include "viewer/state/startup.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/scratch_dir.h"
+#include "tests/support/test_services.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orb::state::InstanceLock;
+using orb::state::StartPath;
+using ::testing::ElementsAre;
+
+TEST(Locations, AreReadOnceInTheirOrderAndFillTheState) {
+    testsupport::ScopedTestServices fakes;
+    fakes.settings->set("KEL", "loc", "view", "/usr/bin/xdg-open");
+    fakes.settings->set("ORB", "loc", "tmp", "/home/me/tmp");
+    fakes.settings->set("ORB", "loc", "pdf", "/usr/bin/evince");
+    const orb::state::Locations loc = orb::state::ReadLocations();
+    EXPECT_THAT(fakes.settings->reads, ElementsAre("KEL/loc/view", "ORB/loc/tmp", "ORB/loc/view",
+                                                   "ORB/loc/htm", "ORB/loc/zip", "ORB/loc/pdf"));
+    orb::state::ViewerState g;
+    orb::state::ApplyLocations(g, loc, "/opt/orb/bin", "/run/user/1/orb-1");
+    EXPECT_EQ(g.gTmpDir, "/home/me/tmp/");
+    EXPECT_EQ(g.gPdfPath, "/usr/bin/evince");
+    EXPECT_EQ(g.gViewPath, "");
+    EXPECT_EQ(g.gAppDir, "/opt/orb/bin/");
+}
+
+TEST(Locations, AnEmptyTmpUsesThePrivateDirectoryNotTheRoot) {
+    orb::state::ViewerState g;
+    orb::state::ApplyLocations(g, {}, "/opt/orb/bin/", "/run/user/1/orb-1");
+    EXPECT_EQ(g.gTmpDir, "/run/user/1/orb-1/");
+    EXPECT_EQ(g.gAppDir, "/opt/orb/bin/");
+}
+
+TEST(StartDecision, FirstRunComesBeforeTheSecondInstance) {
+    struct Row {
+        const char* kelView;
+        bool another;
+        StartPath path;
+    } rows[] = {
+        {"", false, StartPath::FirstRun},
+        {"", true, StartPath::FirstRun},
+        {"/usr/bin/xdg-open", true, StartPath::HandOff},
+        {"/usr/bin/xdg-open", false, StartPath::Viewer},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.kelView) + (r.another ? " +another" : ""));
+        orb::state::Locations loc;
+        loc.kelView = r.kelView;
+        EXPECT_EQ(orb::state::DecideStart(loc, r.another), r.path);
+    }
+}
+
+class PrivateDir : public ::testing::Test {
+  protected:
+    testsupport::ScratchDir base{"orb-private-"};
+    std::string ours() const { return base.path() + "orb-" + std::to_string(::getuid()); }
+};
+
+TEST_F(PrivateDir, IsMadeOnceAndKept) {
+    const std::string dir = orb::state::PrivateTempDir(base.path());
+    EXPECT_EQ(dir, ours());
+    EXPECT_TRUE(orb::state::IsPrivateDir(dir));
+    EXPECT_EQ(orb::state::PrivateTempDir(base.path()), dir);
+}
+
+// A name already taken by something that is not a private directory of ours: the files go
+// to a fresh directory instead.
+TEST_F(PrivateDir, ATakenNameGivesAFreshDirectory) {
+    struct Row {
+        const char* name;
+        void (*plant)(const std::string& at, const std::string& base);
+    } rows[] = {
+        {"open for others",
+         [](const std::string& at, const std::string&) {
+             fs::create_directory(at);
+             ::chmod(at.c_str(), 0777);
+         }},
+        {"readable by the group",
+         [](const std::string& at, const std::string&) {
+             fs::create_directory(at);
+             ::chmod(at.c_str(), 0750);
+         }},
+        {"a link to a private directory",
+         [](const std::string& at, const std::string& base) {
+             fs::create_directory(base + "elsewhere");
+             ::chmod((base + "elsewhere").c_str(), 0700);
+             fs::create_directory_symlink(base + "elsewhere", at);
+         }},
+        {"a file", [](const std::string& at, const std::string&) { std::ofstream(at) << "x"; }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        testsupport::ScratchDir scratch{"orb-taken-"};
+        const std::string at = scratch.path() + "orb-" + std::to_string(::getuid());
+        r.plant(at, scratch.path());
+        const std::string dir = orb::state::PrivateTempDir(scratch.path());
+        EXPECT_NE(dir, at);
+        EXPECT_EQ(dir.rfind(scratch.path() + "orb-", 0), 0u) << dir;
+        EXPECT_TRUE(orb::state::IsPrivateDir(dir));
+    }
+}
+
+class Lock : public ::testing::Test {
+  protected:
+    testsupport::ScratchDir runtime{"orb-runtime-"};
+};
+
+TEST_F(Lock, TheRunningViewerHoldsItAndNamesItsDirectory) {
+    InstanceLock::Result first = InstanceLock::Acquire(runtime.path(), "/home/me/docs");
+    ASSERT_NE(first.lock, nullptr);
+    EXPECT_FALSE(first.anotherViewer);
+    EXPECT_EQ(InstanceLock::RunningViewerDir(runtime.path()), "/home/me/docs");
+
+    InstanceLock::Result second = InstanceLock::Acquire(runtime.path(), "/elsewhere");
+    EXPECT_EQ(second.lock, nullptr);
+    EXPECT_TRUE(second.anotherViewer);
+    EXPECT_EQ(InstanceLock::RunningViewerDir(runtime.path()), "/home/me/docs");
+
+    first.lock.reset(); // the viewer ends
+    InstanceLock::Result third = InstanceLock::Acquire(runtime.path(), "/elsewhere");
+    EXPECT_NE(third.lock, nullptr);
+    EXPECT_FALSE(third.anotherViewer);
+}
+
+TEST_F(Lock, AViewerThatWasKilledLeavesNothingStuck) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstanceLock::Result r = InstanceLock::Acquire(runtime.path(), "/crashed");
+        const char ok = r.lock ? 'y' : 'n';
+        [[maybe_unused]] auto n = ::write(ready[1], &ok, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    EXPECT_TRUE(InstanceLock::Acquire(runtime.path(), "/me").anotherViewer);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    InstanceLock::Result after = InstanceLock::Acquire(runtime.path(), "/me");
+    EXPECT_NE(after.lock, nullptr);
+    EXPECT_FALSE(after.anotherViewer);
+}
+
+TEST_F(Lock, WithoutARuntimeDirectoryThisProcessIsTheViewer) {
+    InstanceLock::Result r = InstanceLock::Acquire(runtime.path() + "missing/", "/me");
+    EXPECT_EQ(r.lock, nullptr);
+    EXPECT_FALSE(r.anotherViewer);
+    EXPECT_EQ(InstanceLock::RunningViewerDir(runtime.path() + "missing/"), std::nullopt);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "viewer/state/startup.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/settings/settings.h"
+
+namespace orb::state {
+namespace {
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+std::string lockFile(const std::string& runtimeDir) {
+    return withSlash(runtimeDir) + "orb.lock";
+}
+
+bool writeAll(int fd, const std::string& s) {
+    std::size_t done = 0;
+    while (done < s.size()) {
+        const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+Locations ReadLocations() {
+    Locations loc;
+    loc.kelView = settings::GetSetting("KEL", "loc", "view");
+    loc.tmp = settings::GetSetting("ORB", "loc", "tmp");
+    loc.view = settings::GetSetting("ORB", "loc", "view");
+    loc.htm = settings::GetSetting("ORB", "loc", "htm");
+    loc.zip = settings::GetSetting("ORB", "loc", "zip");
+    loc.pdf = settings::GetSetting("ORB", "loc", "pdf");
+    return loc;
+}
+
+void ApplyLocations(ViewerState& g, const Locations& loc, const std::string& appDir,
+                    const std::string& privateTmp) {
+    g.gTmpDir = withSlash(loc.tmp.empty() ? privateTmp : loc.tmp);
+    g.gViewPath = loc.view;
+    g.gHtmPath = loc.htm;
+    g.gZipPath = loc.zip;
+    g.gPdfPath = loc.pdf;
+    g.gAppDir = withSlash(appDir);
+}
+
+bool IsPrivateDir(const std::string& dir) {
+    struct stat st {};
+    if (::lstat(dir.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+std::string PrivateTempDir(const std::string& base) {
+    std::string dir = withSlash(base) + "orb-" + std::to_string(::getuid());
+    ::mkdir(dir.c_str(), 0700);
+    if (IsPrivateDir(dir)) return dir;
+    // Someone else has the name: a fresh directory of our own instead.
+    std::string tmpl = withSlash(base) + "orb-XXXXXX";
+    if (::mkdtemp(tmpl.data())) return tmpl;
+    return "";
+}
+
+std::string RuntimeDir() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime && IsPrivateDir(runtime)) return runtime;
+    return PrivateTempDir("/tmp");
+}
+
+StartPath DecideStart(const Locations& loc, bool anotherViewerRuns) {
+    if (loc.kelView.empty()) return StartPath::FirstRun;
+    return anotherViewerRuns ? StartPath::HandOff : StartPath::Viewer;
+}
+
+InstanceLock::Result InstanceLock::Acquire(const std::string& runtimeDir,
+                                           const std::string& workingDir) {
+    Result r;
+    if (runtimeDir.empty()) return r;
+    const std::string path = lockFile(runtimeDir);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return r;
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        r.anotherViewer = errno == EWOULDBLOCK;
+        ::close(fd);
+        return r;
+    }
+    r.lock.reset(new InstanceLock(fd));
+    // Only the holder writes, so a reader sees the directory of the viewer that runs; a
+    // partial one would mislead a second start, an empty file tells it nothing.
+    const bool written = ::ftruncate(fd, 0) == 0 && writeAll(fd, workingDir);
+    if (!written) {
+        [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
+    }
+    return r;
+}
+
+std::optional<std::string> InstanceLock::RunningViewerDir(const std::string& runtimeDir) {
+    const int fd = ::open(lockFile(runtimeDir).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return std::nullopt;
+    std::string dir;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        dir.append(buf, static_cast<std::size_t>(n));
+        if (dir.size() > 65536) break; // no directory is that long
+    }
+    ::close(fd);
+    if (dir.empty() || dir.front() != '/') return std::nullopt;
+    return dir;
+}
+
+InstanceLock::~InstanceLock() {
+    ::close(fd_);
+}
+
+} // namespace orb::state

@@ -1,0 +1,68 @@
+#pragma once
+// What ORB decides before any window exists: the settings it reads once per process, where
+// its temporary files go, whether this is the first run, and whether another viewer of the
+// same user is running already (and where, so that a second start can hand its request over).
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "viewer/state/viewer_state.h"
+
+namespace orb::state {
+
+// The settings as they are read, in this order.
+struct Locations {
+    std::string kelView; // KEL/loc/view: empty when the locations were never set up
+    std::string tmp, view, htm, zip, pdf;
+};
+Locations ReadLocations();
+
+// gTmpDir (with its trailing "/"), the program paths and gAppDir. An empty tmp setting
+// would put the files into the root directory; they go to privateTmp instead.
+void ApplyLocations(ViewerState& g, const Locations& loc, const std::string& appDir,
+                    const std::string& privateTmp);
+
+// The per-user directory for ORB's runtime files: $XDG_RUNTIME_DIR, or a private directory
+// under /tmp when that is not set.
+std::string RuntimeDir();
+
+// A directory that nobody else can write to, for temporary files whose names follow the
+// clock: "orb-<uid>" under base when it is (or can be made) ours with mode 0700, else a fresh
+// one made by mkdtemp; "" when neither can be had.
+std::string PrivateTempDir(const std::string& base);
+// A real directory (no link), owned by this user, with no permissions for group or others.
+bool IsPrivateDir(const std::string& dir);
+
+enum class StartPath {
+    FirstRun, // say so, start the setup program, end
+    HandOff,  // another viewer runs: give it the request through the loader, end
+    Viewer,   // this process is the viewer
+};
+// The first-run test comes before the single-instance test.
+StartPath DecideStart(const Locations& loc, bool anotherViewerRuns);
+
+// Held by the running viewer for its whole life: an flock on a file in the runtime
+// directory, which the kernel releases with the process, so a viewer that crashed leaves
+// nothing stuck. The file names the viewer's working directory, where it looks for
+// hand-overs.
+class InstanceLock {
+  public:
+    struct Result {
+        std::unique_ptr<InstanceLock> lock; // held by this process
+        bool anotherViewer = false;         // the lock is held by a running viewer
+    };
+    // Takes the lock and writes workingDir into it. A lock file that cannot be opened at all
+    // gives neither: this process then runs as a viewer without one.
+    static Result Acquire(const std::string& runtimeDir, const std::string& workingDir);
+    // The working directory the running viewer wrote; nullopt when there is none.
+    static std::optional<std::string> RunningViewerDir(const std::string& runtimeDir);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+  private:
+    explicit InstanceLock(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+} // namespace orb::state
