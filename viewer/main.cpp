@@ -1,42 +1,35 @@
-// orb: the viewer. Reads the settings once, makes the main window and hands it the command
-// line; SIGTERM and SIGINT close the window as the user would.
+// orb: the viewer. The splash window decides how this start goes; the program runs in Qt's
+// event loop until the shutdown window ends it.
 #include <QApplication>
 
+#include <unistd.h>
+
 #include <string>
+#include <vector>
 
 #include "platform/process/signals.h"
 #include "viewer/state/startup.h"
 #include "viewer/state/viewer_state.h"
-#include "viewer/window/frmorb.h"
-
-namespace {
-
-std::string commandLine(int argc, char** argv) {
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) line += ' ';
-        line += argv[i];
-    }
-    return line;
-}
-
-} // namespace
+#include "viewer/window/orb_program.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("orb");
+    // Windows without a title of their own are titled after the application; only the main
+    // window may be titled "orb", since the loader finds the running viewer by that title.
+    QApplication::setApplicationName("ORB");
+
+    orb::window::StartContext start;
+    start.arguments.assign(argv + 1, argv + argc);
+    start.appDir = QCoreApplication::applicationDirPath().toStdString();
+    if (char* here = ::getcwd(nullptr, 0)) {
+        start.workingDir = here;
+        ::free(here);
+    }
+    start.runtimeDir = orb::state::RuntimeDir();
 
     orb::state::ViewerState g;
-    orb::state::ApplyLocations(g, orb::state::ReadLocations(),
-                               QCoreApplication::applicationDirPath().toStdString(),
-                               orb::state::PrivateTempDir(orb::state::RuntimeDir()));
-
-    int rc = 0;
-    {
-        orb::window::frmorb frm(g);
-        process::OnTerminationSignals(frm.widget(), [&frm] { frm.widget()->close(); });
-        frm.ORBinit(commandLine(argc, argv));
-        rc = QApplication::exec();
-    }
-    return rc;
+    orb::window::OrbProgram program(g, std::move(start));
+    process::OnTerminationSignals(&app, [&program] { program.Terminate(); });
+    program.Start();
+    return QApplication::exec();
 }

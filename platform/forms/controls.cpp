@@ -1,5 +1,7 @@
 #include "platform/forms/controls.h"
 
+#include <QGroupBox>
+
 #include "platform/forms/twips.h"
 #include "platform/text/qtext.h"
 
@@ -271,15 +273,37 @@ bool TextBox::setBackColor(std::uint32_t colour) {
 
 // ---- Frame
 
-Frame::Frame(Control* parent) : Control(new Hooked<QFrame>(), parent) {
-    hookEvents(static_cast<Hooked<QFrame>*>(widget()), true);
+Frame::Frame(Control* parent) : Control(new Hooked<QGroupBox>(), parent) {
+    hookEvents(static_cast<Hooked<QGroupBox>*>(widget()), true);
     setBorderStyle(borderStyle_);
 }
 
 void Frame::setBorderStyle(int style) {
     borderStyle_ = style == 0 ? 0 : 1;
-    static_cast<QFrame*>(widget())->setFrameStyle(borderStyle_ ? QFrame::Box | QFrame::Sunken
-                                                               : QFrame::NoFrame);
+    auto* box = static_cast<QGroupBox*>(widget());
+    box->setFlat(borderStyle_ == 0);
+    // Children keep their twips places from the frame's corner either way.
+    box->setStyleSheet(borderStyle_ == 0 ? QStringLiteral("QGroupBox { border: none; }")
+                                         : QString());
+}
+
+void Frame::setCaption(std::string caption) {
+    caption_ = std::move(caption);
+    static_cast<QGroupBox*>(widget())->setTitle(text::toQString(caption_));
+}
+
+// ---- Line
+
+Line::Line(Control* parent) : Control(new Hooked<QFrame>(), parent) {
+    auto* f = static_cast<QFrame*>(widget());
+    f->setAutoFillBackground(true);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, toQColor(kSystemWindowText).value_or(Qt::black));
+    f->setPalette(p);
+}
+
+void Line::setHorizontal(int x1, int y, int x2, int borderWidth) {
+    Move(std::min(x1, x2), y, std::abs(x2 - x1), pixelsToTwips(std::max(borderWidth, 1)));
 }
 
 // ---- Timer

@@ -146,15 +146,27 @@ class TextBox : public Control {
     std::uint32_t backColor_ = kSystemWindow;
 };
 
-// A container for other controls; BorderStyle 0 draws nothing, 1 a frame.
+// A container for other controls; BorderStyle 0 draws nothing, 1 a frame with its caption in
+// the top edge.
 class Frame : public Control {
   public:
     explicit Frame(Control* parent);
     int BorderStyle() const { return borderStyle_; }
     void setBorderStyle(int style);
+    const std::string& Caption() const { return caption_; }
+    void setCaption(std::string caption);
 
   private:
     int borderStyle_ = 1;
+    std::string caption_;
+};
+
+// A straight line drawn in the window text colour, BorderWidth pixels thick.
+class Line : public Control {
+  public:
+    explicit Line(Control* parent);
+    // From (x1, y) to (x2, y), in twips: the lines here are horizontal.
+    void setHorizontal(int x1, int y, int x2, int borderWidth);
 };
 
 // Not a widget: a QTimer with the Interval/Enabled pair of the programs. Interval 0 stops it.

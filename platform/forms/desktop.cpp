@@ -1,16 +1,19 @@
-// The desktop side of the services: message boxes, file dialogs, the pointer, the clipboard
-// and ending the program, on Qt. They go into the registry when this library is loaded, so
-// every program with windows has them without asking.
+// The desktop side of the services: message boxes, file and print dialogs, the pointer, the
+// clipboard and ending the program, on Qt. They go into the registry when this library is loaded,
+// so every program with windows has them without asking.
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QPrintDialog>
 #include <QPushButton>
 
 #include <cstdlib>
 
+#include "platform/forms/commondialog.h"
 #include "platform/forms/cursor.h"
+#include "platform/forms/printing.h"
 #include "platform/services/services.h"
 #include "platform/text/qtext.h"
 
@@ -149,12 +152,25 @@ class QtFileDialogs : public FileDialogs {
     }
 };
 
+class QtPrintDialogs : public PrintDialogs {
+  public:
+    bool show(QPrinter& printer, int flags) override {
+        if (!haveWidgets()) return false;
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, (flags & cdlPDNoPageNums) == 0);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, (flags & cdlPDSelection) != 0);
+        printer.setPrintRange((flags & cdlPDSelection) ? QPrinter::Selection : QPrinter::AllPages);
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
 [[maybe_unused]] const bool provided =
     provide<MessageBoxes>(&Registry::messageBoxes, std::make_shared<QtMessageBoxes>()) &&
     provide<Ending>(&Registry::ending, std::make_shared<QtEnding>()) &&
     provide<Pointers>(&Registry::pointers, std::make_shared<QtPointers>()) &&
     provide<ClipboardStore>(&Registry::clipboard, std::make_shared<QtClipboard>()) &&
-    provide<FileDialogs>(&Registry::fileDialogs, std::make_shared<QtFileDialogs>());
+    provide<FileDialogs>(&Registry::fileDialogs, std::make_shared<QtFileDialogs>()) &&
+    provide<PrintDialogs>(&Registry::printDialogs, std::make_shared<QtPrintDialogs>());
 
 } // namespace
 } // namespace forms

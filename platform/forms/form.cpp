@@ -1,9 +1,15 @@
 #include "platform/forms/form.h"
 
+#include "platform/forms/controls.h"
 #include "platform/forms/twips.h"
 #include "platform/text/qtext.h"
 
+#include <QFrame>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 
 namespace forms {
 
@@ -44,6 +50,11 @@ void Form::place() {
     placedInner_ = QSize(std::max(inner.width(), 0), std::max(inner.height(), 0));
     w->move(twipsToPixels(left_), twipsToPixels(top_));
     w->resize(placedInner_);
+    if (fixedSize_) w->setFixedSize(placedInner_);
+    if (border_) {
+        border_->setGeometry(client_->rect());
+        border_->lower();
+    }
 }
 
 int Form::ScaleWidth() const {
@@ -75,6 +86,77 @@ void Form::setVisible(bool visible) {
         // The frame size is known only now; keep the outer size as set.
         place();
     }
+}
+
+void Form::ShowModal() {
+    widget()->setWindowModality(Qt::ApplicationModal);
+    Show();
+    widget()->raise();
+    widget()->activateWindow();
+}
+
+void Form::setFixedDialog(bool controlBox) {
+    QWidget* w = widget();
+    Qt::WindowFlags f =
+        w->windowFlags() | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    f &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    if (controlBox)
+        f |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
+    else
+        f &= ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint);
+    w->setWindowFlags(f);
+    fixedSize_ = true;
+}
+
+void Form::setCaptionless() {
+    QWidget* w = widget();
+    w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    fixedSize_ = true;
+    auto* frame = new QFrame(client_);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setLineWidth(2);
+    border_ = frame;
+}
+
+void Form::setShowInTaskbar(bool show) {
+    QWidget* w = widget();
+    // A tool window keeps out of the task bar; a dialog stays a dialog.
+    Qt::WindowFlags f = w->windowFlags();
+    if (show)
+        f &= ~Qt::Tool;
+    else
+        f |= Qt::Tool;
+    w->setWindowFlags(f);
+}
+
+namespace {
+
+void pressOn(QWidget* window, const QList<QKeySequence>& keys, CommandButton* button) {
+    for (const QKeySequence& k : keys) {
+        auto* shortcut = new QShortcut(k, window);
+        QObject::connect(shortcut, &QShortcut::activated, [button] {
+            if (button->Enabled() && button->Visible()) button->PerformClick();
+        });
+    }
+}
+
+} // namespace
+
+void Form::setDefaultButton(CommandButton* button) {
+    static_cast<QPushButton*>(button->widget())->setDefault(true);
+    pressOn(widget(), {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, button);
+}
+
+void Form::setCancelButton(CommandButton* button) {
+    pressOn(widget(), {QKeySequence(Qt::Key_Escape)}, button);
+}
+
+void Form::CentreOnScreen() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    setLeft(pixelsToTwips(area.x()) + (pixelsToTwips(area.width()) - Width()) / 2);
+    setTop(pixelsToTwips(area.y()) + (pixelsToTwips(area.height()) - Height()) / 2);
 }
 
 } // namespace forms

@@ -10,6 +10,8 @@
 
 namespace forms {
 
+class CommandButton;
+
 class Form : public Control {
   public:
     Form();
@@ -24,6 +26,23 @@ class Form : public Control {
     void Show();
     void Hide();
     void setVisible(bool visible) override;
+    // Shown in front of the program's other windows, which take no input until it is gone;
+    // returns at once, so callers never wait on it.
+    void ShowModal();
+
+    // A fixed dialog frame (no resizing, no minimise or maximise box); `controlBox` false takes
+    // the close box and the title bar's menu away too.
+    void setFixedDialog(bool controlBox);
+    // A fixed frame with no title bar at all: nothing to drag, resize or close by, and not
+    // in the task bar. For the program's short-lived message windows.
+    void setCaptionless();
+    // A window the task bar does not list (a tool window of the program).
+    void setShowInTaskbar(bool show);
+    // Left and top so that the window stands in the middle of the primary screen.
+    void CentreOnScreen();
+    // Enter anywhere in the window presses the default button, Escape the cancel button.
+    void setDefaultButton(CommandButton* button);
+    void setCancelButton(CommandButton* button);
 
     // Resize: after every size change, from code or by the user. Unload: the window is
     // being closed; setting cancel keeps it open.
@@ -36,6 +55,8 @@ class Form : public Control {
     QWidget* client_;
     std::string caption_;
     QSize placedInner_; // the pixel size the twips asked for, to tell user resizes apart
+    bool fixedSize_ = false;
+    QWidget* border_ = nullptr; // drawn by the form itself when it has no title bar
 };
 
 } // namespace forms

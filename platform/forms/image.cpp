@@ -23,9 +23,15 @@ bool Image::LoadPicture(const std::string& path) {
 void Image::setPicture(const QPixmap& picture) {
     picture_ = picture;
     label()->setPixmap(picture_);
+    if (stretch_) return;
     width_ = pixelsToTwips(picture_.width());
     height_ = pixelsToTwips(picture_.height());
     place();
+}
+
+void Image::setStretch(bool on) {
+    stretch_ = on;
+    label()->setScaledContents(on);
 }
 
 } // namespace forms

@@ -17,10 +17,14 @@ class Image : public Control {
     bool LoadPicture(const std::string& path);
     void setPicture(const QPixmap& picture);
     bool HasPicture() const { return !picture_.isNull(); }
+    // Stretched: the picture fills the control's size instead of sizing it.
+    bool Stretch() const { return stretch_; }
+    void setStretch(bool on);
 
   private:
     QLabel* label() const { return static_cast<QLabel*>(widget()); }
     QPixmap picture_;
+    bool stretch_ = false;
 };
 
 } // namespace forms

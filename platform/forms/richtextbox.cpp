@@ -6,12 +6,12 @@
 #include "platform/text/qtext.h"
 
 #include <QFontMetricsF>
+#include <QSaveFile>
 #include <QTextCursor>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <unordered_map>
 
 namespace forms {
@@ -193,11 +193,22 @@ long RichTextBox::GetLineFromChar(long pos) const {
 }
 
 bool RichTextBox::SaveFile(const std::string& path, int format) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    const std::string& data = format == 1 ? doc_.text : rtf_;
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out);
+    QSaveFile out(QString::fromStdString(path));
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    const std::string data = format == 1 ? text::cp1252ToUtf8(doc_.text) : rtf_;
+    if (out.write(data.data(), static_cast<qint64>(data.size())) !=
+        static_cast<qint64>(data.size())) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+bool RichTextBox::SelPrint(QPrinter& printer) const {
+    QTextDocument doc;
+    fill(doc);
+    doc.print(&printer);
+    return printer.printerState() != QPrinter::Error;
 }
 
 void RichTextBox::setVisible(bool visible) {
@@ -208,9 +219,12 @@ void RichTextBox::setVisible(bool visible) {
 void RichTextBox::syncWidget() {
     if (!widgetStale_ || !widget()) return;
     widgetStale_ = false;
-    QTextEdit* e = edit();
-    e->clear();
-    QTextCursor cur(e->document());
+    edit()->clear();
+    fill(*edit()->document());
+}
+
+void RichTextBox::fill(QTextDocument& doc) const {
+    QTextCursor cur(&doc);
     auto piece = [](std::string_view s) {
         QString q = text::toQString(s);
         q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -6,6 +6,8 @@
 #include "platform/forms/control.h"
 #include "platform/rtf/rtf.h"
 
+#include <QPrinter>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <memory>
@@ -45,8 +47,15 @@ class RichTextBox : public Control {
     // wrapped word by word at the right margin in its fonts. Lines are computed once per
     // content, margin and font, so repeated calls cost a binary search.
     long GetLineFromChar(long pos) const;
-    // 0 RTF, 1 plain text. False when the file cannot be written.
+    // 0: the RTF document; 1: the plain text, in this platform's encoding (UTF-8). The file is
+    // written whole under a new name and then put in place, so a failed save leaves what was
+    // there. False when the file cannot be written.
     bool SaveFile(const std::string& path, int format = 0) const;
+    // The editor never selects anything by itself.
+    long SelLength() const { return 0; }
+    // Prints the selection, or everything when there is none, on `printer` in the editor's
+    // fonts, with the page breaks its layout gives. False when the printer cannot print.
+    bool SelPrint(QPrinter& printer) const;
 
     void setVisible(bool visible) override;
 
@@ -59,6 +68,7 @@ class RichTextBox : public Control {
     void invalidate() { linesValid_ = false; }
     void computeLines() const;
     void syncWidget();
+    void fill(QTextDocument& doc) const;
     QTextEdit* edit() const { return static_cast<QTextEdit*>(widget()); }
 
     std::string rtf_;

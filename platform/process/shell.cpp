@@ -129,11 +129,23 @@ class DetachedPrograms : public services::Programs {
 
 } // namespace
 
+bool Shell(const services::ProgramStart& request) {
+    if (request.program.empty()) return false;
+    std::shared_ptr<services::Programs> programs = services::registry().programs;
+    return programs && programs->start(request);
+}
+
 bool Shell(const std::string& program, const std::vector<std::string>& arguments,
            ShellWindow window) {
-    if (program.empty()) return false;
-    std::shared_ptr<services::Programs> programs = services::registry().programs;
-    return programs && programs->start({program, arguments, window, {}});
+    return Shell({program, arguments, window, {}});
+}
+
+std::string Companion(const std::string& ownDir, const std::string& name) {
+    if (ownDir.empty()) return name;
+    std::string beside = ownDir;
+    if (!beside.empty() && beside.back() != '/') beside += '/';
+    beside += name;
+    return isExecutableFile(beside) ? beside : name;
 }
 
 } // namespace process

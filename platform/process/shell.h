@@ -16,6 +16,13 @@ using services::ShellWindow;
 bool Shell(const std::string& program, const std::vector<std::string>& arguments,
            ShellWindow window = ShellWindow::NormalFocus);
 
+// The same with everything a start can say, the working directory among it.
+bool Shell(const services::ProgramStart& request);
+
+// A program that comes with this one: `name` in `ownDir` when it is there and can run, else
+// the bare name, which a start looks up in PATH.
+std::string Companion(const std::string& ownDir, const std::string& name);
+
 // The real start: a detached process, reaped by nobody but the system.
 bool StartDetached(const services::ProgramStart& request);
 

@@ -180,6 +180,7 @@ class ScopedTestServices {
         r.settings = settings;
         r.fileDialogs = fileDialogs;
         r.sounds = sounds;
+        r.printDialogs = nullptr; // cancelled, unless a test puts a printer in
     }
     ~ScopedTestServices() { services::registry() = saved_; }
     // The services that were in place before, for a test that wants one of them for real.

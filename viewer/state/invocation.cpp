@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "platform/text/vbstring.h"
@@ -22,6 +23,33 @@ std::string flagValue(const std::string& text, long flagPos, long flagLen, std::
     return text::Mid(text, from, to - from);
 }
 
+// The trimmed part of text[from, to) as offset and length.
+std::pair<std::size_t, std::size_t> trimmed(const std::string& text, std::size_t from,
+                                            std::size_t to) {
+    while (from < to && text[from] == ' ')
+        ++from;
+    while (to > from && text[to - 1] == ' ')
+        --to;
+    return {from, to - from};
+}
+
+// Where the "-db" value ends: at the next "-". A path may hold "-" itself, so when that
+// names no file, the value runs on to the next flag that can follow it, if that names one.
+std::size_t dbValueEnd(const std::string& text, std::size_t from) {
+    std::size_t cut = text.find('-', from);
+    if (cut == std::string::npos) cut = text.size();
+    auto [at, length] = trimmed(text, from, cut);
+    if (length == 0 || NamesFile(text.substr(at, length))) return cut;
+    std::size_t longer = text.size();
+    for (std::string_view next : {" -jid", " -k", " -end"}) {
+        const std::size_t p = text.find(next, from);
+        if (p != std::string::npos) longer = std::min(longer, p);
+    }
+    if (longer <= cut) return cut;
+    std::tie(at, length) = trimmed(text, from, longer);
+    return NamesFile(text.substr(at, length)) ? longer : cut;
+}
+
 } // namespace
 
 Invocation ParseInvocation(std::string_view loadDB, std::string_view currentPath,
@@ -31,18 +59,22 @@ Invocation ParseInvocation(std::string_view loadDB, std::string_view currentPath
     r.dbPath = std::string(currentPath);
     r.jid = currentJID;
     if (r.text.empty()) return r;
-    if (text::InStr(r.text, "-") == 0) {
+    // A path with "-" in it reads as flags, unless the whole text names a file.
+    if (text::InStr(r.text, "-") == 0 || NamesFile(r.text)) {
         r.barePath = true;
         r.dbPath = r.text;
+        r.dbPathLength = r.text.size();
         return r;
     }
 
     const std::string text = r.text + " -end";
     std::string dbPath = r.dbPath;
+    std::size_t dbAt = 0, dbLength = 0;
     std::int32_t jid = r.jid;
-    if (long i = text::InStr(text, "-db")) {
+    if (const std::size_t i = text.find("-db"); i != std::string::npos) {
         r.hasDB = true;
-        dbPath = text::Trim(flagValue(text, i, 3, "-"));
+        std::tie(dbAt, dbLength) = trimmed(text, i + 3, dbValueEnd(text, i + 3));
+        dbPath = text.substr(dbAt, dbLength);
     }
     if (long i = text::InStr(text, "-jid")) {
         r.hasJID = true;
@@ -60,9 +92,24 @@ Invocation ParseInvocation(std::string_view loadDB, std::string_view currentPath
     }
     if (!r.jidOutOfRange) {
         r.dbPath = std::move(dbPath);
+        r.dbPathAt = dbAt;
+        r.dbPathLength = dbLength;
         r.jid = jid;
     }
     return r;
+}
+
+std::string HandOffRequest(std::string_view loadDB, const std::string& workingDir) {
+    const Invocation r = ParseInvocation(loadDB, {}, 0);
+    if (r.dbPathLength == 0 || r.dbPath.front() == '/' || workingDir.empty()) {
+        return std::string(loadDB);
+    }
+    // Lower-casing keeps every byte in its place, so the path stands at the same offset of
+    // the trimmed request as written.
+    const std::string written = text::Trim(loadDB);
+    std::string dir = workingDir;
+    if (dir.back() != '/') dir += '/';
+    return written.substr(0, r.dbPathAt) + dir + written.substr(r.dbPathAt);
 }
 
 InitPlan PlanInit(std::string_view previousPath, const Invocation& request) {
@@ -199,6 +246,12 @@ bool resolveFrom(const std::string& prefix, const std::vector<std::string>& part
 }
 
 } // namespace
+
+bool NamesFile(const std::string& lowerPath) {
+    struct stat st {};
+    return !lowerPath.empty() && ::stat(ResolvePathCase(lowerPath).c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode);
+}
 
 std::string ResolvePathCase(const std::string& path) {
     if (path.empty() || exists(path)) return path;

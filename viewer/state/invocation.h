@@ -1,6 +1,7 @@
 #pragma once
 // The invocation text: what ORB is asked to show, from its command line or from a hand-over.
 // Everything here is decided without windows, so ORBinit only carries the plan out.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +27,9 @@ struct Invocation {
     // The "-jid" value does not round to a 32-bit integer (or is not finite). The request is
     // then refused as a whole; dbPath and jid are left as they were.
     bool jidOutOfRange = false;
-    std::string dbPath;   // the new gDBPath
+    std::string dbPath; // the new gDBPath
+    // Where the path stands in `text` (0-based, trimmed), when the text named one.
+    std::size_t dbPathAt = 0, dbPathLength = 0;
     std::int32_t jid = 0; // the new gJID
     std::string keyword;  // empty unless "-k" gave a non-blank value
 };
@@ -77,5 +80,13 @@ InitPlan ApplyInvocation(ViewerState& state, std::string_view loadDB);
 // the first in byte order that leads on to an existing file. Returns the path unchanged when
 // nothing matches, so opening it fails as it would have.
 std::string ResolvePathCase(const std::string& path);
+
+// True when the lower-cased path names an existing regular file, in any letter case.
+bool NamesFile(const std::string& lowerPath);
+
+// The request a second start hands to the running viewer, which may work in another
+// directory: a relative database path in it is made absolute from workingDir, everything
+// else stays as written (letter case included). The viewer reads the result the same way.
+std::string HandOffRequest(std::string_view loadDB, const std::string& workingDir);
 
 } // namespace orb::state

@@ -35,9 +35,12 @@ bool writeAll(int fd, const std::string& s) {
 
 } // namespace
 
+bool LocationsSetUp() {
+    return !settings::GetSetting("KEL", "loc", "view").empty();
+}
+
 Locations ReadLocations() {
     Locations loc;
-    loc.kelView = settings::GetSetting("KEL", "loc", "view");
     loc.tmp = settings::GetSetting("ORB", "loc", "tmp");
     loc.view = settings::GetSetting("ORB", "loc", "view");
     loc.htm = settings::GetSetting("ORB", "loc", "htm");
@@ -78,8 +81,8 @@ std::string RuntimeDir() {
     return PrivateTempDir("/tmp");
 }
 
-StartPath DecideStart(const Locations& loc, bool anotherViewerRuns) {
-    if (loc.kelView.empty()) return StartPath::FirstRun;
+StartPath DecideStart(bool locationsSetUp, bool anotherViewerRuns) {
+    if (!locationsSetUp) return StartPath::FirstRun;
     return anotherViewerRuns ? StartPath::HandOff : StartPath::Viewer;
 }
 

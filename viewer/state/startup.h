@@ -10,9 +10,11 @@
 
 namespace orb::state {
 
-// The settings as they are read, in this order.
+// KEL/loc/view, read first: empty when the locations were never set up.
+bool LocationsSetUp();
+
+// The locations ORB reads next, in this order.
 struct Locations {
-    std::string kelView; // KEL/loc/view: empty when the locations were never set up
     std::string tmp, view, htm, zip, pdf;
 };
 Locations ReadLocations();
@@ -39,7 +41,7 @@ enum class StartPath {
     Viewer,   // this process is the viewer
 };
 // The first-run test comes before the single-instance test.
-StartPath DecideStart(const Locations& loc, bool anotherViewerRuns);
+StartPath DecideStart(bool locationsSetUp, bool anotherViewerRuns);
 
 // Held by the running viewer for its whole life: an flock on a file in the runtime
 // directory, which the kernel releases with the process, so a viewer that crashed leaves

@@ -1,7 +1,6 @@
 #include "viewer/window/frmorb.h"
 
 #include <array>
-#include <cstdio>
 #include <exception>
 
 #include "platform/forms/colour.h"
@@ -22,13 +21,9 @@ std::array<forms::MenuItem*, 7> databaseMenus(frmorb& f) {
             &f.mnuFind,      &f.mnuCollapseClasses, &f.mnuExpandClasses};
 }
 
-// A command whose handler is still to come says so instead of doing nothing in silence.
-void notBuiltYet(const char* handler) {
-    std::fprintf(stderr, "orb: %s is not available yet\n", handler);
-}
 } // namespace
 
-frmorb::frmorb(state::ViewerState& state)
+frmorb::frmorb(state::ViewerState& state, ProgramForms& forms)
     : g(state), tbrORB(this, 585), sldORB(this), tabORB(this), tvwAll(this), fraSearch(this),
       lblTypeSearchW(&fraSearch), txtKeyword(&fraSearch), lstKeywords(&fraSearch),
       lblSelTopic(&fraSearch), lstTopicTitles(&fraSearch), butShowTopics(&fraSearch),
@@ -43,7 +38,7 @@ frmorb::frmorb(state::ViewerState& state)
       mnuExpandClasses(&mnuObjectTree, "Expand Classes"), mnuHelp(this, "&Help"),
       mnuAboutORB(&mnuHelp, "About the ORB"), sepd(&mnuHelp, "-"),
       www(&mnuHelp, std::string("Visit ") + kWebSite), tree(tvwAll.Nodes, g, *this),
-      search(g, *this), links(*this), topic(*this) {
+      search(g, *this), file(*this), links(*this), topic(*this), forms_(forms) {
     makeControls();
     wireEvents();
 }
@@ -154,6 +149,8 @@ void frmorb::makeControls() {
     tmrFileScan.setEnabled(true);
     tmrTextScan.setInterval(500);
     tmrTextScan.setEnabled(false);
+    // The commands run under an error trap; a cancel must end them there.
+    dlgORB.setCancelError(true);
 
     links.MakeTemplates();
 
@@ -198,16 +195,15 @@ void frmorb::wireEvents() {
     butAS.Click = [this](int Index) { links.butAS_Click(Index); };
     butQV.Click = [this](int Index) { links.butQV_Click(Index); };
 
-    // Not built yet: opening, saving, printing, About and the web link.
-    butOpen->Click = [] { notBuiltYet("butOpen_Click"); };
-    mnuFileOpen.Click = [] { notBuiltYet("mnuFileOpen_Click"); };
-    butSave->Click = [] { notBuiltYet("butSave_Click"); };
-    mnuSaveAsRTF.Click = [] { notBuiltYet("mnuSaveAsRTF_Click"); };
-    mnuSaveAsText.Click = [] { notBuiltYet("mnuSaveAsText_Click"); };
-    butPrint->Click = [] { notBuiltYet("butPrint_Click"); };
-    mnuPrintTopic.Click = [] { notBuiltYet("mnuPrintTopic_Click"); };
-    mnuAboutORB.Click = [] { notBuiltYet("mnuAboutORB_Click"); };
-    www.Click = [] { notBuiltYet("www_Click"); };
+    butOpen->Click = [this] { file.butOpen_Click(); };
+    mnuFileOpen.Click = [this] { file.mnuFileOpen_Click(); };
+    butSave->Click = [this] { file.butSave_Click(); };
+    mnuSaveAsRTF.Click = [this] { file.mnuSaveAsRTF_Click(); };
+    mnuSaveAsText.Click = [this] { file.mnuSaveAsText_Click(); };
+    butPrint->Click = [this] { file.butPrint_Click(); };
+    mnuPrintTopic.Click = [this] { file.mnuPrintTopic_Click(); };
+    mnuAboutORB.Click = [this] { file.mnuAboutORB_Click(); };
+    www.Click = [this] { file.www_Click(); };
 }
 
 // The layout pass: every placement on its own, a refused one is skipped.
@@ -357,11 +353,16 @@ void frmorb::fileExit_Click() {
     widget()->close();
 }
 
+void frmorb::Form_Load() {
+    forms_.UnloadSplash();
+    ORBinit(forms_.CommandLine());
+}
+
+// Never cancels: the shutdown window takes over and ends the program.
 void frmorb::Form_Unload(bool&) {
     tmrFileScan.setEnabled(false);
     tmrTextScan.setEnabled(false);
-    g.gDBFile.close();
-    services::End();
+    forms_.ShowShutdown();
 }
 
 // ---- the window as the tree commands see it

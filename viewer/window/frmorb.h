@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/forms/bars.h"
+#include "platform/forms/commondialog.h"
 #include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
@@ -22,10 +23,12 @@
 #include "platform/forms/treeview.h"
 #include "viewer/hdb/loader.h"
 #include "viewer/state/viewer_state.h"
+#include "viewer/window/file_commands.h"
 #include "viewer/window/frmnote.h"
 #include "viewer/window/navigation.h"
 #include "viewer/window/page_binding.h"
 #include "viewer/window/page_links.h"
+#include "viewer/window/program_forms.h"
 #include "viewer/window/search.h"
 #include "viewer/window/softbutton.h"
 
@@ -36,10 +39,13 @@ inline constexpr const char* kWebSite = "www.orb-viewer.example";
 
 class frmorb : public forms::Form, private NavigationView, private SearchView {
   public:
-    explicit frmorb(state::ViewerState& state);
+    frmorb(state::ViewerState& state, ProgramForms& forms);
     ~frmorb() override;
 
     state::ViewerState& g;
+
+    // The window's load: the splash goes, then the command line is carried out.
+    void Form_Load();
 
     // ---- the invocation and the timers (orbinit.cpp)
     void ORBinit(const std::string& loadDB);
@@ -97,6 +103,7 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     forms::StatusBar stbORB;
     forms::Timer tmrFileScan;
     forms::Timer tmrTextScan;
+    forms::CommonDialog dlgORB;
 
     // Link control arrays on picPA; element 0 is the hidden template.
     forms::ControlArray<forms::Label> lblJT, lblJN;
@@ -114,6 +121,7 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     // ---- the subsystems, each with the handlers of its controls
     TreeCommands tree;     // navigation.cpp
     SearchCommands search; // search.cpp
+    FileCommands file;     // file_commands.cpp: open, save, print, About, the web link
     PageLinks links;       // page_links.cpp: the layout's controls and the link clicks
     EditorTopic topic;     // page_binding.cpp: txtEditor as the layout reads it
 
@@ -154,6 +162,7 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     void StartPageTimer() override;
     void ShowSearchPanel() override;
 
+    ProgramForms& forms_;
     std::unique_ptr<frmNote> note_;
 };
 

@@ -1,6 +1,10 @@
 #include "viewer/window/pictures.h"
 
+#include <QLinearGradient>
 #include <QPainterPath>
+#include <QRadialGradient>
+
+#include <algorithm>
 
 #include "viewer/render/icons.h"
 
@@ -87,6 +91,29 @@ QIcon ToolbarPicture(ToolPicture which) {
             76, render::kIconSide);
     }
     return {};
+}
+
+QPixmap OrbPicture(int width, int height) {
+    QPixmap pm(width, height);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient field(0, 0, 0, height);
+    field.setColorAt(0, QColor(0x10, 0x20, 0x50));
+    field.setColorAt(1, QColor(0x30, 0x50, 0x90));
+    p.fillRect(pm.rect(), field);
+    const double r = std::min(width, height) * 0.38;
+    const QPointF centre(width / 2.0, height / 2.0);
+    QRadialGradient light(centre - QPointF(r * 0.35, r * 0.4), r * 1.3);
+    light.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
+    light.setColorAt(0.25, QColor(0x9F, 0xD0, 0xFF));
+    light.setColorAt(1, QColor(0x10, 0x40, 0xA0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(light);
+    p.drawEllipse(centre, r, r);
+    p.setPen(QPen(QColor(0xFF, 0xE0, 0x80, 180), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(centre, r * 1.45, r * 0.42);
+    return pm;
 }
 
 void FillTreeImages(forms::ImageList& ils) {

@@ -28,9 +28,12 @@ TEST(Locations, AreReadOnceInTheirOrderAndFillTheState) {
     fakes.settings->set("KEL", "loc", "view", "/usr/bin/xdg-open");
     fakes.settings->set("ORB", "loc", "tmp", "/home/me/tmp");
     fakes.settings->set("ORB", "loc", "pdf", "/usr/bin/evince");
+    EXPECT_TRUE(orb::state::LocationsSetUp());
     const orb::state::Locations loc = orb::state::ReadLocations();
     EXPECT_THAT(fakes.settings->reads, ElementsAre("KEL/loc/view", "ORB/loc/tmp", "ORB/loc/view",
                                                    "ORB/loc/htm", "ORB/loc/zip", "ORB/loc/pdf"));
+    fakes.settings->values.clear();
+    EXPECT_FALSE(orb::state::LocationsSetUp());
     orb::state::ViewerState g;
     orb::state::ApplyLocations(g, loc, "/opt/orb/bin", "/run/user/1/orb-1");
     EXPECT_EQ(g.gTmpDir, "/home/me/tmp/");
@@ -48,20 +51,19 @@ TEST(Locations, AnEmptyTmpUsesThePrivateDirectoryNotTheRoot) {
 
 TEST(StartDecision, FirstRunComesBeforeTheSecondInstance) {
     struct Row {
-        const char* kelView;
+        bool setUp;
         bool another;
         StartPath path;
     } rows[] = {
-        {"", false, StartPath::FirstRun},
-        {"", true, StartPath::FirstRun},
-        {"/usr/bin/xdg-open", true, StartPath::HandOff},
-        {"/usr/bin/xdg-open", false, StartPath::Viewer},
+        {false, false, StartPath::FirstRun},
+        {false, true, StartPath::FirstRun},
+        {true, true, StartPath::HandOff},
+        {true, false, StartPath::Viewer},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::string(r.kelView) + (r.another ? " +another" : ""));
-        orb::state::Locations loc;
-        loc.kelView = r.kelView;
-        EXPECT_EQ(orb::state::DecideStart(loc, r.another), r.path);
+        SCOPED_TRACE(std::string(r.setUp ? "set up" : "first run") +
+                     (r.another ? " +another" : ""));
+        EXPECT_EQ(orb::state::DecideStart(r.setUp, r.another), r.path);
     }
 }
 

@@ -133,11 +133,12 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsAndStartStates) {
     EXPECT_TRUE(frm.butSave->Enabled());
 }
 
-TEST_F(WindowTest, ExitClosesTheWindowAndEnds) {
+TEST_F(WindowTest, ExitClosesTheWindowAndTheShutdownTakesOver) {
     frm.Show();
     frm.fileExit.PerformClick();
-    EXPECT_EQ(fakes.ending->count, 1);
     EXPECT_FALSE(frm.widget()->isVisible());
+    EXPECT_EQ(program.shutdowns, 1);
+    EXPECT_EQ(fakes.ending->count, 0); // the shutdown window ends the program, later
 }
 
 // The pass is run on a shown window whose inner width is W.

@@ -217,7 +217,7 @@ TEST_F(SearchPanel, SearchButtonAndMenuShowThePanelWhateverTheSidePanel) {
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
         orb::state::ViewerState state;
-        orb::window::frmorb w{state};
+        orb::window::frmorb w{state, program};
         w.tmrFileScan.setEnabled(false);
         if (c.withDatabase) w.ORBinit("-db" + db);
         if (c.slider) w.sldORB.setValue(c.slider);

@@ -12,6 +12,17 @@
 
 namespace windowtest {
 
+// The program around the main window: records what the window asks of its other forms.
+class RecordingProgramForms : public orb::window::ProgramForms {
+  public:
+    int splashUnloads = 0;
+    int shutdowns = 0;
+    std::string commandLine;
+    void UnloadSplash() override { ++splashUnloads; }
+    std::string CommandLine() const override { return commandLine; }
+    void ShowShutdown() override { ++shutdowns; }
+};
+
 struct AppFirst {
     AppFirst() { ensureApp(); }
 };
@@ -50,7 +61,8 @@ class WindowTest : public testing::Test, AppFirst {
     // Mixed case on purpose: ORBinit lower-cases paths and must still find the file.
     testsupport::ScratchDir dir{"OrbWindow"};
     orb::state::ViewerState g;
-    orb::window::frmorb frm{g};
+    RecordingProgramForms program;
+    orb::window::frmorb frm{g, program};
 };
 
 } // namespace windowtest

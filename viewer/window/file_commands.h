@@ -1,0 +1,43 @@
+#pragma once
+// The commands of the File and Help menus and their toolbar buttons: opening another
+// database, saving the topic as RTF or text, printing it, the About box and the web link.
+#include <memory>
+#include <string>
+
+namespace orb::window {
+
+class frmorb;
+class frmAbout;
+
+class FileCommands {
+  public:
+    explicit FileCommands(frmorb& f);
+    ~FileCommands();
+
+    // Works whether or not a database is open. A cancelled dialog changes nothing.
+    void mnuFileOpen_Click();
+    void butOpen_Click();
+    // The topic without its tags, under the tree's selected node's name; afterwards the
+    // selected object is opened again. A cancel or any failure ends the command.
+    void mnuSaveAsRTF_Click();
+    void mnuSaveAsText_Click();
+    // Only while a database is open.
+    void butSave_Click();
+    void butPrint_Click();
+    // Does what the print button does.
+    void mnuPrintTopic_Click();
+    void mnuAboutORB_Click();
+    void www_Click();
+
+    // The About box, once it was shown.
+    frmAbout* About() const { return about_.get(); }
+
+  private:
+    void saveTopic(const char* title, const char* extension, int format);
+    void stripTags();
+
+    frmorb& f_;
+    std::unique_ptr<frmAbout> about_;
+};
+
+} // namespace orb::window

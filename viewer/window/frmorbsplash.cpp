@@ -1,0 +1,110 @@
+#include "viewer/window/frmorbsplash.h"
+
+#include "platform/process/shell.h"
+#include "platform/services/services.h"
+#include "viewer/state/invocation.h"
+#include "viewer/state/startup.h"
+#include "viewer/window/pictures.h"
+
+namespace orb::window {
+namespace {
+
+std::string joined(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const std::string& a : arguments) {
+        if (&a != &arguments.front()) line += ' ';
+        line += a;
+    }
+    return line;
+}
+
+} // namespace
+
+frmORBSplash::frmORBSplash(state::ViewerState& state, SplashHost& host)
+    : linTop(this), linBottom(this), imgSplash(this), fraORB(this), lblFullName(&fraORB),
+      lblCredits(&fraORB), g(state), host_(host) {
+    widget()->setWindowTitle("ORB");
+    setCaptionless();
+    Move(0, 0, 6915, 3525);
+    CentreOnScreen();
+
+    linTop.setHorizontal(180, 180, 6780, 2);
+    linBottom.setHorizontal(180, 3360, 6780, 2);
+
+    imgSplash.setStretch(true);
+    imgSplash.Move(120, 360, 2010, 2850);
+    imgSplash.setPicture(OrbPicture(134, 190));
+
+    fraORB.Move(2220, 720, 4455, 1995);
+    fraORB.setCaption("ORB");
+
+    lblFullName.Move(120, 360, 4215, 300);
+    lblFullName.setCaption("Orbiscope version 1.1");
+    lblFullName.setAlignment(2);
+    lblFullName.setFontName("Arial");
+    lblFullName.setFontSize(9.75);
+    lblFullName.setForeColor(0x000000);
+
+    lblCredits.Move(120, 840, 4215, 960);
+    lblCredits.setCaption("A viewer for hypertext topic databases.\n"
+                          "Written for this desktop by the ORB developers.");
+    lblCredits.setAlignment(2);
+    lblCredits.setWordWrap(true);
+    lblCredits.setFontName("Arial");
+    lblCredits.setFontSize(8.25);
+    lblCredits.setForeColor(0x000000);
+
+    tmrORBSplash.setEnabled(false);
+    tmrORBSplash.setInterval(2000);
+    tmrORBSplash.Tick = [this] { tmrORBSplash_Timer(); };
+}
+
+void frmORBSplash::Form_Load() {
+    const StartContext& start = host_.Start();
+    g.gAppDir = start.appDir;
+    if (!g.gAppDir.empty() && g.gAppDir.back() != '/') g.gAppDir += '/';
+
+    if (!state::LocationsSetUp()) {
+        services::MsgBox(kFirstRunMessage, services::vbInformation + services::vbOKOnly, "ORB");
+        startSetup();
+        g.gDBFile.close();
+        services::End();
+        return;
+    }
+    state::ApplyLocations(g, state::ReadLocations(), g.gAppDir,
+                          state::PrivateTempDir(start.runtimeDir));
+    if (!host_.TakeInstanceLock()) {
+        handOff();
+        g.gDBFile.close();
+        services::End();
+        return;
+    }
+    tmrORBSplash.setEnabled(true);
+    Show();
+}
+
+void frmORBSplash::tmrORBSplash_Timer() {
+    host_.LoadMainWindow();
+    tmrORBSplash.setEnabled(false);
+}
+
+// The setup program comes with ORB; a missing one starts nothing, and ORB ends all the same.
+void frmORBSplash::startSetup() {
+    process::Shell(process::Companion(g.gAppDir, "UMASetup"), {});
+}
+
+// The loader writes the hand-over file where the running viewer looks for it, in that
+// viewer's working directory; a relative database path is made absolute first, so it still
+// names the file this start meant.
+void frmORBSplash::handOff() {
+    const StartContext& start = host_.Start();
+    const std::string line = joined(start.arguments);
+    const std::string request = state::HandOffRequest(line, start.workingDir);
+    const std::string viewerDir =
+        state::InstanceLock::RunningViewerDir(start.runtimeDir).value_or(start.workingDir);
+    process::Shell({process::Companion(g.gAppDir, "orbldr"),
+                    request == line ? start.arguments : std::vector<std::string>{request},
+                    services::ShellWindow::NormalFocus, viewerDir});
+}
+
+} // namespace orb::window

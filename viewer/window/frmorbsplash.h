@@ -1,0 +1,60 @@
+#pragma once
+// The splash window, ORB's first: its load decides how this start goes (the first run hands
+// over to the setup program, a second start hands its request to the running viewer), and two
+// seconds later its timer makes the main window.
+#include <string>
+#include <vector>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+#include "platform/forms/image.h"
+#include "viewer/state/viewer_state.h"
+
+namespace orb::window {
+
+inline constexpr const char* kFirstRunMessage =
+    "Starting ORB for the first time..... ORB will now locate additional viewers.\r\n"
+    "This is a once only process. However you must start ORB manually "
+    "after the registry is successfully updated with the location settings.";
+
+// What this start was given.
+struct StartContext {
+    std::vector<std::string> arguments; // the command line, as the arguments arrived
+    std::string appDir;                 // the program's directory
+    std::string workingDir;             // where it was started
+    std::string runtimeDir;             // the user's runtime directory (the instance lock)
+};
+
+// The program around the splash window.
+class SplashHost {
+  public:
+    virtual ~SplashHost() = default;
+    virtual const StartContext& Start() const = 0;
+    // Takes the single-instance lock for this process; false when another viewer holds it.
+    virtual bool TakeInstanceLock() = 0;
+    // Makes the main window, whose load ends the splash.
+    virtual void LoadMainWindow() = 0;
+};
+
+class frmORBSplash : public forms::Form {
+  public:
+    frmORBSplash(state::ViewerState& g, SplashHost& host);
+
+    void Form_Load();
+    void tmrORBSplash_Timer();
+
+    forms::Line linTop, linBottom;
+    forms::Image imgSplash;
+    forms::Frame fraORB;
+    forms::Label lblFullName, lblCredits;
+    forms::Timer tmrORBSplash;
+
+  private:
+    void startSetup();
+    void handOff();
+
+    state::ViewerState& g;
+    SplashHost& host_;
+};
+
+} // namespace orb::window

@@ -1,0 +1,64 @@
+#include "viewer/window/orb_program.h"
+
+#include <QTimer>
+
+#include "platform/services/services.h"
+#include "viewer/window/frmorb.h"
+#include "viewer/window/frmorbshutdown.h"
+
+namespace orb::window {
+
+OrbProgram::OrbProgram(state::ViewerState& state, StartContext start)
+    : g(state), start_(std::move(start)), splash_(std::make_unique<frmORBSplash>(g, *this)) {}
+
+OrbProgram::~OrbProgram() = default;
+
+void OrbProgram::Start() {
+    splash_->Form_Load();
+}
+
+void OrbProgram::Terminate() {
+    if (main_ && main_->Visible())
+        main_->widget()->close();
+    else if (!shutdown_)
+        services::End();
+}
+
+bool OrbProgram::TakeInstanceLock() {
+    state::InstanceLock::Result r =
+        state::InstanceLock::Acquire(start_.runtimeDir, start_.workingDir);
+    lock_ = std::move(r.lock);
+    return !r.anotherViewer;
+}
+
+void OrbProgram::LoadMainWindow() {
+    if (main_) return;
+    main_ = std::make_unique<frmorb>(g, *this);
+    main_->Form_Load();
+}
+
+// The splash's own timer handler may still be running: it goes once the event loop has it
+// back.
+void OrbProgram::UnloadSplash() {
+    if (!splash_) return;
+    splash_->tmrORBSplash.setEnabled(false);
+    splash_->Hide();
+    QTimer::singleShot(0, [this] { splash_.reset(); });
+}
+
+std::string OrbProgram::CommandLine() const {
+    std::string line;
+    for (const std::string& a : start_.arguments) {
+        if (!line.empty() || &a != &start_.arguments.front()) line += ' ';
+        line += a;
+    }
+    return line;
+}
+
+void OrbProgram::ShowShutdown() {
+    if (shutdown_) return;
+    shutdown_ = std::make_unique<frmORBShutdown>(g);
+    shutdown_->Form_Load();
+}
+
+} // namespace orb::window

@@ -1,0 +1,50 @@
+#pragma once
+// ORB as a whole program: the splash window first, then the main window, at the end the
+// shutdown window; each form is made when it is needed and goes when it is done.
+#include <memory>
+
+#include "viewer/state/startup.h"
+#include "viewer/state/viewer_state.h"
+#include "viewer/window/frmorbsplash.h"
+#include "viewer/window/program_forms.h"
+
+namespace orb::window {
+
+class frmorb;
+class frmORBShutdown;
+
+class OrbProgram final : public SplashHost, public ProgramForms {
+  public:
+    OrbProgram(state::ViewerState& g, StartContext start);
+    ~OrbProgram() override;
+
+    // The splash window's load: the start goes on from there in the event loop.
+    void Start();
+    // SIGTERM and SIGINT close the main window as the user would; before there is one they
+    // end the program.
+    void Terminate();
+
+    frmORBSplash* Splash() const { return splash_.get(); }
+    frmorb* MainWindow() const { return main_.get(); }
+    frmORBShutdown* Shutdown() const { return shutdown_.get(); }
+
+    // SplashHost
+    const StartContext& Start() const override { return start_; }
+    bool TakeInstanceLock() override;
+    void LoadMainWindow() override;
+
+    // ProgramForms
+    void UnloadSplash() override;
+    std::string CommandLine() const override;
+    void ShowShutdown() override;
+
+  private:
+    state::ViewerState& g;
+    StartContext start_;
+    std::unique_ptr<state::InstanceLock> lock_;
+    std::unique_ptr<frmORBSplash> splash_;
+    std::unique_ptr<frmorb> main_;
+    std::unique_ptr<frmORBShutdown> shutdown_;
+};
+
+} // namespace orb::window

@@ -1,0 +1,19 @@
+#pragma once
+// The program's other forms as the main window sees them: the splash window that made it and
+// the shutdown window that ends the program after it.
+#include <string>
+
+namespace orb::window {
+
+class ProgramForms {
+  public:
+    virtual ~ProgramForms() = default;
+    // Stops the splash timer, then closes and destroys the splash window.
+    virtual void UnloadSplash() = 0;
+    // The program's command line: its arguments joined by single blanks.
+    virtual std::string CommandLine() const = 0;
+    // frmORBShutdown, not modal; it ends the program a little later.
+    virtual void ShowShutdown() = 0;
+};
+
+} // namespace orb::window
