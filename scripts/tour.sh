@@ -9,32 +9,39 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=
       -DORB_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 tour="$(cd "$build/examples/tour" && pwd)/tour.hdb"
-hdbtool="$build/tools/hdbtool/hdbtool"
+hdbtool="$(cd "$build/tools/hdbtool" && pwd)/hdbtool"
 orb="$(cd "$build/viewer" && pwd)/orb"
-for what in info tree keywords index; do
-    echo "== $what"
-    "$hdbtool" "$what" "$tour"
-done
 
-# A "-db" value ends at the next "-": a path with a hyphen in it is named from its own
-# directory instead.
+# The tour runs with settings of its own, in which the locations are set up, so it opens the
+# tour straight away instead of starting the first-run setup, and leaves the user's settings
+# alone. Attached files go to the desktop's own programs.
+config="$(cd "$build" && pwd)/tour-config"
+mkdir -p "$config/orb"
+open=$(command -v xdg-open || true)
+{
+    printf '[kel]\nloc\\view=%s\n' "${open:-none}"
+    printf '[orb]\n'
+    for key in view htm pdf zip; do printf 'loc\\%s=%s\n' "$key" "$open"; done
+} > "$config/orb/settings.ini"
+export XDG_CONFIG_HOME="$config"
+
+echo "The tour database: $tour"
+"$hdbtool" info "$tour" | sed 's/^/  /'
+echo "Open it yourself with:  XDG_CONFIG_HOME=$config $orb -DB$tour -JID1"
+echo "Look inside it with:    $hdbtool tree|keywords|index|show $tour ..."
+
 shot=${ORB_SHOT:-$PWD/shot.png}
-db="$tour"
-case "$tour" in
-    *-*) cd "$(dirname "$tour")"; db=tour.hdb ;;
-esac
-
 if [ -n "${DISPLAY:-}" ]; then
-    exec "$orb" "-DB$db" -JID1
+    exec "$orb" "-DB$tour" -JID1
 fi
 
-echo "== no display: ORB on a virtual one, screenshot in $shot"
-ORB="$orb" TOUR="$db" SHOT="$shot" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+echo "No display: ORB runs on a virtual one; its window is saved as $shot"
+ORB="$orb" TOUR="$tour" SHOT="$shot" xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     "$ORB" "-DB$TOUR" -JID1 &
     pid=$!
-    sleep 4
+    sleep 5
     import -window root "$SHOT"
     kill "$pid"
     wait "$pid" || true
 '
-echo "screenshot: $shot"
+echo "Shown: the tour's welcome page, with the object tree on the left. Screenshot: $shot"

@@ -142,4 +142,30 @@ TEST_F(HdbTool, ExitStatuses) {
     }
 }
 
+TEST_F(HdbTool, ExportWritesWhatTheSaveCommandsWrite) {
+    hdbpack::Database db;
+    db.classes = {"A"};
+    db.objects = {hdbpack::makeObject(
+        kind::Topic, "A", "Links", 3,
+        rtf::write("Caf\xE9 <jt=the hall,2> and <b>bold<b>\r\nend", "Arial", 10))};
+    const std::string file = dir.file("links.hdb");
+    ASSERT_TRUE(hdbpack::build(db).write(file));
+
+    auto rtfRun = tool({"export", file, "3", "--rtf", dir.file("out.rtf")});
+    EXPECT_EQ(rtfRun.status, 0) << rtfRun.err;
+    const std::string saved = testutil::slurp(dir.file("out.rtf"));
+    EXPECT_TRUE(rtf::isRtf(saved));
+    EXPECT_EQ(rtf::read(saved).text, "Caf\xE9 the hall and bold\r\nend");
+
+    auto textRun = tool({"export", file, "3", "--text", dir.file("out.txt")});
+    EXPECT_EQ(textRun.status, 0) << textRun.err;
+    EXPECT_EQ(testutil::slurp(dir.file("out.txt")), "Caf\xC3\xA9 the hall and bold\r\nend");
+
+    auto bad = tool({"export", file, "3", "--pdf", dir.file("out.pdf")});
+    EXPECT_EQ(bad.status, 1);
+    auto unwritable = tool({"export", file, "3", "--text", dir.file("no/such/dir/out.txt")});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+}
+
 } // namespace

@@ -22,6 +22,7 @@ const std::vector<Command>& commands() {
         {"render", "FILE JID OUT.png [--width TWIPS]", 3, cmdRender, 5},
         {"search", "FILE TEXT", 2, cmdSearch},
         {"topics", "FILE ROW", 2, cmdTopics},
+        {"export", "FILE JID --rtf|--text OUT", 4, cmdExport},
     };
     return table;
 }

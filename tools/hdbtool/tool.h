@@ -83,5 +83,6 @@ int cmdLayout(const Args&, Io&);
 int cmdRender(const Args&, Io&);
 int cmdSearch(const Args&, Io&);
 int cmdTopics(const Args&, Io&);
+int cmdExport(const Args&, Io&);
 
 } // namespace hdbtool

@@ -80,7 +80,9 @@ void FileCommands::butPrint_Click() {
     stripTags();
     f_.dlgORB.setFlags(forms::cdlPDReturnDC + forms::cdlPDNoPageNums +
                        (f_.txtEditor.SelLength() > 0 ? forms::cdlPDSelection : 0));
-    if (!f_.dlgORB.ShowPrinter()) {
+    try {
+        f_.dlgORB.ShowPrinter();
+    } catch (const forms::DialogCancelled&) {
         f_.txtEditor.setTextRTF(tagged);
         return;
     }

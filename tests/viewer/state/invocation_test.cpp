@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "platform/text/vbstring.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -174,6 +179,79 @@ TEST(ApplyInvocation, KeywordTravelsWithThePlan) {
     orb::state::InitPlan plan = orb::state::ApplyInvocation(st, "-K  Red Fish  ");
     EXPECT_EQ(plan.keyword, "red fish");
     EXPECT_TRUE(plan.keywordBeforeLoad);
+}
+
+// Paths with "-" in them, against real files: a folder named "my-docs" holds "User-Guide.hdb"
+// and "a.hdb". Where no file is named, the old reading stays.
+class HyphenatedPaths : public ::testing::Test {
+  protected:
+    HyphenatedPaths() {
+        dir = text::LCase(scratch.path()); // the scratch name has a "-" of its own
+        std::filesystem::create_directory(scratch.path() + "my-docs");
+        std::ofstream(scratch.path() + "my-docs/User-Guide.hdb") << "x";
+        std::ofstream(scratch.path() + "my-docs/a.hdb") << "x";
+    }
+    testsupport::ScratchDir scratch{"Orb-Inv-"};
+    std::string dir;
+};
+
+TEST_F(HyphenatedPaths, OpenTheFileTheyName) {
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string path;
+        std::int32_t jid;
+        const char* keyword;
+    };
+    const Row rows[] = {
+        {"bare_path_with_hyphens", dir + "my-docs/user-guide.hdb", dir + "my-docs/user-guide.hdb",
+         3, ""},
+        {"bare_path_mixed_case", " " + scratch.path() + "My-Docs/User-Guide.HDB ",
+         dir + "my-docs/user-guide.hdb", 3, ""},
+        {"db_value_runs_to_jid", "-DB" + dir + "my-docs/user-guide.hdb -JID7",
+         dir + "my-docs/user-guide.hdb", 7, ""},
+        {"db_value_runs_to_k", "-db" + dir + "my-docs/user-guide.hdb -kintro",
+         dir + "my-docs/user-guide.hdb", 0, "intro"},
+        {"db_value_runs_to_end", "-jid5 -db " + dir + "my-docs/a.hdb", dir + "my-docs/a.hdb", 5,
+         ""},
+        // No file by either reading: cut at the first "-", as before.
+        {"no_such_file_cuts_at_the_hyphen", "-db" + dir + "my-docs/none.hdb -jid2",
+         dir.substr(0, dir.find('-')), 2, ""},
+        {"bare_missing_path_reads_as_flags", dir + "my-docs/none.hdb", "/kept.hdb", 3, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const orb::state::Invocation inv = orb::state::ParseInvocation(r.text, "/kept.hdb", 3);
+        EXPECT_EQ(inv.dbPath, r.path);
+        EXPECT_EQ(inv.jid, r.jid);
+        EXPECT_EQ(inv.keyword, r.keyword);
+    }
+}
+
+TEST_F(HyphenatedPaths, ASecondStartNamesItsFileAbsolutely) {
+    struct Row {
+        const char* name;
+        const char* request;
+        std::string handedOver;
+    };
+    const std::string docs = scratch.path() + "my-docs";
+    const Row rows[] = {
+        {"relative_db_value", "-DBUser-Guide.hdb -JID2", "-DB" + docs + "/User-Guide.hdb -JID2"},
+        {"relative_bare_path", "  a.hdb ", docs + "/a.hdb"},
+        {"absolute_stays", "-db/srv/x.hdb -jid1", "-db/srv/x.hdb -jid1"},
+        {"no_path_stays", "-jid-1", "-jid-1"},
+        {"empty_stays", "", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string handed = orb::state::HandOffRequest(r.request, docs);
+        EXPECT_EQ(handed, r.handedOver);
+        // The viewer, in another directory, reads it as the file this start meant.
+        if (std::string(r.name).rfind("relative", 0) == 0) {
+            const orb::state::Invocation inv = orb::state::ParseInvocation(handed, "", 0);
+            EXPECT_TRUE(orb::state::NamesFile(inv.dbPath)) << inv.dbPath;
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,222 @@
+// Opening, saving, printing, About and the web link on the real offscreen window, with the
+// dialogs answered by doubles.
+#include <QFile>
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/rtf/rtf.h"
+#include "tests/support/print_services.h"
+#include "tests/viewer/window/window_fixture.h"
+#include "viewer/window/frmabout.h"
+
+namespace {
+
+using hdbpack::makeObject;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using windowtest::WindowTest;
+namespace kind = orb::hdb::kind;
+namespace fs = std::filesystem;
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+hdbpack::Database guide() {
+    hdbpack::Database db;
+    db.info = {"  Guide to the house  ", "(c) 2026 Someone", "   "};
+    db.classes = {"Rooms"};
+    db.objects = {
+        makeObject(kind::Topic, "Rooms", "Kitchen", 1,
+                   "{\\rtf1 Caf\\'e9 first, then <jt=the hall,2> and <b>bold<b>.\\par}"),
+        makeObject(kind::Topic, "Rooms", "Hall", 2, "{\\rtf1 The hall.\\par}"),
+    };
+    return db;
+}
+
+class FileCommands : public WindowTest {
+  protected:
+    FileCommands() {
+        path = write("Guide.hdb", guide());
+        frm.ORBinit("-db" + path + " -jid1");
+    }
+    // The tree selection and the page as after opening "Kitchen" from the tree.
+    void openKitchen() {
+        frm.tvwAll.setSelectedItem(frm.tvwAll.Nodes.Item("_t1"));
+        frm.tree.tvwAll_DblClick();
+    }
+    std::string path;
+};
+
+TEST_F(FileCommands, SaveAsRtfWritesTheTopicWithCaptionsInPlaceOfJumpTags) {
+    openKitchen();
+    const std::int32_t historyBefore = g.gHistoryTop;
+    const std::string out = dir.path() + "kitchen.rtf";
+    fakes.fileDialogs->answers = {out};
+    frm.butSave->Click();
+    ASSERT_EQ(fakes.fileDialogs->requests.size(), 1u);
+    EXPECT_EQ(fakes.fileDialogs->requests[0].title, "Save Topic as RTF");
+    EXPECT_EQ(fakes.fileDialogs->requests[0].fileName, "Kitchen.rtf");
+    const std::string saved = slurp(out);
+    ASSERT_TRUE(rtf::isRtf(saved));
+    EXPECT_EQ(rtf::read(saved).text, "Caf\xe9 first, then the hall and bold.");
+    EXPECT_THAT(saved, Not(HasSubstr("<jt=")));
+    // The selected object is opened again: tags back on the page, one more history slot.
+    EXPECT_THAT(frm.txtEditor.TextRTF(), HasSubstr("<jt=the hall,2>"));
+    EXPECT_EQ(g.gHistoryTop, historyBefore + 1);
+    EXPECT_EQ(frm.links.Count(orb::page::LinkArray::lblJT), 2);
+}
+
+TEST_F(FileCommands, SaveAsTextWritesUtf8) {
+    openKitchen();
+    const std::string out = dir.path() + "kitchen.txt";
+    fakes.fileDialogs->answers = {out};
+    frm.mnuSaveAsText.PerformClick();
+    EXPECT_EQ(fakes.fileDialogs->requests.at(0).title, "Save Topic as Text");
+    EXPECT_EQ(fakes.fileDialogs->requests.at(0).fileName, "Kitchen.txt");
+    EXPECT_EQ(slurp(out), "Caf\xc3\xa9 first, then the hall and bold.");
+}
+
+// The proposed name is the class's, and opening a class does nothing: the editor keeps the
+// text without its tags.
+TEST_F(FileCommands, SavingWithAClassSelectedKeepsTheStrippedText) {
+    frm.tvwAll.setSelectedItem(frm.tvwAll.Nodes.Item("_cRooms"));
+    const std::int32_t historyBefore = g.gHistoryTop;
+    fakes.fileDialogs->answers = {dir.path() + "rooms.rtf"};
+    frm.mnuSaveAsRTF.PerformClick();
+    EXPECT_EQ(fakes.fileDialogs->requests.at(0).fileName, "Rooms.rtf");
+    EXPECT_TRUE(fs::exists(dir.path() + "rooms.rtf"));
+    EXPECT_EQ(g.gHistoryTop, historyBefore);
+    EXPECT_THAT(frm.txtEditor.TextRTF(), Not(HasSubstr("<jt=")));
+}
+
+TEST_F(FileCommands, CancelledDialogsWriteAndChangeNothing) {
+    openKitchen();
+    const std::string tagged = frm.txtEditor.TextRTF();
+    const std::int32_t historyBefore = g.gHistoryTop;
+    fakes.fileDialogs->answers = {std::nullopt, std::nullopt, std::nullopt};
+    frm.mnuSaveAsRTF.PerformClick();
+    frm.mnuSaveAsText.PerformClick();
+    frm.mnuFileOpen.PerformClick();
+    auto printer = std::make_shared<testsupport::PdfPrintDialogs>(dir.path() + "never.pdf");
+    printer->print = false;
+    services::registry().printDialogs = printer;
+    frm.butPrint->Click();
+    EXPECT_EQ(fakes.fileDialogs->requests.size(), 3u);
+    EXPECT_EQ(printer->flags.size(), 1u);
+    EXPECT_FALSE(fs::exists(dir.path() + "never.pdf"));
+    EXPECT_EQ(frm.txtEditor.TextRTF(), tagged);
+    EXPECT_EQ(g.gHistoryTop, historyBefore);
+    EXPECT_TRUE(g.gDBFile.isOpen());
+    EXPECT_EQ(fakes.ending->count, 0);
+}
+
+TEST_F(FileCommands, PrintGoesToTheChosenPrinterWithoutPageNumbers) {
+    openKitchen();
+    const std::string pdf = dir.path() + "kitchen.pdf";
+    auto printer = std::make_shared<testsupport::PdfPrintDialogs>(pdf);
+    services::registry().printDialogs = printer;
+    const std::int32_t historyBefore = g.gHistoryTop;
+    frm.mnuPrintTopic.PerformClick();
+    ASSERT_EQ(printer->flags.size(), 1u);
+    EXPECT_EQ(printer->flags[0], 264); // a printer handle, no page numbers, no selection
+    EXPECT_EQ(slurp(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(g.gHistoryTop, historyBefore + 1);
+}
+
+TEST_F(FileCommands, WithoutADatabaseTheToolbarSavesAndPrintsNothing) {
+    frm.g.gDBFile.close();
+    auto printer = std::make_shared<testsupport::PdfPrintDialogs>(dir.path() + "x.pdf");
+    services::registry().printDialogs = printer;
+    frm.butSave->Click();
+    frm.butPrint->Click();
+    EXPECT_TRUE(fakes.fileDialogs->requests.empty());
+    EXPECT_TRUE(printer->flags.empty());
+}
+
+TEST_F(FileCommands, OpenLoadsAnotherDatabaseAndKeepsThePageAndHistory) {
+    hdbpack::Database other;
+    other.classes = {"Garden", "Shed"};
+    other.objects = {makeObject(kind::Topic, "Garden", "Roses", 9, "{\\rtf1 roses\\par}")};
+    const std::string otherPath = dir.path() + "Other.hdb";
+    ASSERT_TRUE(hdbpack::build(other).write(otherPath));
+    openKitchen();
+    const std::string page = pageText();
+    const std::int32_t historyBefore = g.gHistoryTop;
+    const auto position = frm.tree.position;
+    fakes.fileDialogs->answers = {otherPath};
+    frm.butOpen->Click();
+    EXPECT_EQ(fakes.fileDialogs->requests.at(0).fileName, "*.hdb");
+    EXPECT_EQ(g.gDBPath, otherPath);
+    ASSERT_NE(frm.tvwAll.Nodes.Item("_cGarden"), nullptr);
+    EXPECT_TRUE(frm.tvwAll.Nodes.Item(1)->Expanded());
+    EXPECT_FALSE(frm.tvwAll.Nodes.Item("_cGarden")->Expanded());
+    EXPECT_EQ(pageText(), page);
+    EXPECT_EQ(g.gHistoryTop, historyBefore);
+    EXPECT_EQ(frm.tree.position.mTreeParentIndex, position.mTreeParentIndex);
+}
+
+TEST_F(FileCommands, OpeningAFileThatIsNoDatabaseEndsTheViewer) {
+    const std::string junk = dir.write("junk.hdb", "no database here");
+    fakes.fileDialogs->answers = {junk};
+    frm.mnuFileOpen.PerformClick();
+    ASSERT_EQ(fakes.messageBoxes->calls.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes->calls[0].prompt, "This is not a valid .HDB file!");
+    EXPECT_EQ(fakes.ending->count, 1);
+}
+
+TEST_F(FileCommands, AboutShowsTheDatabaseLinesTrimmed) {
+    frm.mnuAboutORB.PerformClick();
+    orb::window::frmAbout* about = frm.file.About();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->Visible());
+    EXPECT_EQ(about->Caption(), "About the ORB");
+    EXPECT_EQ(about->lblKELVersion.Caption(), "ORB version 1.1");
+    EXPECT_EQ(about->fraCurrentDB.Caption(), "DB Copyright");
+    EXPECT_EQ(about->lblA.Caption(), "Guide to the house");
+    EXPECT_EQ(about->lblB.Caption(), "(c) 2026 Someone");
+    EXPECT_EQ(about->lblC.Caption(), "");
+    about->butOK.PerformClick();
+    EXPECT_FALSE(about->Visible());
+}
+
+TEST_F(WindowTest, AboutBeforeAnyDatabaseShowsOnlyTheProgramLines) {
+    frm.mnuAboutORB.PerformClick();
+    orb::window::frmAbout* about = frm.file.About();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->lblKELCopyright.Caption(), orb::window::kCopyrightLine);
+    EXPECT_EQ(about->lblA.Caption(), "");
+    EXPECT_EQ(about->lblB.Caption(), "");
+    EXPECT_EQ(about->lblC.Caption(), "");
+}
+
+TEST_F(WindowTest, TheWebLinkStartsTheBrowserWithTheAddressOrNothing) {
+    frm.www.PerformClick(); // no browser set: nothing, and nothing said
+    EXPECT_TRUE(fakes.programs->starts.empty());
+    EXPECT_TRUE(fakes.messageBoxes->calls.empty());
+    g.gHtmPath = "/usr/bin/browser";
+    frm.www.PerformClick();
+    ASSERT_EQ(fakes.programs->starts.size(), 1u);
+    EXPECT_EQ(fakes.programs->starts[0].program, "/usr/bin/browser");
+    EXPECT_EQ(fakes.programs->starts[0].arguments,
+              std::vector<std::string>{std::string("https://") + orb::window::kWebSite});
+}
+
+// Every menu item and toolbar button does something: none is left unattached.
+TEST_F(WindowTest, EveryMenuItemAndToolbarButtonHasAHandler) {
+    for (const forms::MenuItem* m :
+         {&frm.mnuFileOpen, &frm.mnuSaveAsRTF, &frm.mnuSaveAsText, &frm.mnuPrintTopic,
+          &frm.fileExit, &frm.mnuOpenObject, &frm.mnuFind, &frm.mnuCollapseClasses,
+          &frm.mnuExpandClasses, &frm.mnuAboutORB, &frm.www})
+        EXPECT_TRUE(m->Click) << m->Caption();
+    for (const auto* b :
+         {frm.butOpen.get(), frm.butSave.get(), frm.butPrint.get(), frm.butSearch.get(),
+          frm.butBackward.get(), frm.butPrevious.get(), frm.butForward.get()})
+        EXPECT_TRUE(b->Click) << b->ToolTipText();
+}
+
+} // namespace

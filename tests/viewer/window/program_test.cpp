@@ -1,0 +1,153 @@
+// The program's life on the offscreen platform: the splash's load and its three ways, the
+// main window taking over, and the shutdown window ending it all.
+#include <QApplication>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/platform/forms/qt_app.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/test_services.h"
+#include "tools/hdbpack/builder.h"
+#include "viewer/state/startup.h"
+#include "viewer/window/frmorb.h"
+#include "viewer/window/frmorbshutdown.h"
+#include "viewer/window/orb_program.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+namespace fs = std::filesystem;
+
+class Program : public ::testing::Test {
+  protected:
+    Program() {
+        ensureApp();
+        fakes.settings->set("KEL", "loc", "view", "/usr/bin/xdg-open");
+        fs::create_directory(runtime.path() + "run");
+        hdbpack::Database db;
+        db.classes = {"Rooms"};
+        db.objects = {hdbpack::makeObject(orb::hdb::kind::Topic, "Rooms", "Hall", 2,
+                                          "{\\rtf1 The hall.\\par}")};
+        dbPath = runtime.path() + "house.hdb";
+        EXPECT_TRUE(hdbpack::build(db).write(dbPath));
+    }
+    orb::window::StartContext start(std::vector<std::string> args) const {
+        return {std::move(args), "/opt/orb/bin", runtime.path() + "here", runtime.path() + "run"};
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+
+    testsupport::ScopedTestServices fakes;
+    testsupport::ScratchDir runtime{"orb-program-"};
+    orb::state::ViewerState g;
+    std::string dbPath;
+};
+
+TEST_F(Program, TheFirstRunSaysSoStartsTheSetupAndEnds) {
+    fakes.settings->values.clear();
+    // Even with another viewer running: the first-run test comes first.
+    auto other = orb::state::InstanceLock::Acquire(runtime.path() + "run", "/elsewhere");
+    ASSERT_NE(other.lock, nullptr);
+    orb::window::OrbProgram program(g, start({"-jid2"}));
+    program.Start();
+    ASSERT_EQ(fakes.messageBoxes->calls.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes->calls[0].prompt, orb::window::kFirstRunMessage);
+    EXPECT_EQ(fakes.messageBoxes->calls[0].style, services::vbInformation);
+    EXPECT_EQ(fakes.messageBoxes->calls[0].title, "ORB");
+    ASSERT_EQ(fakes.programs->starts.size(), 1u);
+    EXPECT_EQ(fakes.programs->starts[0].program, "UMASetup"); // none beside ORB: from PATH
+    EXPECT_EQ(fakes.ending->count, 1);
+    EXPECT_FALSE(program.Splash()->Visible());
+    EXPECT_THAT(fakes.settings->reads, ElementsAre("KEL/loc/view"));
+}
+
+TEST_F(Program, ASecondStartHandsItsRequestToTheRunningViewerAndEnds) {
+    auto running = orb::state::InstanceLock::Acquire(runtime.path() + "run", "/home/me/viewer");
+    ASSERT_NE(running.lock, nullptr);
+    orb::window::OrbProgram program(g, start({"-DBHouse.hdb", "-JID2"}));
+    program.Start();
+    ASSERT_EQ(fakes.programs->starts.size(), 1u);
+    const services::ProgramStart& s = fakes.programs->starts[0];
+    EXPECT_EQ(s.program, "orbldr");
+    EXPECT_EQ(s.workingDirectory, "/home/me/viewer");
+    EXPECT_EQ(s.arguments,
+              std::vector<std::string>{"-DB" + runtime.path() + "here/House.hdb -JID2"});
+    EXPECT_EQ(fakes.ending->count, 1);
+    EXPECT_FALSE(program.Splash()->Visible());
+    EXPECT_EQ(program.MainWindow(), nullptr);
+}
+
+TEST_F(Program, ASecondStartWithoutARelativePathPassesItsArgumentsUnchanged) {
+    auto running = orb::state::InstanceLock::Acquire(runtime.path() + "run", "/home/me/viewer");
+    orb::window::OrbProgram program(g, start({"-jid", "7"}));
+    program.Start();
+    ASSERT_EQ(fakes.programs->starts.size(), 1u);
+    EXPECT_EQ(fakes.programs->starts[0].arguments, (std::vector<std::string>{"-jid", "7"}));
+}
+
+TEST_F(Program, TheSplashShowsThenTheMainWindowTakesOverWithTheCommandLine) {
+    fakes.settings->set("ORB", "loc", "pdf", "/usr/bin/evince");
+    orb::window::OrbProgram program(g, start({"-DB" + dbPath, "-JID2"}));
+    program.Start();
+    ASSERT_NE(program.Splash(), nullptr);
+    EXPECT_TRUE(program.Splash()->Visible());
+    EXPECT_TRUE(program.Splash()->tmrORBSplash.Enabled());
+    EXPECT_EQ(program.Splash()->tmrORBSplash.Interval(), 2000);
+    EXPECT_EQ(program.Splash()->lblFullName.Caption(), "Orbiscope version 1.1");
+    EXPECT_EQ(g.gPdfPath, "/usr/bin/evince");
+    EXPECT_EQ(g.gAppDir, "/opt/orb/bin/");
+    EXPECT_EQ(program.MainWindow(), nullptr);
+
+    program.Splash()->tmrORBSplash_Timer();
+    settle();
+    EXPECT_EQ(program.Splash(), nullptr); // closed and gone
+    ASSERT_NE(program.MainWindow(), nullptr);
+    EXPECT_TRUE(program.MainWindow()->Visible());
+    EXPECT_EQ(program.MainWindow()->Caption(), "orb");
+    EXPECT_EQ(g.gJID, 2);
+    EXPECT_TRUE(g.gDBFile.isOpen());
+    EXPECT_TRUE(fakes.programs->starts.empty());
+    EXPECT_EQ(fakes.ending->count, 0);
+}
+
+TEST_F(Program, ClosingTheMainWindowHaltsThenEndsWithTheTemporaryFilesGone) {
+    orb::window::OrbProgram program(g, start({"-DB" + dbPath, "-JID2"}));
+    program.Start();
+    program.Splash()->tmrORBSplash_Timer();
+    settle();
+    std::ofstream(g.gTmpDir + "orb07.bmp") << "x";
+    std::ofstream(g.gTmpDir + "orb12.exe") << "x";
+    std::ofstream(g.gTmpDir + "keep.txt") << "x";
+
+    program.MainWindow()->fileExit.PerformClick();
+    orb::window::frmORBShutdown* halt = program.Shutdown();
+    ASSERT_NE(halt, nullptr);
+    EXPECT_TRUE(halt->Visible());
+    EXPECT_EQ(halt->lblHalting.Caption(), "Halting..................");
+    EXPECT_TRUE(halt->tmrShutdown.Enabled());
+    EXPECT_EQ(halt->tmrShutdown.Interval(), 3000);
+    EXPECT_EQ(fakes.ending->count, 0);
+    EXPECT_TRUE(g.gDBFile.isOpen());
+
+    halt->tmrShutdown_Timer();
+    EXPECT_EQ(fakes.ending->count, 1);
+    EXPECT_FALSE(g.gDBFile.isOpen());
+    EXPECT_FALSE(fs::exists(g.gTmpDir + "orb07.bmp"));
+    EXPECT_FALSE(fs::exists(g.gTmpDir + "orb12.exe"));
+    EXPECT_TRUE(fs::exists(g.gTmpDir + "keep.txt"));
+}
+
+TEST_F(Program, ATerminationSignalBeforeTheMainWindowEndsAtOnce) {
+    orb::window::OrbProgram program(g, start({}));
+    program.Start();
+    program.Terminate();
+    EXPECT_EQ(fakes.ending->count, 1);
+}
+
+} // namespace
