@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     // Windows without a title of their own are titled after the application; only the main
     // window may be titled "orb", since the loader finds the running viewer by that title.
     QApplication::setApplicationName("ORB");
+    // The program ends through its shutdown window, which outlives the main window.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     orb::window::StartContext start;
     start.arguments.assign(argv + 1, argv + argc);
