@@ -49,6 +49,7 @@ class PageControls {
 
     virtual bool ViewportVisible() const = 0;        // picVP.Visible
     virtual double ViewportScaleWidth() const = 0;   // picVP.ScaleWidth
+    virtual double ViewportScaleHeight() const = 0;  // picVP.ScaleHeight
     virtual void SetScrollMax(std::int32_t max) = 0; // vsbVP.Max
     virtual void SetFileScanEnabled(bool on) = 0;    // tmrFileScan.Enabled
     virtual void SetTextScanEnabled(bool on) = 0;    // tmrTextScan.Enabled
@@ -86,6 +87,7 @@ class RecordingControls : public PageControls {
 
     bool ViewportVisible() const override { return viewportVisible; }
     double ViewportScaleWidth() const override { return viewportScaleWidth; }
+    double ViewportScaleHeight() const override { return viewportScaleHeight; }
     void SetScrollMax(std::int32_t max) override { scrollMax = max; }
     void SetFileScanEnabled(bool on) override { fileScan = on; }
     void SetTextScanEnabled(bool on) override { textScan = on; }
@@ -105,6 +107,7 @@ class RecordingControls : public PageControls {
 
     bool viewportVisible = true;
     double viewportScaleWidth = 5055;
+    double viewportScaleHeight = 3195; // the designed viewport, inside its border
     std::int32_t scrollMax = 100;
     bool fileScan = true;
     bool textScan = false;

@@ -45,6 +45,7 @@ class Layout {
         if (!pa_.SetFont(f)) throw Failure{};
     }
     bool failed(); // true: start again at page preparation
+    void reachDrawnText();
     void finish();
 
     std::string_view chunkAt(std::int64_t p) const {
@@ -68,6 +69,7 @@ class Layout {
     bool lineStart_ = false;
     TagArgs args_;
     std::int32_t lines_ = 0;
+    std::int32_t scrollMax_ = 0;
     int attempt_ = 1;
     std::string where_; // chunk being processed, for the report
     // Searches for a closing "<l>" from here on are known to fail.
@@ -428,6 +430,20 @@ bool Layout::failed() {
     return false;
 }
 
+// The editor's line count sizes the page and the scroll range, but the page wraps by counting
+// characters and the editor by measuring them, so the drawn text can reach further down than
+// the count says. The page grows to the drawn text, and the range just far enough that the
+// last drawn line can be scrolled fully into view.
+void Layout::reachDrawnText() {
+    scrollMax_ = lines_;
+    const double bottom = std::ceil(pa_.DrawnBottom());
+    if (bottom > pa_.Height() && bottom <= INT32_MAX) pa_.SetHeight(bottom);
+    const double below = bottom - frm_.ViewportScaleHeight();
+    if (below <= 0) return;
+    const double steps = std::ceil(below / kScrollStepTwips);
+    if (steps > scrollMax_ && steps <= INT32_MAX) scrollMax_ = static_cast<std::int32_t>(steps);
+}
+
 void Layout::finish() {
     // Each step on its own: a window that refuses one (the focus, say) still gets the rest,
     // and nothing here reports again.
@@ -440,8 +456,9 @@ void Layout::finish() {
     st_.gResizePending = state::False;
     st_.gLayoutBusy = state::False;
     step([&] { frm_.SetMousePointer(kPointerDefault); });
+    step([&] { reachDrawnText(); });
     step([&] { pa_.SetVisible(true); });
-    step([&] { frm_.SetScrollMax(lines_); });
+    step([&] { frm_.SetScrollMax(scrollMax_); });
     step([&] { frm_.SetFileScanEnabled(true); });
     step([&] { frm_.SetScreenPointer(kPointerDefault); });
     step([&] { pa_.SetFocus(); });

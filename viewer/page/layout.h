@@ -33,6 +33,9 @@ struct PageContext {
 
 void SDText(PageContext& page);
 
+// One step of the page's scroll bar moves the page this far.
+inline constexpr int kScrollStepTwips = 250;
+
 // The severe-error report for the text where a layout failed.
 std::string SevereErrorText(std::string_view where);
 

@@ -1,5 +1,7 @@
 #include "viewer/page/surface.h"
 
+#include <algorithm>
+
 namespace orb::page {
 
 const FontTable& TableMetrics::of(const PageFont& f) const {
@@ -30,6 +32,7 @@ bool RecordingSurface::SetFont(const PageFont& f) {
 
 void RecordingSurface::clear(std::uint32_t colour) {
     ops_.clear();
+    bottom_ = 0;
     PageOp op;
     op.Op = PageOp::Kind::Clear;
     op.Colour = colour;
@@ -73,6 +76,9 @@ void RecordingSurface::Print(std::string_view text) {
             x_ += metrics_.TextWidth(font_, line);
             op.X2 = x_;
             op.Y2 = y_ + metrics_.LineHeight(font_);
+            // Blanks show nothing: the spaces that pad the text's end do not make it longer.
+            if (line.find_first_not_of(' ') != std::string_view::npos)
+                bottom_ = std::max(bottom_, op.Y2);
             ops_.push_back(std::move(op));
         }
         if (brk == std::string_view::npos) return;
@@ -95,8 +101,13 @@ void RecordingSurface::Line(double x1, double y1, double x2, double y2, std::uin
     op.Y2 = y2;
     op.Colour = colour;
     ops_.push_back(std::move(op));
+    bottom_ = std::max({bottom_, y1, y2});
     x_ = x2;
     y_ = y2;
+}
+
+double RecordingSurface::DrawnBottom() const {
+    return bottom_;
 }
 
 } // namespace orb::page

@@ -58,6 +58,8 @@ class PageSurface {
     virtual void SetWidth(double w) = 0;
     virtual double Height() const = 0;
     virtual void SetHeight(double h) = 0;
+    // The lowest edge of anything drawn since the page was last cleared; 0 for none.
+    virtual double DrawnBottom() const = 0;
     virtual bool Visible() const = 0;
     virtual void SetVisible(bool v) = 0;
     virtual void SetFocus() = 0;
@@ -153,6 +155,7 @@ class RecordingSurface : public PageSurface {
     void SetWidth(double w) override { width_ = w; }
     double Height() const override { return height_; }
     void SetHeight(double h) override { height_ = h; }
+    double DrawnBottom() const override;
     bool Visible() const override { return visible_; }
     void SetVisible(bool v) override { visible_ = v; }
     void SetFocus() override {}
@@ -171,6 +174,7 @@ class RecordingSurface : public PageSurface {
     double width_ = 5055, height_ = 8000;
     bool visible_ = true;
     std::vector<PageOp> ops_;
+    double bottom_ = 0;
 };
 
 } // namespace orb::page

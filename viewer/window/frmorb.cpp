@@ -342,7 +342,7 @@ void frmorb::sldORB_GotFocus() {
 
 // Scrolling moves the drawn page; nothing is drawn again.
 void frmorb::vsbVP_Change() {
-    setPageTop(-250 * vsbVP.Value());
+    setPageTop(-page::kScrollStepTwips * vsbVP.Value());
 }
 
 void frmorb::vsbVP_GotFocus() {

@@ -164,6 +164,10 @@ double PageLinks::ViewportScaleWidth() const {
     return f_.picVP.ScaleWidth();
 }
 
+double PageLinks::ViewportScaleHeight() const {
+    return f_.picVP.ScaleHeight();
+}
+
 void PageLinks::SetScrollMax(std::int32_t max) {
     f_.vsbVP.setMax(max);
 }

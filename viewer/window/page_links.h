@@ -29,6 +29,7 @@ class PageLinks : public page::PageControls {
 
     bool ViewportVisible() const override;
     double ViewportScaleWidth() const override;
+    double ViewportScaleHeight() const override;
     void SetScrollMax(std::int32_t max) override;
     void SetFileScanEnabled(bool on) override;
     void SetTextScanEnabled(bool on) override;

@@ -53,9 +53,10 @@ class Page : public ::testing::Test {
         topic.st = &st;
     }
 
-    void Lay(const std::string& text, double width = 1700) {
+    // The editor wraps at its right margin, 250 inside the viewport unless a test says.
+    void Lay(const std::string& text, double width = 1700, double editorMargin = 0) {
         topic.text = text;
-        topic.margin = width - 250;
+        topic.margin = editorMargin > 0 ? editorMargin : width - 250;
         frm.viewportScaleWidth = width;
         fakes.clock->time = clock;
         PageContext c{st, pa, frm, topic};
@@ -333,19 +334,57 @@ TEST_F(Page, pictures_go_through_the_temporary_file) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
+// 300 twips per editor line, or as far down as the text was drawn when that is further: a
+// text whose end lies on the editor's first line still shows (lines here are 240 high).
 TEST_F(Page, page_height_from_the_editor_line_of_the_last_character) {
     const struct {
         const char* text;
         std::int32_t lines;
-    } rows[] = {{"one line", 0}, {"one line\r\n", 1}, {"a\r\nb\r\nc", 2}};
+        double height;
+    } rows[] = {{"one line", 0, 240}, {"one line\r\n", 1, 300}, {"a\r\nb\r\nc", 2, 720}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.text);
         Lay(r.text);
         EXPECT_EQ(frm.scrollMax, r.lines);
-        EXPECT_EQ(pa.Height(), r.lines * 300);
+        EXPECT_EQ(pa.Height(), r.height);
     }
     EXPECT_EQ(pa.Width(), 1700);
     EXPECT_TRUE(pa.Visible());
+}
+
+// The editor may wrap at a wider margin than the page does, and then counts fewer lines than
+// the page draws: the page and the scroll range still reach the last drawn line.
+TEST_F(Page, the_last_drawn_line_can_be_scrolled_into_view) {
+    std::string text;
+    for (int i = 1; i <= 100; ++i)
+        text += "Paragraph " + std::to_string(i) + " runs on for a while.\r\n";
+    text += "THE END";
+    const struct {
+        double width, viewportHeight, editorMargin;
+    } rows[] = {{1700, 3195, 100000},  {3000, 3195, 100000}, {1700, 1000, 100000},
+                {1700, 60000, 100000}, {5055, 3195, 4805},   {5055, 3195, 100000}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.width << " x " << r.viewportHeight);
+        frm.viewportScaleHeight = r.viewportHeight;
+        Lay(text, r.width, r.editorMargin);
+        double last = 0;
+        for (const auto& op : pa.Ops())
+            if (op.Op == PageOp::Kind::Text && op.Text.find("END") != std::string::npos)
+                last = op.Y2;
+        ASSERT_GT(last, 0);
+        const std::int32_t lines = topic.GetLineFromChar(static_cast<std::int64_t>(text.size()));
+        EXPECT_GE(frm.scrollMax, lines); // never less than the editor's count
+        EXPECT_GE(pa.Height(), last);
+        // At the scroll bar's maximum the marker's line is not below the viewport's edge...
+        const double top = -250.0 * frm.scrollMax;
+        EXPECT_LE(top + last, r.viewportHeight);
+        // ...and where the range was extended for it, the line is wholly in view and one
+        // step less would cut it.
+        if (frm.scrollMax > lines) {
+            EXPECT_GE(top + last - 240, 0);
+            EXPECT_GT(top + 250 + last, r.viewportHeight);
+        }
+    }
 }
 
 TEST_F(Page, finish_restores_timers_pointers_and_flags) {
