@@ -1,7 +1,10 @@
 // Loading a database of 32,000 objects, keywords and index entries into the viewer state and
 // the tree model, against reading the same file's bytes. Goal: loading within 3x the read.
+// And a header whose index span claims two billion records: the bounds are clamped to the
+// file, so it loads as quickly as with the exact span.
 #include <benchmark/benchmark.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include "bench/ratio.h"
 #include "platform/files/files.h"
 #include "tools/hdbpack/builder.h"
+#include "tools/hdbpack/image.h"
 #include "viewer/hdb/loader.h"
 
 namespace {
@@ -54,17 +58,17 @@ hdbpack::Database MakeDatabase() {
     return db;
 }
 
-// The database file, written once per run and removed at exit.
+// A database file, removed with this object.
 class DatabaseFile {
   public:
-    DatabaseFile() {
+    explicit DatabaseFile(const hdbpack::Image& image) {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "orb-load-bench.XXXXXX").string();
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0) std::abort();
         ::close(fd);
         path_ = pattern;
-        if (!hdbpack::build(MakeDatabase()).write(path_)) std::abort();
+        if (!image.write(path_)) std::abort();
     }
     ~DatabaseFile() { std::remove(path_.c_str()); }
     const std::string& path() const { return path_; }
@@ -72,9 +76,19 @@ class DatabaseFile {
   private:
     std::string path_;
 };
+// The generated database, written once per run.
 const std::string& DbPath() {
-    static const DatabaseFile file;
+    static const DatabaseFile file(hdbpack::build(MakeDatabase()));
     return file.path();
+}
+
+// False, with the benchmark skipped, when the file does not load.
+bool Load(benchmark::State& state, const std::string& path, orb::state::ViewerState& g,
+          orb::hdb::DbModel& model) {
+    g.gDBPath = path;
+    if (g.gDBFile.open(path) && orb::hdb::loadDatabase(g, model)) return true;
+    state.SkipWithError("the generated database does not load");
+    return false;
 }
 
 void BM_LoadDatabase(benchmark::State& state) {
@@ -83,11 +97,7 @@ void BM_LoadDatabase(benchmark::State& state) {
     for (auto _ : state) {
         orb::state::ViewerState g;
         orb::hdb::DbModel model;
-        g.gDBPath = path;
-        if (!g.gDBFile.open(path) || !orb::hdb::loadDatabase(g, model)) {
-            state.SkipWithError("the generated database does not load");
-            return;
-        }
+        if (!Load(state, path, g, model)) return;
         nodes = model.nodes.size();
         keywords = g.gKeywords.size() - 1;
         index = static_cast<std::size_t>(g.gIndexCount);
@@ -114,6 +124,37 @@ void BM_ReadFile(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
+
+// One class, no objects and two index entries, under a header that claims an index span of
+// `span` records.
+hdbpack::Image IndexImage(std::int32_t span) {
+    using namespace orb::hdb;
+    HDBHeader h;
+    h.ObjectFirst = h.KeywordFirst = 10;
+    h.ObjectLast = h.KeywordLast = 9;
+    h.ClassFirst = 10, h.ClassLast = INT32_MAX;
+    h.IndexFirst = 40, h.IndexSpan = span;
+    h.FontName = "Arial";
+    h.FontSize = 10;
+    hdbpack::Image img;
+    img.put(1, h);
+    img.put(10, HDBClass{3, "Main"});
+    img.put(40, HDBIndexEntry{1, 5, 0, 0, 0});
+    img.put(41, HDBIndexEntry{1, 6, 0, 0, 0});
+    return img;
+}
+
+// The argument is the claimed span; 1 is exact.
+void BM_LoadIndexSpan(benchmark::State& state) {
+    const DatabaseFile file(IndexImage(static_cast<std::int32_t>(state.range(0))));
+    for (auto _ : state) {
+        orb::state::ViewerState g;
+        orb::hdb::DbModel model;
+        if (!Load(state, file.path(), g, model)) return;
+        benchmark::DoNotOptimize(g.gIndexRecNo.data());
+    }
+}
+BENCHMARK(BM_LoadIndexSpan)->Arg(1)->Arg(2000000000)->Arg(INT32_MAX)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

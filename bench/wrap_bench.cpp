@@ -3,13 +3,14 @@
 #include "platform/forms/richtextbox.h"
 #include "platform/forms/twips.h"
 
-#include <QApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+
+#include "bench/qt_main.h"
 
 namespace {
 
@@ -62,10 +63,5 @@ BENCHMARK(BM_GetLineFromChar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextDocument)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orbbench::RunWithApplication(argc, argv);
 }

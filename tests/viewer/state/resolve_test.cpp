@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/scratch_dir.h"
 
@@ -12,75 +12,71 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ResolvePathCase : public ::testing::Test {
-  protected:
-    void touch(const std::string& rel) {
-        fs::path p = dir_.file(rel);
-        fs::create_directories(p.parent_path());
-        std::ofstream(p) << "x";
-    }
-    std::string at(const std::string& rel) const { return dir_.file(rel); }
-
-    testsupport::ScratchDir dir_{"orb-resolve-"};
+struct Case {
+    const char* name;
+    std::vector<std::string> files; // made under a fresh directory
+    std::string request;            // under that directory, or relative: from inside it
+    std::string found;
+    bool relative = false;
 };
 
-TEST_F(ResolvePathCase, FindsTheFileWhoseNameDiffersOnlyInCase) {
-    touch("Data/Tour.HDB");
-    EXPECT_EQ(orb::state::ResolvePathCase(at("data/tour.hdb")), at("Data/Tour.HDB"));
-}
-
-TEST_F(ResolvePathCase, ExistingPathIsKeptAsItStands) {
-    touch("a.hdb");
-    touch("A.hdb");
-    EXPECT_EQ(orb::state::ResolvePathCase(at("a.hdb")), at("a.hdb"));
-}
-
-TEST_F(ResolvePathCase, ExactComponentBeatsCaseVariant) {
-    touch("data/Tour.hdb");
-    touch("DATA/Tour.hdb");
-    EXPECT_EQ(orb::state::ResolvePathCase(at("data/tour.hdb")), at("data/Tour.hdb"));
-}
-
-TEST_F(ResolvePathCase, SeveralVariantsTakeTheFirstInByteOrder) {
-    touch("b.HDB");
-    touch("B.hdb");
-    EXPECT_EQ(orb::state::ResolvePathCase(at("b.hdb")), at("B.hdb"));
-}
-
-TEST_F(ResolvePathCase, DirectoryWithoutTheRestGivesWayToTheNextMatch) {
-    touch("docs/other.hdb");
-    touch("DOCS/A.hdb");
-    EXPECT_EQ(orb::state::ResolvePathCase(at("docs/a.hdb")), at("DOCS/A.hdb"));
-}
-
-TEST_F(ResolvePathCase, FileIsNoDirectoryOnTheWay) {
-    touch("Sub"); // a file named like the directory
-    touch("SUB/x.hdb");
-    EXPECT_EQ(orb::state::ResolvePathCase(at("sub/x.hdb")), at("SUB/x.hdb"));
-}
-
-TEST_F(ResolvePathCase, MultiByteNamesMatchByteForByte) {
+const Case kCases[] = {
+    {"finds the file whose name differs only in case",
+     {"Data/Tour.HDB"},
+     "data/tour.hdb",
+     "Data/Tour.HDB"},
+    {"existing path is kept as it stands", {"a.hdb", "A.hdb"}, "a.hdb", "a.hdb"},
+    {"exact component beats a case variant",
+     {"data/Tour.hdb", "DATA/Tour.hdb"},
+     "data/tour.hdb",
+     "data/Tour.hdb"},
+    {"several variants take the first in byte order", {"b.HDB", "B.hdb"}, "b.hdb", "B.hdb"},
+    {"directory without the rest gives way to the next match",
+     {"docs/other.hdb", "DOCS/A.hdb"},
+     "docs/a.hdb",
+     "DOCS/A.hdb"},
+    {"file is no directory on the way", {"Sub", "SUB/x.hdb"}, "sub/x.hdb", "SUB/x.hdb"},
     // What the invocation lower-casing makes of "/CAFÉ/Ä.HDB": only the ASCII letters fold.
-    touch("CAF\xc3\x89/\xc3\x84.HDB");
-    EXPECT_EQ(orb::state::ResolvePathCase(at("caf\xc3\x89/\xc3\x84.hdb")),
-              at("CAF\xc3\x89/\xc3\x84.HDB"));
-}
+    {"multi-byte names match byte for byte",
+     {"CAF\xc3\x89/\xc3\x84.HDB"},
+     "caf\xc3\x89/\xc3\x84.hdb",
+     "CAF\xc3\x89/\xc3\x84.HDB"},
+    {"no match leaves the path unchanged",
+     {"Data/Tour.HDB"},
+     "data/missing.hdb",
+     "data/missing.hdb"},
+    {"a file on the way leaves the path unchanged",
+     {"Data/Tour.HDB"},
+     "data/tour.hdb/deeper",
+     "data/tour.hdb/deeper"},
+    {"relative path resolves against the working directory",
+     {"Sub/Tour.hdb"},
+     "sub/tour.hdb",
+     "Sub/Tour.hdb",
+     true},
+    {"relative path keeps its dot components",
+     {"Sub/Tour.hdb"},
+     "./sub/../sub/tour.hdb",
+     "./Sub/../Sub/Tour.hdb",
+     true},
+};
 
-TEST_F(ResolvePathCase, NoMatchLeavesThePathUnchanged) {
-    touch("Data/Tour.HDB");
-    EXPECT_EQ(orb::state::ResolvePathCase(at("data/missing.hdb")), at("data/missing.hdb"));
-    EXPECT_EQ(orb::state::ResolvePathCase(at("data/tour.hdb/deeper")), at("data/tour.hdb/deeper"));
-}
-
-TEST_F(ResolvePathCase, RelativePathResolvesAgainstWorkingDirectory) {
-    touch("Sub/Tour.hdb");
-    const fs::path before = fs::current_path();
-    fs::current_path(dir_.path());
-    std::string got = orb::state::ResolvePathCase("sub/tour.hdb");
-    std::string dotted = orb::state::ResolvePathCase("./sub/../sub/tour.hdb");
-    fs::current_path(before);
-    EXPECT_EQ(got, "Sub/Tour.hdb");
-    EXPECT_EQ(dotted, "./Sub/../Sub/Tour.hdb");
+TEST(ResolvePathCase, FindsTheNameOnDiskOrLeavesThePath) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScratchDir dir{"orb-resolve-"};
+        for (const std::string& rel : c.files)
+            dir.write(rel, "x");
+        if (c.relative) {
+            const fs::path before = fs::current_path();
+            fs::current_path(dir.path());
+            const std::string got = orb::state::ResolvePathCase(c.request);
+            fs::current_path(before);
+            EXPECT_EQ(got, c.found);
+        } else {
+            EXPECT_EQ(orb::state::ResolvePathCase(dir.file(c.request)), dir.file(c.found));
+        }
+    }
 }
 
 } // namespace

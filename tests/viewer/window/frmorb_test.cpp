@@ -1,8 +1,12 @@
 // The main window's designed state and its layout pass.
 #include <QMenuBar>
 
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+
 #include "platform/forms/colour.h"
-#include "platform/text/vbstring.h"
 
 #include "tests/viewer/window/window_fixture.h"
 
@@ -201,37 +205,212 @@ TEST_F(SetUITest, SliderAtTheFarRightPutsThePageOutOfTheWindow) {
     EXPECT_EQ(frm.tabORB.Width(), W() - 60);
 }
 
-TEST_F(SetUITest, PlacesEverythingFromTheSliderAndTheStatusBar) {
-    frm.sldORB.setValue(2500);
-    frm.SetUI();
-    const int S = frm.stbORB.Top();
-    const int H = S - 830;
-    EXPECT_EQ(frm.sldORB.Width(), W());
-    EXPECT_EQ(frm.sldORB.Max(), W());
-    EXPECT_EQ(frm.tabORB.Left(), 60);
-    EXPECT_EQ(frm.tabORB.Width(), 2440);
-    EXPECT_EQ(frm.tabORB.Height(), H);
-    EXPECT_EQ(frm.picVP.Height(), H);
-    EXPECT_EQ(frm.picVP.Width(), W() - 2500 - 495);
-    EXPECT_EQ(frm.txtEditor.Left(), frm.picVP.Left());
-    EXPECT_EQ(frm.txtEditor.Width(), frm.picVP.Width());
-    EXPECT_EQ(frm.txtEditor.RightMargin(), frm.picVP.Width() - 250);
-    EXPECT_EQ(frm.vsbVP.Left(), W() - 315);
-    EXPECT_EQ(frm.vsbVP.LargeChange(), H / 300);
-    EXPECT_EQ(frm.tvwAll.Left(), frm.tabORB.ClientLeft());
-    EXPECT_EQ(frm.tvwAll.Top(), frm.tabORB.ClientTop());
-    EXPECT_EQ(frm.tvwAll.Width(), frm.tabORB.ClientWidth() + 68);
-    EXPECT_EQ(frm.tvwAll.Height(), frm.tabORB.ClientHeight() + 68);
-    EXPECT_EQ(frm.fraSearch.Width(), frm.tabORB.ClientWidth());
-    EXPECT_EQ(frm.fraSearch.Height(), frm.tabORB.ClientHeight());
-    const int Fw = frm.fraSearch.Width(), Fh = frm.fraSearch.Height();
-    EXPECT_EQ(frm.txtKeyword.Width(), Fw - 120);
-    EXPECT_EQ(frm.lstKeywords.Width(), Fw - 360);
-    EXPECT_EQ(frm.lstKeywords.Height(), text::CLng(Fh * 0.5));
-    EXPECT_EQ(frm.lstTopicTitles.Height(), text::CLng(Fh * 0.31));
-    EXPECT_EQ(frm.lblSelTopic.Top(), 720 + frm.lstKeywords.Height() + 180);
-    EXPECT_EQ(frm.lstTopicTitles.Top(), frm.lblSelTopic.Top() + 230);
-    EXPECT_EQ(frm.txtKeyword.Left(), 60); // designed positions inside the frame stay
+// A control's edges in its container's twips.
+struct Rect {
+    int left, top, right, bottom;
+};
+Rect edges(const forms::Control& c) {
+    return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
+}
+void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "[" << r.left << ".." << r.right << "] x [" << r.top << ".." << r.bottom << "]";
+}
+testing::AssertionResult Within(const char* what, const char* where, const Rect& r,
+                                const Rect& area) {
+    if (r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+        r.bottom <= area.bottom)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << what << " " << testing::PrintToString(r) << " is not within " << where << " "
+           << testing::PrintToString(area);
+}
+
+// Whatever the window's size and the slider's position, a layout pass leaves the window in
+// order: checked over sizes and positions in both orders, so that no placement can lean on
+// the size or slider of the pass before.
+class LayoutInvariants : public SetUITest {
+  protected:
+    static constexpr int kFarRight = -1; // the slider at the inner width
+    struct Row {
+        const char* name;
+        int width, height; // outer size
+        int slider;
+    };
+
+    // Resizes and lets the pass run as the page timer runs it after a resize, then moves the
+    // slider, whose change lays out once more: each pass must leave the window in order.
+    void layOut(const Row& r) {
+        SCOPED_TRACE(r.name);
+        frm.Move(frm.Left(), frm.Top(), r.width, r.height);
+        settle();
+        pass([&] { frm.SetUI(); });
+        const int v = r.slider == kFarRight ? W() : r.slider;
+        pass([&] {
+            if (frm.sldORB.Value() != v)
+                frm.sldORB.setValue(v);
+            else
+                frm.SetUI();
+        });
+        EXPECT_EQ(frm.sldORB.Value(), v);
+    }
+    template <class Pass> void pass(Pass run) {
+        pageBefore = frm.picVP.Visible();
+        barBefore = frm.vsbVP.Visible();
+        run();
+        expectInvariants();
+    }
+
+    void expectInvariants() {
+        const int v = frm.sldORB.Value();
+        const int S = frm.stbORB.Top();
+        const Rect client{0, 0, W(), frm.ScaleHeight()};
+        // Below the toolbar, above the status bar.
+        const Rect content{0, frm.tbrORB.Height(), W(), S};
+
+        EXPECT_EQ(edges(frm.stbORB).bottom, client.bottom);
+        EXPECT_EQ(frm.stbORB.Width(), W());
+        EXPECT_EQ(frm.sldORB.Width(), W()) << "the slider spans the window";
+        EXPECT_EQ(frm.sldORB.Max(), W()) << "and cannot be moved past it";
+
+        const Rect tab = edges(frm.tabORB), page = edges(frm.picVP), bar = edges(frm.vsbVP);
+        const bool tabs = v > 200;
+        EXPECT_EQ(frm.tabORB.Visible(), tabs);
+        const bool contents = frm.tabORB.SelectedItem() == 1;
+        EXPECT_EQ(frm.tvwAll.Visible(), tabs && contents);
+        EXPECT_EQ(frm.fraSearch.Visible(), tabs && !contents);
+        if (tabs) {
+            // The page needs 1500 twips beside the side panel and its 500-twip margin.
+            const bool room = W() - (v + 500) > 1500;
+            EXPECT_EQ(frm.picVP.Visible(), room);
+            EXPECT_EQ(frm.vsbVP.Visible(), room);
+            EXPECT_PRED_FORMAT2(Within, tab, content);
+            EXPECT_EQ(tab.right, v) << "the side panel ends at the slider";
+            EXPECT_EQ(tab.bottom, S);
+            if (frm.picVP.Visible()) {
+                EXPECT_GE(page.left, tab.right);
+                EXPECT_GT(frm.picVP.Width(), 1500);
+                margins["tab strip to page"].insert(page.left - tab.right);
+            }
+            if (frm.vsbVP.Visible()) {
+                EXPECT_GE(bar.left, tab.right);
+            }
+        } else {
+            EXPECT_EQ(frm.picVP.Visible(), pageBefore) << "collapsing leaves the page as it was";
+            if (frm.vsbVP.Visible()) {
+                EXPECT_TRUE(barBefore) << "collapsing shows no scroll bar";
+            }
+        }
+
+        // The panels of the tab strip: the tree covers its client area and keeps off the page,
+        // the search frame is that area.
+        const Rect tabClient{frm.tabORB.ClientLeft(), frm.tabORB.ClientTop(),
+                             frm.tabORB.ClientLeft() + frm.tabORB.ClientWidth(),
+                             frm.tabORB.ClientTop() + frm.tabORB.ClientHeight()};
+        if (frm.tvwAll.Visible()) {
+            const Rect tree = edges(frm.tvwAll);
+            EXPECT_EQ(tree.left, tabClient.left);
+            EXPECT_EQ(tree.top, tabClient.top);
+            EXPECT_PRED_FORMAT2(Within, tabClient, tree);
+            if (frm.picVP.Visible()) {
+                EXPECT_LT(tree.right, page.left);
+            }
+        }
+        const Rect frame = edges(frm.fraSearch);
+        EXPECT_EQ(frame.left, tabClient.left);
+        EXPECT_EQ(frame.top, tabClient.top);
+        EXPECT_EQ(frame.right, tabClient.right);
+        EXPECT_EQ(frame.bottom, tabClient.bottom);
+        if (tabs) expectSearchPanelInside();
+
+        if (frm.picVP.Visible()) {
+            EXPECT_PRED_FORMAT2(Within, page, content);
+            EXPECT_EQ(page.bottom, S) << "the page reaches down to the status bar";
+            if (frm.vsbVP.Visible()) {
+                EXPECT_LE(page.right, bar.left);
+            }
+            margins["page to scroll bar"].insert(bar.left - page.right);
+        }
+        if (frm.vsbVP.Visible()) {
+            EXPECT_PRED_FORMAT2(Within, bar, content);
+            EXPECT_EQ(bar.top, page.top);
+            EXPECT_EQ(bar.bottom, page.bottom);
+            // A large step scrolls by 250 twips a step, never past what the page shows.
+            EXPECT_GE(frm.vsbVP.LargeChange(), 1);
+            EXPECT_LE(250 * frm.vsbVP.LargeChange(), frm.picVP.Height());
+        }
+        margins["scroll bar to the right edge"].insert(W() - bar.right);
+
+        // The hidden editor breaks lines where the page does.
+        const Rect editor = edges(frm.txtEditor);
+        EXPECT_EQ(editor.left, page.left);
+        EXPECT_EQ(editor.top, page.top);
+        EXPECT_EQ(editor.right, page.right);
+        EXPECT_EQ(editor.bottom, page.bottom);
+        EXPECT_GT(frm.txtEditor.RightMargin(), 0);
+        margins["editor margin to its width"].insert(frm.txtEditor.Width() -
+                                                     frm.txtEditor.RightMargin());
+    }
+
+    // The search panel's controls stay top to bottom in order, no taller than the frame and,
+    // where the frame is wide enough to hold them, inside its width; where the pass has no
+    // rule for them, they keep their designed places. A narrower frame refuses the lists'
+    // widths, they keep the old ones, and the frame cuts them off.
+    void expectSearchPanelInside() {
+        constexpr int kRoomForTheLists = 1000;
+        const Rect frame{0, 0, frm.fraSearch.Width(), frm.fraSearch.Height()}; // its inside
+        const Rect keyword = edges(frm.txtKeyword), keywords = edges(frm.lstKeywords),
+                   label = edges(frm.lblSelTopic), titles = edges(frm.lstTopicTitles);
+        for (const Rect& c : {keyword, keywords, titles}) {
+            EXPECT_GE(c.left, frame.left);
+            if (frame.right >= kRoomForTheLists) {
+                EXPECT_LE(c.right, frame.right);
+            }
+            EXPECT_GE(c.top, frame.top);
+            EXPECT_GT(c.bottom, c.top);
+            EXPECT_LE(c.bottom - c.top, frame.bottom - frame.top);
+        }
+        EXPECT_LE(keyword.bottom, keywords.top);
+        EXPECT_LT(keywords.bottom, label.top);
+        EXPECT_LT(label.top, titles.top);
+        EXPECT_EQ(keyword.left, 60);
+        EXPECT_EQ(keyword.top, 300);
+        EXPECT_EQ(keywords.left, 300);
+        EXPECT_EQ(keywords.top, 720);
+        EXPECT_EQ(label.left, 60);
+        EXPECT_EQ(titles.left, 60);
+    }
+
+    bool pageBefore = false, barBefore = false;
+    // Each of these distances is the same at every size.
+    std::map<std::string, std::set<int>> margins;
+};
+
+TEST_F(LayoutInvariants, HoldAtEverySizeAndSliderPosition) {
+    const Row rows[] = {
+        {"designed size and slider", 8670, 6870, 2500},
+        {"slider at the far right", 8670, 6870, kFarRight},
+        {"slider at 0", 8670, 6870, 0},
+        {"slider at 200", 8670, 6870, 200},
+        {"slider at 201", 8670, 6870, 201},
+        {"1000 x 750 pixels at 96 dpi", 15000, 11250, 2500},
+        {"1000 x 750 pixels, slider at the far right", 15000, 11250, kFarRight},
+        {"1000 x 750 pixels, slider past the old width", 15000, 11250, 9000},
+        {"narrow: no room for the page", 3000, 6870, 2500},
+        {"narrow, slider at 201", 3000, 6870, 201},
+        {"narrow, slider at 0", 3000, 6870, 0},
+        {"narrow and tall", 2400, 15000, 600},
+        {"tall", 6000, 15000, 2500},
+        {"wide and low", 15000, 3000, 5000},
+        {"designed size again", 8670, 6870, 2500},
+    };
+    for (const Row& r : rows)
+        layOut(r);
+    frm.tabORB.setSelectedItem(2); // the search panel takes the tree's place
+    for (auto r = std::rbegin(rows); r != std::rend(rows); ++r)
+        layOut(*r);
+    for (const auto& [what, seen] : margins)
+        EXPECT_EQ(seen.size(), 1u)
+            << what << " differs between sizes: " << testing::PrintToString(seen);
 }
 
 TEST_F(SetUITest, OuterHeightOfFiveHundredNeitherMarksNorStops) {
