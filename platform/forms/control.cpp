@@ -1,5 +1,7 @@
 #include "platform/forms/control.h"
 
+#include <QApplication>
+
 #include "platform/forms/cursor.h"
 #include "platform/forms/twips.h"
 #include "platform/text/qtext.h"
@@ -136,6 +138,59 @@ void Control::raiseMouse(const std::function<void(int, int, int, int)>& ev, QMou
                 (e->modifiers() & Qt::AltModifier ? 4 : 0);
     QPoint p = e->position().toPoint();
     ev(button, shift, pixelsToTwips(p.x()), pixelsToTwips(p.y()));
+}
+
+namespace {
+
+int shiftOf(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) + (m & Qt::ControlModifier ? 2 : 0) +
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+int keyCodeOf(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return vbKeyReturn;
+    case Qt::Key_Escape:
+        return vbKeyEscape;
+    case Qt::Key_PageUp:
+        return vbKeyPageUp;
+    case Qt::Key_PageDown:
+        return vbKeyPageDown;
+    case Qt::Key_End:
+        return vbKeyEnd;
+    case Qt::Key_Home:
+        return vbKeyHome;
+    case Qt::Key_Left:
+        return vbKeyLeft;
+    case Qt::Key_Up:
+        return vbKeyUp;
+    case Qt::Key_Right:
+        return vbKeyRight;
+    case Qt::Key_Down:
+        return vbKeyDown;
+    default:
+        // Letters and digits as their upper-case character codes, as key codes count them.
+        return qtKey >= 0x20 && qtKey < 0x7F ? qtKey : 0;
+    }
+}
+
+} // namespace
+
+bool Control::raiseKey(const std::function<bool(int, int)>& ev, QKeyEvent* e) {
+    const int code = keyCodeOf(e->key());
+    return code != 0 && ev(code, shiftOf(e->modifiers()));
+}
+
+bool Control::raiseWheel(const std::function<bool(int)>& ev, QWheelEvent* e) {
+    // A notch is 120; touch pads send parts of one, which add up.
+    static int partial = 0;
+    partial += e->angleDelta().y();
+    const int notches = partial / 120;
+    partial -= notches * 120;
+    if (notches == 0) return true;
+    return ev(-notches * QApplication::wheelScrollLines());
 }
 
 } // namespace forms

@@ -13,6 +13,20 @@
 
 namespace forms {
 
+// Key codes of KeyDown.
+enum KeyCode : int {
+    vbKeyReturn = 13,
+    vbKeyEscape = 27,
+    vbKeyPageUp = 33,
+    vbKeyPageDown = 34,
+    vbKeyEnd = 35,
+    vbKeyHome = 36,
+    vbKeyLeft = 37,
+    vbKeyUp = 38,
+    vbKeyRight = 39,
+    vbKeyDown = 40,
+};
+
 // The font a control starts with.
 inline constexpr const char* kDefaultFontName = "MS Sans Serif";
 inline constexpr double kDefaultFontSize = 8.25;
@@ -75,6 +89,12 @@ class Control {
     // Mouse button numbers: 1 left, 2 right, 4 middle; Shift 1, Ctrl 2, Alt 4; x, y in twips.
     std::function<void()> Click, DblClick, GotFocus, LostFocus;
     std::function<void(int button, int shift, int x, int y)> MouseDown, MouseUp;
+    // A key pressed while the control or one inside it has the focus (KeyCode values, Shift as
+    // above); true when it was acted on, so the key goes no further.
+    std::function<bool(int keyCode, int shift)> KeyDown;
+    // The wheel turned over the control or one inside it, by the desktop's number of lines a
+    // notch; positive turns move down. True when acted on.
+    std::function<bool(int lines)> MouseWheel;
 
   protected:
     Control(QWidget* widget, Control* parent);
@@ -90,6 +110,8 @@ class Control {
 
   private:
     void raiseMouse(const std::function<void(int, int, int, int)>& ev, QMouseEvent* e) const;
+    static bool raiseKey(const std::function<bool(int, int)>& ev, QKeyEvent* e);
+    static bool raiseWheel(const std::function<bool(int)>& ev, QWheelEvent* e);
 
     QPointer<QWidget> widget_;
     Control* parent_;
@@ -119,6 +141,8 @@ template <class W> void Control::hookEvents(Hooked<W>* w, bool clickOnRelease) {
     w->onFocusOut = [this] {
         if (LostFocus) LostFocus();
     };
+    w->onKey = [this](QKeyEvent* e) { return KeyDown && raiseKey(KeyDown, e); };
+    w->onWheel = [this](QWheelEvent* e) { return MouseWheel && raiseWheel(MouseWheel, e); };
 }
 
 } // namespace forms

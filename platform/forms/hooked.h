@@ -3,9 +3,11 @@
 // is how controls hear about mouse, focus, paint and resize events.
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QResizeEvent>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -19,6 +21,9 @@ template <class W> class Hooked : public W {
     std::function<void(QPaintEvent*)> onPaint; // runs after the widget's own painting
     std::function<void(QResizeEvent*)> onResize;
     std::function<void(QCloseEvent*)> onClose;
+    // True when the hook took the key or the wheel turn; otherwise it goes on to the parent.
+    std::function<bool(QKeyEvent*)> onKey;
+    std::function<bool(QWheelEvent*)> onWheel;
 
   protected:
     void mousePressEvent(QMouseEvent* e) override {
@@ -48,6 +53,20 @@ template <class W> class Hooked : public W {
     void resizeEvent(QResizeEvent* e) override {
         W::resizeEvent(e);
         if (onResize) onResize(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (onKey && onKey(e)) {
+            e->accept();
+            return;
+        }
+        W::keyPressEvent(e);
+    }
+    void wheelEvent(QWheelEvent* e) override {
+        if (onWheel && onWheel(e)) {
+            e->accept();
+            return;
+        }
+        W::wheelEvent(e);
     }
     void closeEvent(QCloseEvent* e) override {
         if (onClose) onClose(e);

@@ -43,6 +43,12 @@ TreeView::TreeView(Control* parent) : Control(new Hooked<QTreeWidget>(), parent)
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setUniformRowHeights(true); // row heights need no measuring of every node
     t->setExpandsOnDoubleClick(true);
+    // A title wider than the tree scrolls instead of being cut; the column follows the widest
+    // shown title (measured on the first rows only, so large trees stay quick).
+    t->header()->setStretchLastSection(false);
+    t->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    t->setTextElideMode(Qt::ElideRight);
     QObject::connect(t, &QTreeWidget::itemClicked, [this](QTreeWidgetItem* item, int) {
         if (NodeClick) NodeClick(nodeOf(item));
         if (Click) Click();
@@ -71,6 +77,7 @@ void TreeView::nodeAdded(Node& n) {
     auto* item = new NodeItem(&n);
     n.setViewItem(item);
     item->setText(0, text::toQString(n.Text()));
+    item->setToolTip(0, item->text(0)); // the whole title, wherever it is cut
     if (images_ && !n.Image().empty()) item->setIcon(0, iconOf(n));
     QTreeWidgetItem* parentItem = n.Parent() ? itemOf(n.Parent()) : tree()->invisibleRootItem();
     Syncing s(syncing_);
@@ -89,6 +96,7 @@ void TreeView::nodesCleared() {
 void TreeView::nodeChanged(Node& n) {
     NodeItem* item = itemOf(&n);
     item->setText(0, text::toQString(n.Text()));
+    item->setToolTip(0, item->text(0));
     item->setIcon(0, iconOf(n));
 }
 
@@ -111,15 +119,21 @@ void TreeView::selectionChanged(Node* selected) {
     }
 }
 
+// The drop highlight marks the object shown; it must not look like the selection, which a
+// click (a right-click too) moves elsewhere: a soft tint of the highlight and bold text.
 void TreeView::dropHighlightChanged(Node* before, Node* now) {
     if (NodeItem* old = itemOf(before)) {
         old->setData(0, Qt::BackgroundRole, QVariant());
-        old->setData(0, Qt::ForegroundRole, QVariant());
+        old->setData(0, Qt::FontRole, QVariant());
     }
     if (NodeItem* item = itemOf(now)) {
-        QPalette p = tree()->palette();
-        item->setBackground(0, p.brush(QPalette::Highlight));
-        item->setForeground(0, p.brush(QPalette::HighlightedText));
+        const QPalette p = tree()->palette();
+        QColor tint = p.color(QPalette::Highlight);
+        tint.setAlpha(70);
+        item->setBackground(0, tint);
+        QFont bold = tree()->font();
+        bold.setBold(true);
+        item->setFont(0, bold);
     }
 }
 

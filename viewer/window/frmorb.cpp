@@ -1,5 +1,6 @@
 #include "viewer/window/frmorb.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 
@@ -167,6 +168,8 @@ void frmorb::wireEvents() {
     sldORB.GotFocus = [this] { sldORB_GotFocus(); };
     vsbVP.Change = [this] { vsbVP_Change(); };
     vsbVP.GotFocus = [this] { vsbVP_GotFocus(); };
+    picVP.MouseWheel = [this](int lines) { return picVP_MouseWheel(lines); };
+    picVP.KeyDown = [this](int key, int shift) { return picVP_KeyDown(key, shift); };
     tmrFileScan.Tick = [this] { tmrFileScan_Timer(); };
     tmrTextScan.Tick = [this] { tmrTextScan_Timer(); };
     fileExit.Click = [this] { fileExit_Click(); };
@@ -284,6 +287,10 @@ void frmorb::SetUI() {
     lblSelTopic.setTop(lstKeywords.Top() + lstKeywords.Height() + 180);
     lstTopicTitles.setTop(lblSelTopic.Top() + 230);
     lstTopicTitles.setWidth(Fw - 120);
+    // In a low window the titles would reach past the frame, under the status bar, where
+    // their last rows and the end of their scroll bar cannot be reached.
+    if (lstTopicTitles.Top() + lstTopicTitles.Height() > Fh)
+        lstTopicTitles.setHeight(std::max(0, Fh - lstTopicTitles.Top()));
 
     if (tabORB.Width() > vsbVP.Left()) vsbVP.setVisible(false);
     g.gResizePending = state::False;
@@ -343,6 +350,41 @@ void frmorb::sldORB_GotFocus() {
 // Scrolling moves the drawn page; nothing is drawn again.
 void frmorb::vsbVP_Change() {
     setPageTop(-page::kScrollStepTwips * vsbVP.Value());
+}
+
+bool frmorb::picVP_MouseWheel(int lines) {
+    if (!vsbVP.Visible()) return false;
+    vsbVP.setValue(std::clamp(vsbVP.Value() + lines, vsbVP.Min(), vsbVP.Max()));
+    return true;
+}
+
+bool frmorb::picVP_KeyDown(int keyCode, int shift) {
+    if (shift != 0 || !vsbVP.Visible()) return false;
+    int to;
+    switch (keyCode) {
+    case forms::vbKeyPageDown:
+        to = vsbVP.Value() + vsbVP.LargeChange();
+        break;
+    case forms::vbKeyPageUp:
+        to = vsbVP.Value() - vsbVP.LargeChange();
+        break;
+    case forms::vbKeyDown:
+        to = vsbVP.Value() + vsbVP.SmallChange();
+        break;
+    case forms::vbKeyUp:
+        to = vsbVP.Value() - vsbVP.SmallChange();
+        break;
+    case forms::vbKeyHome:
+        to = vsbVP.Min();
+        break;
+    case forms::vbKeyEnd:
+        to = vsbVP.Max();
+        break;
+    default:
+        return false;
+    }
+    vsbVP.setValue(std::clamp(to, vsbVP.Min(), vsbVP.Max()));
+    return true;
 }
 
 void frmorb::vsbVP_GotFocus() {

@@ -63,6 +63,10 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     void sldORB_GotFocus();
     void vsbVP_Change();
     void vsbVP_GotFocus();
+    // Reading with the wheel and the keys: the page scrolls as its scroll bar does. Enter and
+    // every other key do nothing here.
+    bool picVP_MouseWheel(int lines);
+    bool picVP_KeyDown(int keyCode, int shift);
 
     // ---- the database and the page (dbload.cpp, tree.cpp, orbinit.cpp)
     // False when the file was not valid: the message was shown and the program is ending.

@@ -366,9 +366,14 @@ class LayoutInvariants : public SetUITest {
                 EXPECT_LE(c.right, frame.right);
             }
             EXPECT_GE(c.top, frame.top);
-            EXPECT_GT(c.bottom, c.top);
             EXPECT_LE(c.bottom - c.top, frame.bottom - frame.top);
         }
+        EXPECT_GT(keyword.bottom, keyword.top);
+        EXPECT_GT(keywords.bottom, keywords.top);
+        // The titles end inside the frame, so their last rows can be reached; where the
+        // frame leaves them no room at all, they take none.
+        EXPECT_LE(titles.bottom, std::max(frame.bottom, titles.top));
+        if (titles.top < frame.bottom) EXPECT_GT(titles.bottom, titles.top);
         EXPECT_LE(keyword.bottom, keywords.top);
         EXPECT_LT(keywords.bottom, label.top);
         EXPECT_LT(label.top, titles.top);
