@@ -1,0 +1,56 @@
+#include "loader/frmorbldr.h"
+
+#include "loader/handover.h"
+#include "platform/services/services.h"
+
+namespace loader {
+
+frmORBLdr::frmORBLdr() : lblORBLoader(this) {
+    makeControls();
+    wireEvents();
+}
+
+void frmORBLdr::makeControls() {
+    // Never the viewer's title: the loader would find and activate itself.
+    setCaption("ORB Object Loader");
+    setFixedDialog(false);
+    setShowInTaskbar(false);
+    // It never takes the keyboard, so the typing goes on where it went until the viewer is
+    // activated.
+    window()->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    window()->setAttribute(Qt::WA_ShowWithoutActivating);
+    setWidth(4395);
+    setHeight(600);
+    CentreOnScreen();
+
+    lblORBLoader.Move(720, 180, 2895, 255);
+    lblORBLoader.setCaption("ORB Object Loader");
+    lblORBLoader.setAlignment(2);
+    lblORBLoader.setFontName("MS Sans Serif");
+    lblORBLoader.setFontSize(8.25);
+    lblORBLoader.setFontBold(true);
+
+    tmrORBLdr.setInterval(500);
+    tmrORBLdr.setEnabled(false);
+}
+
+void frmORBLdr::wireEvents() {
+    tmrORBLdr.Tick = [this] { tmrORBLdr_Timer(); };
+}
+
+int frmORBLdr::Form_Load(const std::string& commandLine) {
+    if (int error = WriteHandOver(handOverDir, commandLine)) return error;
+    tmrORBLdr.setEnabled(true);
+    return 0;
+}
+
+void frmORBLdr::tmrORBLdr_Timer() {
+    tmrORBLdr.setEnabled(false);
+    // Without the viewer's window (or a desktop that can activate one) the file stays behind
+    // for a viewer started later in this directory.
+    if (auto windows = services::registry().windows; windows && windows->activate(kViewerTitle))
+        windows->sendEnter();
+    services::End();
+}
+
+} // namespace loader
