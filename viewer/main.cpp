@@ -13,15 +13,17 @@
 #include "viewer/window/orb_program.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Taken before Qt sees them: Qt would take words such as "-style" out of the request.
+    orb::window::StartContext start;
+    start.arguments.assign(argv + 1, argv + argc);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     // Windows without a title of their own are titled after the application; only the main
     // window may be titled "orb", since the loader finds the running viewer by that title.
     QApplication::setApplicationName("ORB");
     // The program ends through its shutdown window, which outlives the main window.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    orb::window::StartContext start;
-    start.arguments.assign(argv + 1, argv + argc);
     start.appDir = QCoreApplication::applicationDirPath().toStdString();
     if (char* here = ::getcwd(nullptr, 0)) {
         start.workingDir = here;

@@ -1,5 +1,6 @@
 #include "viewer/window/frmorbsplash.h"
 
+#include "platform/process/command_line.h"
 #include "platform/process/shell.h"
 #include "platform/services/services.h"
 #include "viewer/state/invocation.h"
@@ -7,19 +8,6 @@
 #include "viewer/window/pictures.h"
 
 namespace orb::window {
-namespace {
-
-std::string joined(const std::vector<std::string>& arguments) {
-    std::string line;
-    for (const std::string& a : arguments) {
-        if (&a != &arguments.front()) line += ' ';
-        line += a;
-    }
-    return line;
-}
-
-} // namespace
-
 frmORBSplash::frmORBSplash(state::ViewerState& state, SplashHost& host)
     : linTop(this), linBottom(this), imgSplash(this), fraORB(this), lblFullName(&fraORB),
       lblCredits(&fraORB), g(state), host_(host) {
@@ -98,7 +86,7 @@ void frmORBSplash::startSetup() {
 // names the file this start meant.
 void frmORBSplash::handOff() {
     const StartContext& start = host_.Start();
-    const std::string line = joined(start.arguments);
+    const std::string line = process::JoinArguments(start.arguments);
     const std::string request = state::HandOffRequest(line, start.workingDir);
     const std::string viewerDir =
         state::InstanceLock::RunningViewerDir(start.runtimeDir).value_or(start.workingDir);

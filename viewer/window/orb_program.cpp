@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "platform/process/command_line.h"
 #include "platform/services/services.h"
 #include "viewer/window/frmorb.h"
 #include "viewer/window/frmorbshutdown.h"
@@ -47,12 +48,7 @@ void OrbProgram::UnloadSplash() {
 }
 
 std::string OrbProgram::CommandLine() const {
-    std::string line;
-    for (const std::string& a : start_.arguments) {
-        if (!line.empty() || &a != &start_.arguments.front()) line += ' ';
-        line += a;
-    }
-    return line;
+    return process::JoinArguments(start_.arguments);
 }
 
 void OrbProgram::ShowShutdown() {
