@@ -17,8 +17,9 @@ bool isExecutableFile(const std::string& p) {
     return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
 }
 
-// Looked up before forking: between fork and exec only async-signal-safe calls may run.
-std::string locate(const std::string& program) {
+} // namespace
+
+std::string Locate(const std::string& program) {
     if (program.find('/') != std::string::npos) return isExecutableFile(program) ? program : "";
     const char* env = std::getenv("PATH");
     std::string path = env ? env : "/usr/local/bin:/usr/bin:/bin";
@@ -34,6 +35,8 @@ std::string locate(const std::string& program) {
     return "";
 }
 
+namespace {
+
 bool writeAll(int fd, const void* data, std::size_t n) {
     const char* p = static_cast<const char*>(data);
     while (n > 0) {
@@ -48,7 +51,8 @@ bool writeAll(int fd, const void* data, std::size_t n) {
 } // namespace
 
 bool StartDetached(const services::ProgramStart& request) {
-    std::string path = locate(request.program);
+    // Looked up before forking: between fork and exec only async-signal-safe calls may run.
+    std::string path = Locate(request.program);
     if (path.empty()) return false;
     // Found from here; the program starts in another directory.
     if (path.front() != '/' && !request.workingDirectory.empty()) {

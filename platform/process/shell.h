@@ -23,6 +23,10 @@ bool Shell(const services::ProgramStart& request);
 // the bare name, which a start looks up in PATH.
 std::string Companion(const std::string& ownDir, const std::string& name);
 
+// The file a start of `program` would run: a name with a "/" as it stands, a bare name the
+// first match in PATH; "" when that is no executable file.
+std::string Locate(const std::string& program);
+
 // The real start: a detached process, reaped by nobody but the system.
 bool StartDetached(const services::ProgramStart& request);
 

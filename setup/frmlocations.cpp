@@ -1,0 +1,262 @@
+#include "setup/frmlocations.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
+#include <QStyle>
+
+#include "platform/files/files.h"
+#include "platform/process/shell.h"
+#include "platform/services/services.h"
+#include "platform/settings/settings.h"
+#include "platform/text/vbstring.h"
+#include "setup/interpreter.h"
+
+namespace setup {
+namespace {
+
+bool ChDir(const std::string& dir) {
+    return ::chdir(dir.c_str()) == 0;
+}
+
+// Replaces the whole file, never writing through a link someone left under its name.
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && done == bytes.size();
+}
+
+std::string withSlash(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+constexpr const char* kMandatory = "This is mandatory. quikview must be specified";
+constexpr const char* kOptional = "This is optional but would be nice for you if specified";
+
+} // namespace
+
+frmLocations::frmLocations(std::string programDir, std::string rootDir)
+    : fraQuikview(this), txtQV(&fraQuikview), butBrowseQV(&fraQuikview), fraInternet(this),
+      txtInet(&fraInternet), butBrowseInet(&fraInternet), fraUNZIP(this), txtUnzip(&fraUNZIP),
+      butBrowseUnzip(&fraUNZIP), fraAcrobat(this), txtPDF(&fraAcrobat), butBrowsePDF(&fraAcrobat),
+      fraTMP(this), txtTMP(&fraTMP), butCancel(this), butOK(this),
+      programDir_(std::move(programDir)), root_(withSlash(std::move(rootDir))) {
+    makeControls();
+    wireEvents();
+}
+
+frmLocations::~frmLocations() {
+    tmrFSScan.setEnabled(false);
+}
+
+// The designed state of every control.
+void frmLocations::makeControls() {
+    setCaption("Search for locations of usable programs");
+    window()->setWindowIcon(window()->style()->standardIcon(QStyle::SP_DriveHDIcon));
+    setFixedDialog(true);
+    setShowInTaskbar(false);
+    Move(0, 0, 6030, 5280);
+    CentreOnScreen();
+
+    // Each program box offers the desktop's opener, which hands a file to the program the
+    // desktop has chosen for its type.
+    const std::string opener = process::Locate("xdg-open");
+
+    fraQuikview.Move(120, 180, 5835, 795);
+    fraQuikview.setCaption("Location of Quikview");
+    txtQV.Move(240, 360, 3975, 285);
+    txtQV.setText(opener);
+    txtQV.setToolTipText(kMandatory);
+    butBrowseQV.Move(4500, 300, 1095, 375);
+    butBrowseQV.setCaption("Browse");
+
+    fraInternet.Move(120, 1140, 5835, 735);
+    fraInternet.setCaption("Location of the Internet Browser");
+    txtInet.Move(240, 300, 3975, 285);
+    txtInet.setText(opener);
+    txtInet.setToolTipText(kOptional);
+    butBrowseInet.Move(4500, 240, 1095, 375);
+    butBrowseInet.setCaption("Browse");
+
+    fraUNZIP.Move(120, 2040, 5835, 735);
+    fraUNZIP.setCaption("Location of the unzip program");
+    txtUnzip.Move(240, 300, 3975, 285);
+    txtUnzip.setText(opener);
+    txtUnzip.setToolTipText(kOptional);
+    butBrowseUnzip.Move(4500, 240, 1095, 375);
+    butBrowseUnzip.setCaption("Browse");
+
+    fraAcrobat.Move(120, 2940, 5835, 795);
+    fraAcrobat.setCaption("Location of the PDF reader");
+    txtPDF.Move(240, 300, 3975, 285);
+    txtPDF.setText(opener);
+    txtPDF.setToolTipText(kOptional);
+    butBrowsePDF.Move(4500, 240, 1095, 375);
+    butBrowsePDF.setCaption("Browse");
+
+    fraTMP.Move(120, 3900, 5835, 735);
+    fraTMP.setCaption("Location of temporarily files");
+    txtTMP.Move(240, 300, 4035, 285); // its text comes from Form_Load
+    txtTMP.setToolTipText("This is mandatory. Specify an existing directory.");
+
+    butCancel.Move(3540, 4800, 1095, 375);
+    butCancel.setCaption("Cancel");
+    setCancelButton(&butCancel);
+    butOK.Move(4800, 4800, 1095, 375);
+    butOK.setCaption("OK");
+    setDefaultButton(&butOK);
+
+    tmrFSScan.setEnabled(false);
+    tmrFSScan.setInterval(10000);
+}
+
+// Every event to its handler, one line each.
+void frmLocations::wireEvents() {
+    Unload = [this](bool&) { Form_Unload(); };
+    tmrFSScan.Tick = [this] { tmrFSScan_Timer(); };
+    butOK.Click = [this] { butOK_Click(); };
+    butCancel.Click = [this] { butCancel_Click(); };
+    butBrowseQV.Click = [this] { butBrowseQV_Click(); };
+    butBrowseInet.Click = [this] { butBrowseInet_Click(); };
+    butBrowseUnzip.Click = [this] { butBrowseUnzip_Click(); };
+    butBrowsePDF.Click = [this] { butBrowsePDF_Click(); };
+}
+
+void frmLocations::Load() {
+    Form_Load();
+}
+
+void frmLocations::Form_Load() {
+    m_sCrLf = "\r\n";
+    m_sAppDir = withSlash(programDir_);
+    txtTMP.setText(m_sAppDir + "tmp");
+    ChDir(m_sAppDir);
+    m_sBatchText = BatchText();
+    batchWritten_ = WriteFile(kBatchName, m_sBatchText);
+    m_sBatchName = kBatchName;
+    KELMessage = std::make_unique<frmKELMessage>();
+    KELMessage->lblMText.setCaption("Searching for installed usable programs as a "
+                                    "prerequisite........Please be patient this might take a "
+                                    "few minutes!");
+    KELMessage->Show();
+    // Nothing to run without the batch file; the next tick goes on without a listing.
+    if (batchWritten_)
+        process::Shell(process::Companion(m_sAppDir, kInterpreterName), {m_sBatchName},
+                       process::ShellWindow::Hide);
+    m_bScanning = true;
+    tmrFSScan.setEnabled(true);
+}
+
+void frmLocations::tmrFSScan_Timer() {
+    ChDir(root_);
+    m_sListName = kListName;
+    if (!m_bScanning) return;
+    const std::optional<std::int64_t> length = files::FileLen(m_sListName);
+    const bool listed = length && *length > 1;
+    // A scan that has ended without a listing (the root is not writable for us, the batch
+    // file could not be written, the interpreter did not start) counts as one that found
+    // nothing; only a running one is worth waiting for.
+    if (!listed && batchWritten_ && BatchRunning(m_sAppDir + m_sBatchName)) return;
+    tmrFSScan.setEnabled(false);
+    m_bScanning = false;
+    if (listed) {
+        const std::optional<std::string> listing = files::ReadFile(m_sListName);
+        for (const Found& found : ScanListing(listing.value_or(""))) {
+            boxFor(found.box).setText(found.value);
+            settings::SaveSetting("KEL", "loc", found.key, found.value);
+            settings::SaveSetting("ORB", "loc", found.key, found.value);
+        }
+    }
+    KELMessage.reset();
+    Show();
+    // The reader's next key is for this window, Enter for OK among them.
+    widget()->activateWindow();
+}
+
+void frmLocations::butOK_Click() {
+    if (!ChDir(text::Trim(txtTMP.Text()))) {
+        services::MsgBox("Location for temp. files does not exist. Please specify an existing "
+                         "location.",
+                         services::vbCritical + services::vbOKOnly);
+        RemoveFiles();
+        return;
+    }
+    // The texts as they stand: the blanks the test above trimmed are stored too.
+    for (const SettingWrite& w : LocationWrites(
+             {txtPDF.Text(), txtInet.Text(), txtQV.Text(), txtUnzip.Text(), txtTMP.Text()}))
+        settings::SaveSetting(w.app, "loc", w.key, w.value);
+    services::MsgBox("Registry successfully updated.",
+                     services::vbInformation + services::vbOKOnly);
+    RemoveFiles();
+    services::End();
+}
+
+void frmLocations::Form_Unload() {
+    // Closed by its close box: nothing of the program is left to be seen.
+    services::End();
+}
+
+void frmLocations::butCancel_Click() {
+    // The batch file, the listing and what the scan stored stay.
+    services::End();
+}
+
+void frmLocations::butBrowseQV_Click() {
+    browse(txtQV, "Location of quikview.exe", "quik*");
+}
+
+void frmLocations::butBrowseInet_Click() {
+    browse(txtInet, "Location of Internet browser", "*.exe");
+}
+
+void frmLocations::butBrowseUnzip_Click() {
+    browse(txtUnzip, "Location of Unzip/Zip program", "Winz*");
+}
+
+void frmLocations::butBrowsePDF_Click() {
+    browse(txtPDF, "Location of the Acrobat PDF file reader", "Acro*");
+}
+
+void frmLocations::browse(forms::TextBox& box, const char* title, const char* pattern) {
+    std::shared_ptr<services::FileDialogs> dialogs = services::registry().fileDialogs;
+    if (!dialogs) return;
+    const std::optional<std::string> chosen =
+        dialogs->show({services::FileDialogRequest::Kind::Open, title, pattern, "All files|*"});
+    // A cancelled dialog leaves the box as it was.
+    if (chosen) box.setText(text::Trim(*chosen));
+}
+
+void frmLocations::RemoveFiles() {
+    // Whatever is not there is not missed.
+    ChDir(m_sAppDir);
+    std::remove(kBatchName);
+    // Only in the root: a listing of the same name elsewhere is none of ours.
+    if (ChDir(root_) && !m_sListName.empty()) std::remove(m_sListName.c_str());
+}
+
+forms::TextBox& frmLocations::boxFor(Box box) {
+    switch (box) {
+    case Box::PDF:
+        return txtPDF;
+    case Box::Inet:
+        return txtInet;
+    case Box::QV:
+        return txtQV;
+    case Box::Unzip:
+        break;
+    }
+    return txtUnzip;
+}
+
+} // namespace setup
