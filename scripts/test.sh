@@ -10,4 +10,7 @@ build=${ORB_TEST_BUILD:-build/test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
       -DORB_SANITIZE=ON -DORB_TESTS=ON -DORB_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 300
+# A virtual display of its own, so the tests of window activation run too (the rest draw off
+# screen).
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+    ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 300

@@ -9,8 +9,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=
       -DORB_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 tour="$(cd "$build/examples/tour" && pwd)/tour.hdb"
-hdbtool="$(cd "$build/tools/hdbtool" && pwd)/hdbtool"
-orb="$(cd "$build/viewer" && pwd)/orb"
+bin="$(cd "$build/bin" && pwd)"
+hdbtool="$bin/hdbtool"
+orb="$bin/orb"
 
 # The tour runs with settings of its own, in which the locations are set up, so it opens the
 # tour straight away instead of starting the first-run setup, and leaves the user's settings

@@ -4,6 +4,7 @@
 #include "platform/forms/twips.h"
 #include "platform/text/qtext.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -144,7 +145,19 @@ void pressOn(QWidget* window, const QList<QKeySequence>& keys, CommandButton* bu
 
 void Form::setDefaultButton(CommandButton* button) {
     static_cast<QPushButton*>(button->widget())->setDefault(true);
-    pressOn(widget(), {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, button);
+    QWidget* window = widget();
+    for (const QKeySequence& k : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+        auto* shortcut = new QShortcut(k, window);
+        QObject::connect(shortcut, &QShortcut::activated, [button, window] {
+            // Enter on another button presses that one, as in every dialog.
+            auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            if (focused && focused != button->widget() && window->isAncestorOf(focused)) {
+                if (focused->isEnabled()) focused->click();
+                return;
+            }
+            if (button->Enabled() && button->Visible()) button->PerformClick();
+        });
+    }
 }
 
 void Form::setCancelButton(CommandButton* button) {

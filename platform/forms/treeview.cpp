@@ -53,8 +53,12 @@ TreeView::TreeView(Control* parent) : Control(new Hooked<QTreeWidget>(), parent)
         if (NodeClick) NodeClick(nodeOf(item));
         if (Click) Click();
     });
-    QObject::connect(t, &QTreeWidget::currentItemChanged, [this](QTreeWidgetItem* now, auto*) {
-        if (!syncing_) Nodes.setSelectedItem(nodeOf(now));
+    // The selection follows what the user selects, not the current row: a tree that gets the
+    // focus with no current row makes its first node current without selecting anything.
+    QObject::connect(t, &QTreeWidget::itemSelectionChanged, [this, t] {
+        if (syncing_) return;
+        const QList<QTreeWidgetItem*> selected = t->selectedItems();
+        if (!selected.isEmpty()) Nodes.setSelectedItem(nodeOf(selected.front()));
     });
     QObject::connect(t, &QTreeWidget::itemExpanded, [this](QTreeWidgetItem* item) {
         if (Node* n = nodeOf(item); n && !syncing_) n->setExpanded(true);

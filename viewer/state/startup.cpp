@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/settings/settings.h"
+#include "viewer/state/invocation.h"
 
 namespace orb::state {
 namespace {
@@ -52,10 +53,12 @@ Locations ReadLocations() {
 void ApplyLocations(ViewerState& g, const Locations& loc, const std::string& appDir,
                     const std::string& privateTmp) {
     g.gTmpDir = withSlash(loc.tmp.empty() ? privateTmp : loc.tmp);
-    g.gViewPath = loc.view;
-    g.gHtmPath = loc.htm;
-    g.gZipPath = loc.zip;
-    g.gPdfPath = loc.pdf;
+    // The setup program stores what it found in lower case; on this file system the program
+    // is then found the way a lower-cased database path is.
+    g.gViewPath = ResolvePathCase(loc.view);
+    g.gHtmPath = ResolvePathCase(loc.htm);
+    g.gZipPath = ResolvePathCase(loc.zip);
+    g.gPdfPath = ResolvePathCase(loc.pdf);
     g.gAppDir = withSlash(appDir);
 }
 

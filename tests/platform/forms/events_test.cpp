@@ -6,6 +6,7 @@
 #include "qt_app.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +135,39 @@ TEST_F(Events, TimerTicksWhileEnabledWithAnInterval) {
     pump(60);
     EXPECT_EQ(ticks, stopped);
     EXPECT_EQ(tmr.Interval(), 10);
+}
+
+// Enter presses the default button, or the button that has the focus; Escape the cancel one.
+TEST_F(Events, EnterAndEscapeInADialog) {
+    forms::Form dialog;
+    forms::TextBox box(&dialog);
+    forms::CommandButton ok(&dialog), other(&dialog), cancel(&dialog);
+    std::string pressed;
+    ok.Click = [&] { pressed += "ok "; };
+    other.Click = [&] { pressed += "other "; };
+    cancel.Click = [&] { pressed += "cancel "; };
+    dialog.setDefaultButton(&ok);
+    dialog.setCancelButton(&cancel);
+    dialog.Show();
+    dialog.widget()->activateWindow();
+    auto key = [&](Qt::Key k) {
+        QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(
+            QApplication::focusWidget() ? QApplication::focusWidget() : dialog.widget(), &press);
+        QApplication::processEvents();
+    };
+    box.SetFocus();
+    QApplication::processEvents();
+    key(Qt::Key_Return);
+    other.SetFocus();
+    QApplication::processEvents();
+    key(Qt::Key_Return);
+    key(Qt::Key_Escape);
+    ok.setEnabled(false);
+    box.SetFocus();
+    QApplication::processEvents();
+    key(Qt::Key_Enter);
+    EXPECT_EQ(pressed, "ok other cancel ");
 }
 
 } // namespace

@@ -165,4 +165,17 @@ TEST_F(Tree, ThirtyTwoThousandNodesUnderOneClassKeepTheirOrder) {
     EXPECT_EQ(tvw.Nodes.Item("_t32000")->Index(), 32002);
 }
 
+// Focus alone makes a row current but selects nothing: the selection stays where code or the
+// user put it.
+TEST_F(Tree, FocusAloneSelectsNothingAUserClickDoes) {
+    fill();
+    form.Show();
+    widget()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(tvw.SelectedItem(), nullptr);
+    QTreeWidgetItem* b = widget()->topLevelItem(0)->child(1);
+    widget()->setCurrentItem(b); // what a click or an arrow key does
+    EXPECT_EQ(tvw.SelectedItem(), tvw.Nodes.Item("_cB"));
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/text/vbstring.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_services.h"
 
@@ -40,6 +41,19 @@ TEST(Locations, AreReadOnceInTheirOrderAndFillTheState) {
     EXPECT_EQ(g.gPdfPath, "/usr/bin/evince");
     EXPECT_EQ(g.gViewPath, "");
     EXPECT_EQ(g.gAppDir, "/opt/orb/bin/");
+}
+
+TEST(Locations, ProgramsStoredInLowerCaseAreFoundInTheirOwnCase) {
+    testsupport::ScratchDir dir{"orb-programs-"};
+    fs::create_directories(dir.path() + "Adobe/Reader");
+    std::ofstream(dir.path() + "Adobe/Reader/AcroRd32.exe") << "#!/bin/sh\n";
+    orb::state::Locations loc;
+    loc.pdf = text::LCase(dir.path() + "adobe/reader/acrord32.exe");
+    loc.view = "/no/such/viewer";
+    orb::state::ViewerState g;
+    orb::state::ApplyLocations(g, loc, "/opt/orb/bin", "/run/user/1/orb-1");
+    EXPECT_EQ(fs::canonical(g.gPdfPath), fs::canonical(dir.path() + "Adobe/Reader/AcroRd32.exe"));
+    EXPECT_EQ(g.gViewPath, "/no/such/viewer"); // nothing to find: kept as stored
 }
 
 TEST(Locations, AnEmptyTmpUsesThePrivateDirectoryNotTheRoot) {
