@@ -136,8 +136,9 @@ TEST_F(HdbTool, ExitStatuses) {
         EXPECT_EQ(WEXITSTATUS(rc), row.status);
         std::string err = testutil::slurp(dir.file("e"));
         EXPECT_EQ(err.substr(0, row.err.size()), row.err);
-        if (row.status == 1)
+        if (row.status == 1) {
             EXPECT_NE(err.find("usage: hdbtool info FILE"), std::string::npos) << err;
+        }
         EXPECT_EQ(testutil::slurp(dir.file("o")), "");
     }
 }

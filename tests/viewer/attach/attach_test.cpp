@@ -212,7 +212,9 @@ TEST_F(Attach, buttons_that_do_nothing) {
         EXPECT_EQ(out.file, "");
         EXPECT_FALSE(out.started);
         EXPECT_THAT(Written(), IsEmpty());
-        if (c.start) EXPECT_EQ(g.gJID, 99); // a Tag past 32 bits leaves the state alone
+        if (c.start) {
+            EXPECT_EQ(g.gJID, 99); // a Tag past 32 bits leaves the state alone
+        }
     }
     EXPECT_THAT(started, IsEmpty());
     EXPECT_THAT(questions(), IsEmpty());

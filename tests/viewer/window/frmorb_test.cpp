@@ -373,7 +373,9 @@ class LayoutInvariants : public SetUITest {
         // The titles end inside the frame, so their last rows can be reached; where the
         // frame leaves them no room at all, they take none.
         EXPECT_LE(titles.bottom, std::max(frame.bottom, titles.top));
-        if (titles.top < frame.bottom) EXPECT_GT(titles.bottom, titles.top);
+        if (titles.top < frame.bottom) {
+            EXPECT_GT(titles.bottom, titles.top);
+        }
         EXPECT_LE(keyword.bottom, keywords.top);
         EXPECT_LT(keywords.bottom, label.top);
         EXPECT_LT(label.top, titles.top);

@@ -189,7 +189,9 @@ TEST_F(Navigation, opening_sets_path_position_kind_and_history) {
         EXPECT_EQ(g.gHistoryTop, ++slot);
         EXPECT_EQ(g.gHistory[slot].JID, g.gJID);
         EXPECT_EQ(g.gHistory[slot].ScrollValue, 0);
-        if (slot > 1) EXPECT_EQ(g.gHistory[slot - 1].ScrollValue, 40);
+        if (slot > 1) {
+            EXPECT_EQ(g.gHistory[slot - 1].ScrollValue, 40);
+        }
         const bool topic = std::string(r.shown).rfind("page", 0) == 0;
         // Only a topic resets the page; a note or a file leaves the page shown before.
         EXPECT_EQ(scroll, topic ? 0 : 40);

@@ -61,8 +61,8 @@ class SearchPanel : public WindowTest {
         for (char c : keys) {
             const bool back = c == '\b';
             QKeyEvent press(QEvent::KeyPress,
-                            back ? Qt::Key_Backspace : QChar(c).toUpper().unicode(), Qt::NoModifier,
-                            back ? QString() : QString(QChar(c)));
+                            back ? int(Qt::Key_Backspace) : int(QChar(c).toUpper().unicode()),
+                            Qt::NoModifier, back ? QString() : QString(QChar(c)));
             QApplication::sendEvent(edit, &press);
         }
     }
