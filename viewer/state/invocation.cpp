@@ -76,7 +76,18 @@ Invocation ParseInvocation(std::string_view loadDB, std::string_view currentPath
         std::tie(dbAt, dbLength) = trimmed(text, i + 3, dbValueEnd(text, i + 3));
         dbPath = text.substr(dbAt, dbLength);
     }
-    if (long i = text::InStr(text, "-jid")) {
+    // A "-db" value that runs through "-"s is a path: what looks like a flag inside it is a
+    // part of the name ("my-keys" holds no "-k").
+    auto flagAt = [&](std::string_view flag) -> long {
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t at = text.find(flag, from);
+            if (at == std::string::npos) return 0;
+            if (at < dbAt || at >= dbAt + dbLength) return static_cast<long>(at) + 1;
+            from = at + 1;
+        }
+    };
+    if (long i = flagAt("-jid")) {
         r.hasJID = true;
         // The number could not become a JID at all; refusing the request beats showing
         // whatever a saturated value happens to name.
@@ -85,7 +96,7 @@ Invocation ParseInvocation(std::string_view loadDB, std::string_view currentPath
         else
             r.jidOutOfRange = true;
     }
-    if (long i = text::InStr(text, "-k")) {
+    if (long i = flagAt("-k")) {
         r.hasKeyword = true;
         r.keyword = text::Trim(flagValue(text, i, 2, "-end"));
         jid = 0;

@@ -188,6 +188,8 @@ class HyphenatedPaths : public ::testing::Test {
     HyphenatedPaths() {
         dir = text::LCase(scratch.path()); // the scratch name has a "-" of its own
         std::filesystem::create_directory(scratch.path() + "my-docs");
+        std::filesystem::create_directory(scratch.path() + "my-keys-jid");
+        std::ofstream(scratch.path() + "my-keys-jid/b.hdb") << "x";
         std::ofstream(scratch.path() + "my-docs/User-Guide.hdb") << "x";
         std::ofstream(scratch.path() + "my-docs/a.hdb") << "x";
     }
@@ -214,6 +216,9 @@ TEST_F(HyphenatedPaths, OpenTheFileTheyName) {
          dir + "my-docs/user-guide.hdb", 0, "intro"},
         {"db_value_runs_to_end", "-jid5 -db " + dir + "my-docs/a.hdb", dir + "my-docs/a.hdb", 5,
          ""},
+        // "-k" and "-jid" inside the path are part of its name.
+        {"flags_inside_the_path_are_its_name", "-db" + dir + "my-keys-jid/b.hdb -jid4",
+         dir + "my-keys-jid/b.hdb", 4, ""},
         // No file by either reading: cut at the first "-", as before.
         {"no_such_file_cuts_at_the_hyphen", "-db" + dir + "my-docs/none.hdb -jid2",
          dir.substr(0, dir.find('-')), 2, ""},
