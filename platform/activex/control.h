@@ -21,7 +21,7 @@ class ControlSite {
   public:
     virtual ~ControlSite() = default;
     // Ambient properties.
-    virtual bool AmbientUserMode() = 0; // false at design time
+    virtual bool AmbientUserMode() = 0;   // false at design time
     virtual Picture AmbientPalette() = 0; // nullptr: the container offers none
     virtual std::string AmbientDisplayName() = 0;
     // Extender properties; a RuntimeError when the container has no such property.
@@ -34,8 +34,8 @@ class ControlSite {
 };
 
 // {5D2C6A10-3B7E-4C1F-9A52-0E4B7D9F1C20}
-inline constexpr IID IID_IControl = {0x5D2C6A10, 0x3B7E, 0x4C1F,
-                                     {0x9A, 0x52, 0x0E, 0x4B, 0x7D, 0x9F, 0x1C, 0x20}};
+inline constexpr IID IID_IControl = {
+    0x5D2C6A10, 0x3B7E, 0x4C1F, {0x9A, 0x52, 0x0E, 0x4B, 0x7D, 0x9F, 0x1C, 0x20}};
 
 class IControl : public IUnknown {
   public:

@@ -5,8 +5,7 @@
 
 namespace activex {
 
-ControlExtender::ControlExtender(forms::Control* parent, std::string_view progId,
-                                 std::string name)
+ControlExtender::ControlExtender(forms::Control* parent, std::string_view progId, std::string name)
     : forms::Control(new forms::Hooked<QWidget>(), parent), name_(std::move(name)) {
     object_ = CreateControl(progId);
     if (!object_) return;
@@ -14,6 +13,7 @@ ControlExtender::ControlExtender(forms::Control* parent, std::string_view progId
     w->setParent(widget());
     w->show();
     object_->SetSite(this);
+    setTabStop(tabStop_);
     static_cast<forms::Hooked<QWidget>*>(widget())->onResize = [this](QResizeEvent*) {
         object_->SetExtent(widget()->width(), widget()->height());
     };

@@ -36,8 +36,7 @@ QString group(std::string_view progId) {
     return QString::fromUtf8(progId.data(), static_cast<qsizetype>(progId.size()));
 }
 
-IControl* createFrom(const std::string& path, std::string_view progId,
-                     std::optional<CLSID> clsid) {
+IControl* createFrom(const std::string& path, std::string_view progId, std::optional<CLSID> clsid) {
     void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) return nullptr;
     auto get = reinterpret_cast<DllGetClassObjectFn>(::dlsym(lib, "DllGetClassObject"));
@@ -57,8 +56,8 @@ IControl* createFrom(const std::string& path, std::string_view progId,
 } // namespace
 
 std::string ControlRegistryPath() {
-    return (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-            QStringLiteral("/orb/controls.ini"))
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/orb/controls.ini"))
         .toStdString();
 }
 
@@ -91,7 +90,7 @@ std::optional<ControlEntry> LookupControl(std::string_view progId) {
 }
 
 bool IsTrustedLibrary(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     if (path.empty() || path[0] != '/' || ::stat(path.c_str(), &st) != 0) return false;
     return S_ISREG(st.st_mode) && (st.st_uid == ::getuid() || st.st_uid == 0) &&
            !(st.st_mode & (S_IWGRP | S_IWOTH));

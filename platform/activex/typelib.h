@@ -36,7 +36,7 @@ inline constexpr int IMPLTYPEFLAG_FSOURCE = 0x2;
 
 struct ParamDesc {
     std::string_view name;
-    std::uint16_t vt; // VarType, with VT_BYREF for an argument passed by reference
+    std::uint16_t vt;               // VarType, with VT_BYREF for an argument passed by reference
     std::string_view typeName = {}; // for VT_USERDEFINED: "OLE_COLOR", "Picture"
 };
 
@@ -82,7 +82,6 @@ const MemberDesc* FindMember(const TypeInfoDesc& type, std::string_view name, in
 const MemberDesc* FindMember(const TypeInfoDesc& type, DISPID id, int kinds);
 // The interface a class implements with these flags (the default interface, the default
 // source of its events).
-const TypeInfoDesc* ImplementedType(const TypeLibDesc& lib, const TypeInfoDesc& coclass,
-                                    int flags);
+const TypeInfoDesc* ImplementedType(const TypeLibDesc& lib, const TypeInfoDesc& coclass, int flags);
 
 } // namespace activex

@@ -51,7 +51,8 @@ class CancelModeWatcher : public QObject {
     static CancelModeWatcher& get() {
         static CancelModeWatcher* w = [] {
             auto* watcher = new CancelModeWatcher;
-            if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(watcher);
+            if (QCoreApplication::instance())
+                QCoreApplication::instance()->installEventFilter(watcher);
             return watcher;
         }();
         return *w;
@@ -178,12 +179,15 @@ void UserControl::setSite(ControlSite* site) {
     site_ = site;
 }
 
+// Drawing waits for the properties; once they are known the surface is painted.
 void UserControl::InitNew() {
     events_.UserControl_InitProperties();
+    if (surface_) surface_->update();
 }
 
 void UserControl::Load(const PropertyBag& bag) {
     events_.UserControl_ReadProperties(bag);
+    if (surface_) surface_->update();
 }
 
 void UserControl::Save(PropertyBag& bag) {
@@ -267,7 +271,8 @@ void UserControl::raise(std::string_view name, std::span<Variant> args) {
 
 void UserControl::resizeSurface(int width, int height) {
     gdi::HDC screen = gdi::GetDC(nullptr);
-    gdi::HBITMAP fresh = gdi::CreateCompatibleBitmap(screen, std::max(1, width), std::max(1, height));
+    gdi::HBITMAP fresh =
+        gdi::CreateCompatibleBitmap(screen, std::max(1, width), std::max(1, height));
     gdi::ReleaseDC(nullptr, screen);
     if (fresh) {
         gdi::HDC tmp = gdi::CreateCompatibleDC(nullptr);

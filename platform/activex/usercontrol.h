@@ -62,8 +62,7 @@ class UserControlEvents {
                                        float y) = 0;
     virtual void UserControl_MouseMove(std::int16_t Button, std::int16_t Shift, float x,
                                        float y) = 0;
-    virtual void UserControl_MouseUp(std::int16_t Button, std::int16_t Shift, float x,
-                                     float y) = 0;
+    virtual void UserControl_MouseUp(std::int16_t Button, std::int16_t Shift, float x, float y) = 0;
     virtual void UserControl_EnterFocus() = 0;
     virtual void UserControl_ExitFocus() = 0;
 

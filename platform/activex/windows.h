@@ -69,9 +69,8 @@ inline constexpr DWORD ERROR_INVALID_WINDOW_HANDLE = 1400;
 inline constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 
 constexpr LPARAM MAKELPARAM(int lo, int hi) {
-    return static_cast<LPARAM>(
-        static_cast<std::uint32_t>(static_cast<std::uint16_t>(lo)) |
-        (static_cast<std::uint32_t>(static_cast<std::uint16_t>(hi)) << 16));
+    return static_cast<LPARAM>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(lo)) |
+                               (static_cast<std::uint32_t>(static_cast<std::uint16_t>(hi)) << 16));
 }
 constexpr int GET_X_LPARAM(LPARAM l) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(l & 0xFFFF));

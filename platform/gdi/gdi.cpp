@@ -317,8 +317,7 @@ BOOL DeleteObject(HGDIOBJ object) {
     if (o->kind == Kind::Palette && static_cast<Palette*>(o)->selectedIn) return FALSE;
     if (o->kind == Kind::Brush)
         for (auto& [h, other] : table())
-            if (other->kind == Kind::DC && static_cast<DC*>(other.get())->brush == o)
-                return FALSE;
+            if (other->kind == Kind::DC && static_cast<DC*>(other.get())->brush == o) return FALSE;
     table().erase(it);
     return TRUE;
 }
@@ -432,8 +431,7 @@ BOOL PatBlt(HDC h, int x, int y, int width, int height, DWORD rop) {
     return ok;
 }
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
-            DWORD rop) {
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
     std::lock_guard g(lock());
     DC* d = dcOf(dest);
     if (!d) {
@@ -486,8 +484,8 @@ void composite(QImage& dest, bool mono, int x, int y, const QImage& icon) {
             if (a == 0) continue;
             const QRgb d = dest.pixel(x + i, y + j);
             auto mix = [a](int sc, int dc) { return (sc * a + dc * (255 - a) + 127) / 255; };
-            QRgb out = qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)),
-                            mix(qBlue(s), qBlue(d)));
+            QRgb out =
+                qRgb(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)), mix(qBlue(s), qBlue(d)));
             if (mono) out = toPixel(toMono(fromPixel(out)));
             dest.setPixel(x + i, y + j, out);
         }
