@@ -348,12 +348,14 @@ LRESULT UserControl::defaultProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
         events_.UserControl_MouseUp(buttonOf(), shift, x, y);
-        if (ownCapture_ && held == 0) {
-            ownCapture_ = false;
-            if (GetCapture() == hwnd_) ReleaseCapture();
-        }
         const bool inside =
             surface_ && px >= 0 && py >= 0 && px < surface_->width() && py < surface_->height();
+        // With every button up the surface gives back the capture it took for the press, and
+        // any capture once the release was outside: nothing may keep the pointer after that.
+        if (held == 0) {
+            if ((ownCapture_ || !inside) && GetCapture() == hwnd_) ReleaseCapture();
+            ownCapture_ = false;
+        }
         if (msg == WM_LBUTTONUP && leftDown_) {
             leftDown_ = false;
             if (inside) events_.UserControl_Click();

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "tests/ORBSoftB/site.h"
+#include "tests/support/pump.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_services.h"
 
@@ -15,12 +16,7 @@ using softbtest::Button;
 using softbtest::solidPicture;
 using Names = std::vector<std::string>;
 
-// Runs the event loop until the condition holds; a bound on the rounds, not on time.
-template <class F> bool pumpUntil(F done) {
-    for (int i = 0; i < 1000 && !done(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using testsupport::pumpUntil;
 
 std::string pngFile(const testsupport::ScratchDir& dir, const std::string& name, int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);

@@ -7,6 +7,7 @@
 #include "ORBSoftB/modtooltip.h"
 #include "platform/activex/colour.h"
 #include "tests/ORBSoftB/site.h"
+#include "tests/support/pump.h"
 #include "tests/support/test_services.h"
 
 namespace {
@@ -328,8 +329,7 @@ TEST(SoftCmdToolTip, RelayedMovesShowTheTipThroughTheToolkit) {
     SendMessageA(orbsoftb::g_hWndToolTip, TTM_POPUP, 0, 0);
     EXPECT_EQ(QToolTip::text(), "extender tip");
     send(b, downIn); // a press hides it
-    for (int i = 0; i < 1000 && QToolTip::isVisible(); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    testsupport::pumpUntil([] { return !QToolTip::isVisible(); });
     EXPECT_FALSE(QToolTip::isVisible());
     ReleaseCapture();
 }
