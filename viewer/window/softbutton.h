@@ -1,18 +1,32 @@
 #pragma once
-// The toolbar's picture buttons come from one factory: the window relies only on their Click
-// and Enabled, so the kind of button behind it can change without touching the window.
+// The toolbar's picture buttons: SoftCmd controls made by their identifier "ORBSoftB.SoftCmd"
+// from the soft button library, each restored from the window's stored design of it. The
+// window relies only on their Click and Enabled; the tool tip the window gives a button is
+// its extender's, which the button shows.
 #include <memory>
 #include <string>
 
-#include "platform/forms/toolbutton.h"
+#include "platform/activex/host.h"
+#include "platform/activex/propertybag.h"
 
 namespace orb::window {
 
-using SoftButton = forms::ToolButton;
-
 enum class ToolPicture { Open, Save, Print, Search, Backward, Previous, Forward };
 
-// A button on the toolbar at its designed place, with its picture and tool tip.
+class SoftButton : public activex::ControlExtender {
+  public:
+    SoftButton(forms::Control* toolbar, std::string name);
+    // The control's own Enabled, which greys its picture.
+    bool Enabled() const;
+    void setEnabled(bool enabled);
+};
+
+// The stored design of a toolbar button whose picture is width x height pixels: the
+// system's button face behind a picture whose white is transparent, no sounds, no tip of its
+// own.
+activex::PropertyBag ToolbarButtonDesign(ToolPicture picture, int width, int height);
+
+// A button on the toolbar at its designed place (twips), with its picture and tool tip.
 std::unique_ptr<SoftButton> MakeSoftButton(forms::Control* toolbar, int left, int top, int width,
                                            int height, ToolPicture picture,
                                            const std::string& toolTip);

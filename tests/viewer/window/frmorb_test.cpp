@@ -1,5 +1,8 @@
 // The main window's designed state and its layout pass.
 #include <QMenuBar>
+#include <QMouseEvent>
+
+#include "platform/activex/windows.h"
 
 #include <map>
 #include <ostream>
@@ -496,6 +499,49 @@ TEST_F(SetUITest, TabsSwitchBetweenTreeAndSearchPanel) {
     frm.tabORB.setSelectedItem(1);
     EXPECT_TRUE(frm.tvwAll.Visible());
     EXPECT_FALSE(frm.fraSearch.Visible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowTest, ToolbarButtonsAreSoftButtonsRestoredFromTheirDesign) {
+    for (orb::window::SoftButton* b :
+         {frm.butOpen.get(), frm.butSave.get(), frm.butPrint.get(), frm.butSearch.get(),
+          frm.butBackward.get(), frm.butPrevious.get(), frm.butForward.get()}) {
+        SCOPED_TRACE(b->Name());
+        ASSERT_TRUE(b->Created());
+        EXPECT_EQ(static_cast<std::uint32_t>(b->property("BackColor")->toLong()), 0x8000000Fu);
+        EXPECT_EQ(static_cast<std::uint32_t>(b->property("MaskColor")->toLong()), 0xFFFFFFu);
+        EXPECT_EQ(b->property("UseMaskColor")->toBoolean(), activex::VARIANT_TRUE);
+        EXPECT_EQ(b->property("PlaySounds")->toBoolean(), activex::VARIANT_FALSE);
+        EXPECT_EQ(b->property("ToolTipText")->toString(), ""); // the window's tip is shown
+        const activex::Picture p = b->property("Picture")->toPicture();
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->Type(), activex::vbPicTypeBitmap);
+        EXPECT_FALSE(b->TabStop());
+    }
+    frm.butSave->setEnabled(false);
+    EXPECT_FALSE(frm.butSave->Enabled());
+    EXPECT_EQ(frm.butSave->property("Enabled")->toBoolean(), activex::VARIANT_FALSE);
+    frm.SetMenuStatus(orb::state::True);
+    EXPECT_TRUE(frm.butSave->Enabled());
+}
+
+TEST_F(WindowTest, APressAndReleaseOnAToolbarButtonRunsItsCommand) {
+    frm.Show();
+    QWidget* surface = frm.butSearch->object()->Window();
+    ASSERT_GT(surface->width(), 10);
+    const QPoint at(surface->width() / 2, surface->height() / 2);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(t, at, surface->mapToGlobal(at), Qt::LeftButton,
+                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(surface, &e);
+    }
+    EXPECT_TRUE(frm.fraSearch.Visible());
+    EXPECT_EQ(frm.tabORB.SelectedItem(), 2);
+    activex::ReleaseCapture();
 }
 
 } // namespace

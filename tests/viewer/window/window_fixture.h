@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/activex/registry.h"
 #include "tests/platform/forms/qt_app.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_services.h"
@@ -23,8 +24,17 @@ class RecordingProgramForms : public orb::window::ProgramForms {
     void ShowShutdown() override { ++shutdowns; }
 };
 
+// The toolbar's buttons come from the soft button library of this build, not from a
+// library a user registered.
 struct AppFirst {
-    AppFirst() { ensureApp(); }
+    AppFirst() {
+        ensureApp();
+        static const bool found = [] {
+            activex::AddControlDirectory(ORB_CONTROL_DIR);
+            return true;
+        }();
+        (void)found;
+    }
 };
 
 class WindowTest : public testing::Test, AppFirst {
