@@ -106,7 +106,7 @@ TEST_F(Controls, ImageSizesItselfToThePictureAndRefusesOtherFiles) {
     QTemporaryDir dir;
     QImage img(30, 20, QImage::Format_RGB32);
     img.fill(Qt::red);
-    const QString bmp = dir.filePath("orb01.tmp"); // no telling extension, as on the page
+    const QString bmp = dir.filePath("orb01.tmp"); // no telling extension: a page picture's name
     ASSERT_TRUE(img.save(bmp, "BMP"));
     const QString text = dir.filePath("orb02.tmp");
     QFile f(text);
