@@ -23,6 +23,7 @@ const std::vector<Command>& commands() {
         {"search", "FILE TEXT", 2, cmdSearch},
         {"topics", "FILE ROW", 2, cmdTopics},
         {"export", "FILE JID --rtf|--text OUT", 4, cmdExport},
+        {"find", "FILE QUERY [--limit N]", 2, cmdFind, 4},
     };
     return table;
 }

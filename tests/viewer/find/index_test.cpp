@@ -1,0 +1,275 @@
+// The full-text index: what a query finds and in which order, and that an index is never
+// trusted beyond the file it was built from.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/rtf/rtf.h"
+#include "tests/support/scratch_dir.h"
+#include "tools/hdbpack/builder.h"
+#include "viewer/find/background.h"
+#include "viewer/find/index.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace kind = orb::hdb::kind;
+using orb::find::BuildStatus;
+using orb::find::Hit;
+using orb::find::Index;
+
+hdbpack::ObjectDesc topic(const std::string& cls, const std::string& title, std::int32_t jid,
+                          const std::string& text) {
+    return hdbpack::makeObject(kind::Topic, cls, title, jid, rtf::write(text, "Arial", 10));
+}
+
+// Titles and texts chosen so each ordered query below has one right order: every class but
+// Kitchen has one topic, so a class name lifts only the topic a test expects it to.
+hdbpack::Database library() {
+    hdbpack::Database db;
+    db.classes = {"Kitchen", "Devices", "Paper"};
+    db.objects = {
+        // "print" once in the text.
+        topic("Kitchen", "Baking bread", 1,
+              "Knead the dough and print the recipe card before the oven is hot."),
+        // "print" in the title only (as "Printing").
+        topic("Devices", "Printing at home", 2,
+              "Choose a device, load paper, and wait until the lamp turns green."),
+        // Stemmed forms twice in the text, one of them in a jump caption.
+        topic("Paper", "Paper sizes", 3,
+              "Pages get printed on A4.<jt=More about printing,2> Letter is common too."),
+        hdbpack::makeObject(kind::Note, "Kitchen", "Oven note", 4,
+                            "Preheat the oven.\r\nThe quick brown fox sleeps."),
+        topic("Kitchen", "Fox recipes", 5, "The brown quick fox is not on the menu."),
+    };
+    return db;
+}
+
+class FindIndex : public ::testing::Test {
+  protected:
+    void write(const hdbpack::Database& db, hdbpack::Layout* layout = nullptr) {
+        image = hdbpack::build(db, layout);
+        ASSERT_TRUE(image.write(path));
+    }
+    std::unique_ptr<Index> built() {
+        const std::atomic<bool> never{false};
+        EXPECT_EQ(orb::find::BuildIndex(path, root, never), BuildStatus::Built);
+        return Index::Open(path, root);
+    }
+    std::vector<std::int32_t> jids(const Index& index, const std::string& query) {
+        std::vector<std::int32_t> out;
+        for (const Hit& h : index.Search(query, 10))
+            out.push_back(h.JID);
+        return out;
+    }
+    // The folders under root: the index, and nothing half built beside it.
+    std::vector<std::string> folders() const {
+        std::vector<std::string> out;
+        if (fs::exists(root))
+            for (const auto& e : fs::directory_iterator(root))
+                out.push_back(e.path().filename().string());
+        return out;
+    }
+
+    testsupport::ScratchDir dir{"find-test-"};
+    std::string path = dir.file("lib.hdb");
+    std::string root = dir.file("cache/orb/find");
+    hdbpack::Image image;
+};
+
+TEST_F(FindIndex, queries_find_their_topics_best_first) {
+    write(library());
+    auto index = built();
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->DocumentCount(), 5u);
+    struct Row {
+        const char* query;
+        std::vector<std::int32_t> jids;
+        bool ordered = true; // false: the set matters, not its order
+    } rows[] = {
+        // A title hit above text hits, two text hits above one; "printing", "printed",
+        // "prints" and "print" share their stem.
+        {"print", {2, 3, 1}},
+        {"PRINTS", {2, 3, 1}},
+        {"paper", {3, 2}},
+        // Every word must occur, unless OR says otherwise.
+        {"print recipe", {1}},
+        {"dough OR lamp", {1, 2}, false},
+        {"print NOT paper", {1}},
+        {"print -paper", {1}},
+        // A phrase keeps its order; the words alone find both.
+        {"\"quick brown fox\"", {4}},
+        {"quick brown fox", {4, 5}, false},
+        // Prefixes expand to the words of the index; the title hit first again.
+        {"pre*", {4}},
+        {"ov*", {4, 1}},
+        // Fields.
+        {"title:fox", {5}},
+        {"class:paper", {3}},
+        // A jump caption is text of its page.
+        {"about", {3}},
+        {"", {}},
+        {"nothing-like-this", {}},
+        // Unbalanced syntax is read as plain words, never refused.
+        {"(dough", {1}},
+        {"\"dough", {1}},
+        {"dough AND", {1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.query);
+        std::vector<std::int32_t> found = jids(*index, r.query), want = r.jids;
+        if (!r.ordered) {
+            std::sort(found.begin(), found.end());
+            std::sort(want.begin(), want.end());
+        }
+        EXPECT_EQ(found, want);
+    }
+}
+
+TEST_F(FindIndex, a_hit_carries_class_title_and_a_marked_snippet) {
+    write(library());
+    auto index = built();
+    ASSERT_TRUE(index);
+    const std::vector<Hit> hits = index->Search("dough", 10);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].Rank, 1);
+    EXPECT_EQ(hits[0].JID, 1);
+    EXPECT_EQ(hits[0].Kind, 't');
+    EXPECT_EQ(hits[0].ClassName, "Kitchen");
+    EXPECT_EQ(hits[0].Title, "Baking bread");
+    EXPECT_EQ(orb::find::SnippetText(hits[0].Snippet, "[", "]"),
+              "Knead the [dough] and print the recipe card before the oven is hot.");
+    // A note's text is one line in a snippet; its kind comes along.
+    const std::vector<Hit> note = index->Search("preheat", 10);
+    ASSERT_EQ(note.size(), 1u);
+    EXPECT_EQ(note[0].Kind, 'n');
+    EXPECT_EQ(orb::find::SnippetText(note[0].Snippet, "[", "]"),
+              "[Preheat] the oven. The quick brown fox sleeps.");
+}
+
+TEST_F(FindIndex, snippets_escape_for_rich_text_and_not_for_plain_text) {
+    hdbpack::Database db;
+    db.classes = {"C"};
+    db.objects = {topic("C", "Signs", 1, "Use a & b, never <x> with \"quotes\".")};
+    write(db);
+    auto index = built();
+    ASSERT_TRUE(index);
+    const std::vector<Hit> hits = index->Search("never", 1);
+    ASSERT_EQ(hits.size(), 1u);
+    // The tag <x> is stripped from a topic as the page strips it.
+    EXPECT_EQ(orb::find::SnippetText(hits[0].Snippet, "[", "]"),
+              "Use a & b, [never] with \"quotes\".");
+    EXPECT_EQ(orb::find::SnippetHtml(hits[0].Snippet, "<b>", "</b>"),
+              "Use a &amp; b, <b>never</b> with \"quotes\".");
+}
+
+TEST_F(FindIndex, damaged_records_are_skipped_and_the_rest_indexed) {
+    hdbpack::Layout layout;
+    hdbpack::Database db = library();
+    db.objects.push_back(topic("Kitchen", "Broken", 6, "print print print"));
+    db.objects.push_back(topic("Kitchen", "Lost record", 7, "print print print"));
+    image = hdbpack::build(db, &layout);
+    // Entry 6's text reaches past the end of the file; entry 7's topic record lies past it.
+    orb::hdb::HDBIndexEntry e = orb::hdb::decodeIndexEntry(image.at(layout.entries[5].indexRec));
+    e.TextLength = 2000000000;
+    image.put(layout.entries[5].indexRec, e);
+    e = orb::hdb::decodeIndexEntry(image.at(layout.entries[6].indexRec));
+    e.TopicRecNo = 1000000;
+    image.put(layout.entries[6].indexRec, e);
+    ASSERT_TRUE(image.write(path));
+    auto index = built();
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->DocumentCount(), 5u);
+    EXPECT_EQ(jids(*index, "print"), (std::vector<std::int32_t>{2, 3, 1}));
+}
+
+TEST_F(FindIndex, pictures_and_attachments_are_not_indexed_and_a_jid_keeps_its_last_entry) {
+    hdbpack::Database db;
+    db.classes = {"C"};
+    db.objects = {
+        topic("C", "First", 1, "an old text about apples"),
+        hdbpack::makeObject(kind::Picture, "C", "Pic", 2, "BM apples"),
+        hdbpack::makeObject(kind::Document, "C", "Doc", 3, "apples in a document"),
+        // JID 1 again, later in the index: GetTopic shows this one.
+        hdbpack::makeObject(kind::Note, "C", "Later", 1, "pears only"),
+    };
+    write(db);
+    auto index = built();
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->DocumentCount(), 1u);
+    EXPECT_EQ(jids(*index, "apples"), std::vector<std::int32_t>{});
+    EXPECT_EQ(jids(*index, "pears"), std::vector<std::int32_t>{1});
+}
+
+TEST_F(FindIndex, a_changed_file_makes_the_index_stale_until_it_is_built_again) {
+    write(library());
+    ASSERT_TRUE(built());
+    EXPECT_EQ(folders().size(), 1u);
+
+    hdbpack::Database db = library();
+    db.objects[0] = topic("Kitchen", "Baking bread", 1, "Knead the dough for a walnut loaf.");
+    write(db);
+    // Same size or not, the modification time differs from the stamp.
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+    EXPECT_FALSE(Index::Open(path, root));
+    auto index = built();
+    ASSERT_TRUE(index);
+    EXPECT_EQ(jids(*index, "walnut"), std::vector<std::int32_t>{1});
+    EXPECT_EQ(jids(*index, "card"), std::vector<std::int32_t>{});
+    // Replaced in place: one folder, nothing left of the build.
+    EXPECT_EQ(folders().size(), 1u);
+}
+
+TEST_F(FindIndex, a_broken_index_is_not_opened_and_is_built_again) {
+    write(library());
+    ASSERT_TRUE(built());
+    const std::vector<std::string> names = folders();
+    ASSERT_EQ(names.size(), 1u);
+    for (const auto& e : fs::directory_iterator(fs::path(root) / names[0]))
+        std::ofstream(e.path(), std::ios::binary | std::ios::trunc) << "not an index";
+    EXPECT_FALSE(Index::Open(path, root));
+    auto index = built();
+    ASSERT_TRUE(index);
+    EXPECT_EQ(jids(*index, "dough"), std::vector<std::int32_t>{1});
+}
+
+TEST_F(FindIndex, no_index_of_a_file_that_is_missing_or_no_database) {
+    EXPECT_FALSE(Index::Open(path, root));
+    const std::atomic<bool> never{false};
+    EXPECT_EQ(orb::find::BuildIndex(path, root, never), BuildStatus::Failed);
+    std::ofstream(path) << "no database";
+    EXPECT_EQ(orb::find::BuildIndex(path, root, never), BuildStatus::Failed);
+    EXPECT_TRUE(folders().empty());
+}
+
+TEST_F(FindIndex, cancelling_a_build_leaves_no_index) {
+    hdbpack::Database db;
+    db.classes = {"C"};
+    for (int i = 1; i <= 8000; ++i)
+        db.objects.push_back(topic("C", "Topic " + std::to_string(i), i, "words and more words"));
+    write(db);
+    orb::find::BackgroundBuild build;
+    build.Start(path, root);
+    while (build.progress().done == 0 &&
+           build.state() == orb::find::BackgroundBuild::State::Running)
+        std::this_thread::yield();
+    build.Cancel();
+    EXPECT_EQ(build.state(), orb::find::BackgroundBuild::State::Cancelled);
+    EXPECT_LT(build.progress().done, build.progress().total);
+    EXPECT_FALSE(Index::Open(path, root));
+    EXPECT_TRUE(folders().empty());
+    // A cancelled build can start again and finish.
+    build.Start(path, root);
+    while (build.state() == orb::find::BackgroundBuild::State::Running)
+        std::this_thread::yield();
+    EXPECT_EQ(build.state(), orb::find::BackgroundBuild::State::Built);
+    EXPECT_EQ(build.progress().done, 8000u);
+    auto index = Index::Open(path, root);
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->DocumentCount(), 8000u);
+}
+
+} // namespace

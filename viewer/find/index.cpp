@@ -1,0 +1,351 @@
+#include "viewer/find/index.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <xapian.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/text/codepage.h"
+#include "viewer/find/topics.h"
+
+namespace orb::find {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Changing how documents are made must change this, so old indexes count as stale.
+constexpr const char* kFormat = "orb-find 1";
+constexpr const char* kStampKey = "orb.stamp";
+constexpr const char* kTitlePrefix = "S";
+constexpr const char* kClassPrefix = "XC";
+// A title word counts as this many words of text, a class name word as kClassWeight: a hit
+// in a title ranks above the same hit in the text.
+constexpr Xapian::termcount kTitleWeight = 6;
+constexpr Xapian::termcount kClassWeight = 2;
+// Bytes of text a snippet aims at.
+constexpr std::size_t kSnippetLength = 180;
+// A short prefix* in a large database stands for thousands of words; the most frequent of
+// them keep a query quick.
+constexpr Xapian::termcount kMaxExpansion = 200;
+
+const Xapian::Stem& stemmer() {
+    static const Xapian::Stem english("english");
+    return english;
+}
+
+// The document data: where its text lies, then class and title, so a result needs no
+// database read but the text of its snippet.
+std::string encodeData(const TopicText& t, const TextPlace& place) {
+    std::string d;
+    auto put = [&d](const void* p, std::size_t n) { d.append(static_cast<const char*>(p), n); };
+    d.push_back(t.Kind);
+    put(&t.JID, sizeof t.JID);
+    put(&place.Offset, sizeof place.Offset);
+    put(&place.Length, sizeof place.Length);
+    const auto classLen = static_cast<std::uint32_t>(t.ClassName.size());
+    put(&classLen, sizeof classLen);
+    d += t.ClassName;
+    d += t.Title;
+    return d;
+}
+
+constexpr std::size_t kFixedData = 1 + 4 + 8 + 8 + 4;
+
+bool decodeData(const std::string& d, Hit& hit, TextPlace& place) {
+    if (d.size() < kFixedData) return false;
+    const char* p = d.data();
+    hit.Kind = place.Kind = *p++;
+    std::memcpy(&hit.JID, p, 4), p += 4;
+    std::memcpy(&place.Offset, p, 8), p += 8;
+    std::memcpy(&place.Length, p, 8), p += 8;
+    std::uint32_t classLen = 0;
+    std::memcpy(&classLen, p, 4), p += 4;
+    if (classLen > d.size() - kFixedData) return false;
+    hit.ClassName.assign(p, classLen);
+    hit.Title.assign(p + classLen, d.data() + d.size());
+    return true;
+}
+
+// A snippet is one line: each run of line ends, tabs and blanks becomes one space.
+std::string oneLine(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        const bool blank = c == '\r' || c == '\n' || c == '\t' || c == ' ';
+        if (!blank)
+            out += c;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
+std::uint64_t fnv1a(std::string_view s) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : s) {
+        h ^= c;
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
+// Replaces the folder at dir by the complete one at built; the old index, if any, goes.
+bool install(const std::string& built, const std::string& dir) {
+    std::error_code ec;
+    if (::rename(built.c_str(), dir.c_str()) == 0) return true;
+    // A folder is there already: swap the two in one step, so a reader finds either the old
+    // index or the new one, then remove the old.
+    if (::renameat2(AT_FDCWD, built.c_str(), AT_FDCWD, dir.c_str(), RENAME_EXCHANGE) == 0) {
+        fs::remove_all(built, ec);
+        return true;
+    }
+    fs::remove_all(dir, ec);
+    return ::rename(built.c_str(), dir.c_str()) == 0;
+}
+
+void indexTopic(Xapian::TermGenerator& tg, const TopicText& t) {
+    const std::string title = text::cp1252ToUtf8(t.Title);
+    const std::string className = text::cp1252ToUtf8(t.ClassName);
+    tg.index_text(title, 1, kTitlePrefix);
+    tg.increase_termpos();
+    tg.index_text(className, 1, kClassPrefix);
+    tg.increase_termpos();
+    tg.index_text(title, kTitleWeight);
+    tg.increase_termpos();
+    tg.index_text(className, kClassWeight);
+    tg.increase_termpos();
+    tg.index_text(text::cp1252ToUtf8(t.Text));
+}
+
+// The parser leaves a capitalised word unstemmed, so "Printing" would miss "print"; readers
+// type capitals without meaning exact forms. Only the operators keep their case.
+std::string lowerWords(std::string_view q) {
+    std::string out;
+    out.reserve(q.size());
+    std::size_t i = 0;
+    auto wordByte = [](unsigned char c) { return std::isalnum(c) || c >= 0x80; };
+    while (i < q.size()) {
+        if (!wordByte(static_cast<unsigned char>(q[i]))) {
+            out += q[i++];
+            continue;
+        }
+        std::size_t j = i;
+        while (j < q.size() && wordByte(static_cast<unsigned char>(q[j])))
+            ++j;
+        const std::string word(q.substr(i, j - i));
+        const bool op = word == "AND" || word == "OR" || word == "NOT" || word == "XOR" ||
+                        word == "NEAR" || word == "ADJ";
+        out += op ? word : Xapian::Unicode::tolower(word);
+        i = j;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string Stamp::text() const {
+    return std::string(kFormat) + "\n" + CanonicalPath + "\n" + std::to_string(Size) + "\n" +
+           std::to_string(ModifiedNs);
+}
+
+std::optional<Stamp> StampOf(const std::string& dbPath) {
+    std::error_code ec;
+    const fs::path canonical = fs::canonical(dbPath, ec);
+    if (ec) return std::nullopt;
+    struct stat st {};
+    if (::stat(canonical.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return Stamp{canonical.string(), st.st_size,
+                 std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+std::string IndexDir(const Stamp& stamp, const std::string& root) {
+    char name[17];
+    std::snprintf(name, sizeof name, "%016llx",
+                  static_cast<unsigned long long>(fnv1a(stamp.CanonicalPath)));
+    return (fs::path(root) / name).string();
+}
+
+BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
+                       const std::atomic<bool>& cancel, Progress* progress) {
+    const std::optional<Stamp> stamp = StampOf(dbPath);
+    TopicSource source;
+    if (!stamp || !source.open(stamp->CanonicalPath)) return BuildStatus::Failed;
+    if (progress) {
+        progress->done = 0;
+        progress->total = source.count();
+    }
+    const std::string dir = IndexDir(*stamp, root);
+    static std::atomic<unsigned> serial{0};
+    const std::string built =
+        dir + ".build-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    auto abandon = [&](BuildStatus s) {
+        fs::remove_all(built, ec);
+        return s;
+    };
+    try {
+        // Nothing is synced while building: an index that is lost in a crash is built again.
+        Xapian::WritableDatabase db(built, Xapian::DB_CREATE_OR_OVERWRITE |
+                                               Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_SYNC);
+        Xapian::TermGenerator tg;
+        tg.set_stemmer(stemmer());
+        tg.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
+        for (std::size_t i = 0; i < source.count(); ++i) {
+            if (cancel.load(std::memory_order_relaxed)) {
+                db.close();
+                return abandon(BuildStatus::Cancelled);
+            }
+            TextPlace place;
+            if (const std::optional<TopicText> t = source.read(i, &place)) {
+                Xapian::Document doc;
+                tg.set_document(doc);
+                indexTopic(tg, *t);
+                doc.set_data(encodeData(*t, place));
+                db.add_document(doc);
+            }
+            if (progress) progress->done.store(i + 1, std::memory_order_relaxed);
+        }
+        db.set_metadata(kStampKey, stamp->text());
+        db.commit();
+        db.close();
+    } catch (const Xapian::Error&) {
+        return abandon(BuildStatus::Failed);
+    }
+    if (!install(built, dir)) return abandon(BuildStatus::Failed);
+    return BuildStatus::Built;
+}
+
+// ---- snippets
+
+namespace {
+
+// The entities Xapian writes when it escapes a snippet.
+std::string unescaped(std::string_view s) {
+    static constexpr std::pair<std::string_view, char> entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        bool replaced = false;
+        if (s[i] == '&')
+            for (const auto& [name, c] : entities)
+                if (s.substr(i, name.size()) == name) {
+                    out += c;
+                    i += name.size() - 1;
+                    replaced = true;
+                    break;
+                }
+        if (!replaced) out += s[i];
+    }
+    return out;
+}
+
+std::string marked(std::string_view s, std::string_view open, std::string_view close) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        if (c == kMarkOpen)
+            out += open;
+        else if (c == kMarkClose)
+            out += close;
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string SnippetText(std::string_view snippet, std::string_view open, std::string_view close) {
+    return marked(unescaped(snippet), open, close);
+}
+
+std::string SnippetHtml(std::string_view snippet, std::string_view open, std::string_view close) {
+    return marked(snippet, open, close);
+}
+
+// ---- queries
+
+struct Index::Impl {
+    Xapian::Database db;
+    ByteFile file;
+};
+
+Index::Index(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Index::~Index() = default;
+
+std::unique_ptr<Index> Index::Open(const std::string& dbPath, const std::string& root) {
+    const std::optional<Stamp> stamp = StampOf(dbPath);
+    if (!stamp) return nullptr;
+    auto impl = std::make_unique<Impl>();
+    try {
+        impl->db = Xapian::Database(IndexDir(*stamp, root), Xapian::DB_BACKEND_GLASS);
+        if (impl->db.get_metadata(kStampKey) != stamp->text()) return nullptr;
+        // A look at the tables a query reads: a damaged index fails here, not in a search.
+        if (impl->db.get_doccount() > 0) {
+            Xapian::PostingIterator first = impl->db.postlist_begin("");
+            impl->db.get_document(*first).get_data();
+        }
+    } catch (const Xapian::Error&) {
+        return nullptr;
+    }
+    // The text of the snippets comes from the file the stamp was taken of.
+    if (!impl->file.open(stamp->CanonicalPath)) return nullptr;
+    return std::unique_ptr<Index>(new Index(std::move(impl)));
+}
+
+std::size_t Index::DocumentCount() const {
+    return impl_->db.get_doccount();
+}
+
+std::vector<Hit> Index::Search(std::string_view queryUtf8, std::size_t limit) const {
+    std::vector<Hit> hits;
+    if (limit == 0) return hits;
+    const std::string q = lowerWords(queryUtf8);
+    try {
+        Xapian::QueryParser qp;
+        qp.set_database(impl_->db);
+        qp.set_stemmer(stemmer());
+        qp.set_stemming_strategy(Xapian::QueryParser::STEM_SOME);
+        qp.set_default_op(Xapian::Query::OP_AND);
+        qp.add_prefix("title", kTitlePrefix);
+        qp.add_prefix("class", kClassPrefix);
+        qp.set_max_expansion(kMaxExpansion, Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
+        Xapian::Query query;
+        try {
+            query = qp.parse_query(
+                q, Xapian::QueryParser::FLAG_PHRASE | Xapian::QueryParser::FLAG_WILDCARD |
+                       Xapian::QueryParser::FLAG_BOOLEAN | Xapian::QueryParser::FLAG_LOVEHATE);
+        } catch (const Xapian::QueryParserError&) {
+            query = qp.parse_query(q, 0);
+        }
+        if (query.empty()) return hits;
+        Xapian::Enquire enquire(impl_->db);
+        enquire.set_query(query);
+        enquire.set_weighting_scheme(Xapian::BM25Weight());
+        const Xapian::MSet mset = enquire.get_mset(0, static_cast<Xapian::doccount>(limit));
+        for (Xapian::MSetIterator it = mset.begin(); it != mset.end(); ++it) {
+            Hit hit;
+            TextPlace place;
+            if (!decodeData(it.get_document().get_data(), hit, place)) continue;
+            hit.Rank = static_cast<int>(hits.size()) + 1;
+            const std::optional<std::string> text = impl_->file.plainText(place);
+            hit.Snippet = mset.snippet(
+                oneLine(text::cp1252ToUtf8(text.value_or(""))), kSnippetLength, stemmer(),
+                Xapian::MSet::SNIPPET_BACKGROUND_MODEL | Xapian::MSet::SNIPPET_EXHAUSTIVE,
+                std::string(1, kMarkOpen), std::string(1, kMarkClose), "\xE2\x80\xA6");
+            hits.push_back(std::move(hit));
+        }
+    } catch (const Xapian::Error&) {
+        hits.clear();
+    }
+    return hits;
+}
+
+} // namespace orb::find

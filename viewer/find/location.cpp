@@ -1,0 +1,12 @@
+#include <QStandardPaths>
+
+#include "viewer/find/index.h"
+
+namespace orb::find {
+
+std::string DefaultCacheRoot() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation).toStdString() +
+           "/orb/find";
+}
+
+} // namespace orb::find

@@ -1,0 +1,117 @@
+#include "viewer/find/topics.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/rtf/rtf.h"
+#include "platform/text/vbstring.h"
+#include "viewer/hdb/loader.h"
+#include "viewer/hdb/records.h"
+#include "viewer/hdb/topic.h"
+#include "viewer/state/viewer_state.h"
+
+namespace orb::find {
+
+std::string PlainText(char kind, std::string_view stored) {
+    const std::string trimmed = text::RTrim(std::string(stored));
+    if (kind == 'n') return trimmed;
+    return hdb::StripTags(rtf::read(trimmed).text);
+}
+
+// ---- ByteFile
+
+ByteFile::~ByteFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool ByteFile::open(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return false;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    length_ = st.st_size;
+    return true;
+}
+
+bool ByteFile::read(std::int64_t offset, std::int64_t length, std::string& out) const {
+    // Checked before anything is allocated: a bogus length in a damaged entry costs nothing.
+    if (fd_ < 0 || offset < 0 || length < 0 || offset > length_ || length > length_ - offset)
+        return false;
+    out.resize(static_cast<std::size_t>(length));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::pread(fd_, out.data() + got, out.size() - got,
+                                  static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool ByteFile::readRecord(std::int64_t recno, files::Record& out) const {
+    if (recno < 1) return false;
+    std::string bytes;
+    if (!read(files::RecordOffset(recno), files::kRecordLength, bytes)) return false;
+    std::copy(bytes.begin(), bytes.end(), out.begin());
+    return true;
+}
+
+std::optional<std::string> ByteFile::plainText(const TextPlace& place) const {
+    std::string bytes;
+    if (!read(place.Offset, place.Length, bytes)) return std::nullopt;
+    return PlainText(place.Kind, bytes);
+}
+
+// ---- TopicSource
+
+bool TopicSource::open(const std::string& path) {
+    state::ViewerState g;
+    hdb::DbModel model;
+    g.gDBPath = path;
+    if (!g.gDBFile.open(path) || !hdb::loadDatabase(g, model) || !file_.open(path)) return false;
+    // GetTopic reads the last entry of a JID; the earlier ones are never shown.
+    std::unordered_set<std::int32_t> seen;
+    for (std::int64_t i = g.gIndexCount; i >= 1; --i)
+        if (seen.insert(g.gIndexJID[i]).second) entries_.push_back(g.gIndexRecNo[i]);
+    std::reverse(entries_.begin(), entries_.end());
+    std::unordered_map<std::string_view, const std::string*> classNames;
+    for (const hdb::TreeNode& n : model.nodes)
+        if (n.ParentKey == hdb::kRootKey) classNames.emplace(n.Key, &n.Caption);
+    for (const hdb::TreeNode& n : model.nodes) {
+        auto it = classNames.find(n.ParentKey);
+        if (it != classNames.end()) classOf_.emplace(n.Key, *it->second);
+    }
+    return true;
+}
+
+std::optional<TopicText> TopicSource::read(std::size_t i, TextPlace* place) const {
+    if (i >= entries_.size()) return std::nullopt;
+    files::Record rec;
+    if (!file_.readRecord(entries_[i], rec)) return std::nullopt;
+    const hdb::HDBIndexEntry entry = hdb::decodeIndexEntry(rec);
+    if (!file_.readRecord(entry.TopicRecNo, rec)) return std::nullopt;
+    const hdb::HDBTopic topic = hdb::decodeTopic(rec);
+    if (topic.Kind != "t" && topic.Kind != "n") return std::nullopt;
+    TextPlace where{topic.Kind[0], files::RecordOffset(entry.TextFirstRec), entry.TextLength};
+    std::string bytes;
+    if (!file_.read(where.Offset, where.Length, bytes)) return std::nullopt;
+    TopicText t;
+    t.JID = entry.JID;
+    t.Kind = where.Kind;
+    t.Title = text::Trim(topic.Title);
+    const std::string key = std::string(t.Kind == 't' ? "_t" : "_n") + text::LngStr(t.JID);
+    if (auto it = classOf_.find(key); it != classOf_.end()) t.ClassName = it->second;
+    t.Text = PlainText(t.Kind, bytes);
+    if (place) *place = where;
+    return t;
+}
+
+} // namespace orb::find

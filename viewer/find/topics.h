@@ -1,0 +1,73 @@
+#pragma once
+// The topics and notes of a database as the find index reads them: through handles of its
+// own (never the viewer's gDBFile, which the window's thread uses), one text per JID as
+// GetTopic would show it, damaged records skipped.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/files/files.h"
+
+namespace orb::find {
+
+// What one JID of the topic index leads to. Texts are code page 1252.
+struct TopicText {
+    std::int32_t JID = 0;
+    char Kind = 't'; // 't' topic, 'n' note
+    std::string Title;
+    std::string ClassName; // empty when no object of the tree names the JID
+    std::string Text;      // the plain text a reader sees
+};
+
+// Where a stored text lies, to read it again for a snippet.
+struct TextPlace {
+    char Kind = 't';
+    std::int64_t Offset = 0;
+    std::int64_t Length = 0;
+};
+
+// The text a reader sees of stored bytes: a topic's rich text as the editor gives it, its
+// tags stripped and jump captions kept; a note as the note window shows it.
+std::string PlainText(char kind, std::string_view stored);
+
+// A database file read at byte positions through one handle of its own.
+class ByteFile {
+  public:
+    ByteFile() = default;
+    ~ByteFile();
+    ByteFile(const ByteFile&) = delete;
+    ByteFile& operator=(const ByteFile&) = delete;
+    bool open(const std::string& path);
+    bool isOpen() const { return fd_ >= 0; }
+    std::int64_t length() const { return length_; }
+    // False when the range does not lie wholly inside the file.
+    bool read(std::int64_t offset, std::int64_t length, std::string& out) const;
+    bool readRecord(std::int64_t recno, files::Record& out) const;
+    // A stored text again, as PlainText gives it.
+    std::optional<std::string> plainText(const TextPlace& place) const;
+
+  private:
+    int fd_ = -1;
+    std::int64_t length_ = 0;
+};
+
+class TopicSource {
+  public:
+    // Opens and loads the database at path; false when it cannot be opened or is not valid.
+    bool open(const std::string& path);
+    // The documents to read: one per JID of the topic index, its last entry.
+    std::size_t count() const { return entries_.size(); }
+    // Document i, or nullopt for one whose records are damaged (unreadable, past the end of
+    // the file) or that is no topic or note. place, when given, says where its text lies.
+    std::optional<TopicText> read(std::size_t i, TextPlace* place = nullptr) const;
+
+  private:
+    ByteFile file_;
+    std::vector<std::int32_t> entries_; // record numbers of the index entries read
+    std::unordered_map<std::string, std::string> classOf_; // tree key -> class name
+};
+
+} // namespace orb::find
