@@ -53,6 +53,22 @@ void PaintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& d
     }
 }
 
+void PaintMarks(QPainter& p, const std::vector<QRectF>& boxes, int current, const QRectF& dirty,
+                double scale) {
+    if (boxes.empty()) return;
+    p.save();
+    // Multiplying keeps the text readable through the mark, whatever its colour.
+    p.setCompositionMode(QPainter::CompositionMode_Multiply);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const QRectF& b = boxes[i];
+        const QRectF px(b.left() * scale, b.top() * scale, b.width() * scale, b.height() * scale);
+        if (!px.intersects(dirty)) continue;
+        const bool isCurrent = static_cast<int>(i) == current;
+        p.fillRect(px, isCurrent ? QColor(0xFF, 0x9A, 0x3C) : QColor(0xFF, 0xE4, 0x5C));
+    }
+    p.restore();
+}
+
 namespace {
 
 page::PageFont labelFont(const page::LinkElement& e) {

@@ -16,6 +16,12 @@ namespace orb::render {
 void PaintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& dirty,
               double pixelsPerTwip);
 
+// Marks boxes (twips) that reach into `dirty` as if a highlighter went over the drawn page:
+// light colours take the mark's colour, dark text stays dark. The box at `current` (an
+// index, or -1) is marked more strongly.
+void PaintMarks(QPainter& p, const std::vector<QRectF>& boxes, int current, const QRectF& dirty,
+                double pixelsPerTwip);
+
 // The page as one picture, at least `height` twips tall and as tall as what is drawn or
 // placed on it: its operations, then its visible link controls (labels, buttons, pictures).
 QImage PageImage(const page::RecordingSurface& page, const page::RecordingControls& links,

@@ -19,6 +19,7 @@ void frmorb::applyModel(const hdb::DbModel& model) {
 }
 
 bool frmorb::orbDBLoad() {
+    findText.DatabaseChanged(); // an index build of the file loaded before stops
     services::Screen.setMousePointer(forms::vbHourglass);
     tvwAll.setVisible(false);
     tvwAll.Nodes.Clear();

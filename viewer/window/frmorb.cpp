@@ -17,9 +17,11 @@ using forms::kSystemWindowText;
 
 namespace {
 // The menu items that only mean something while a database is open.
-std::array<forms::MenuItem*, 7> databaseMenus(frmorb& f) {
-    return {&f.mnuSaveAsRTF, &f.mnuSaveAsText,      &f.mnuPrintTopic,   &f.mnuOpenObject,
-            &f.mnuFind,      &f.mnuCollapseClasses, &f.mnuExpandClasses};
+std::array<forms::MenuItem*, 10> databaseMenus(frmorb& f) {
+    return {&f.mnuSaveAsRTF,    &f.mnuSaveAsText,  &f.mnuPrintTopic,
+            &f.mnuOpenObject,   &f.mnuFind,        &f.mnuFindText,
+            &f.mnuNextHit,      &f.mnuPreviousHit, &f.mnuCollapseClasses,
+            &f.mnuExpandClasses};
 }
 
 } // namespace
@@ -35,11 +37,14 @@ frmorb::frmorb(state::ViewerState& state, ProgramForms& forms)
       mnuPrintTopic(&mnuFile, "Print Topic"), mnusepc(&mnuFile, "-"), fileExit(&mnuFile, "Exit"),
       mnuObjectTree(this, "&Object tree"), mnuOpenObject(&mnuObjectTree, "Open object"),
       sepf(&mnuObjectTree, "-"), mnuFind(&mnuObjectTree, "Search for keywords...."),
-      sepe(&mnuObjectTree, "-"), mnuCollapseClasses(&mnuObjectTree, "Collapse Classes"),
+      mnuFindText(&mnuObjectTree, "Find text in topics...."),
+      mnuNextHit(&mnuObjectTree, "Next hit on the page"),
+      mnuPreviousHit(&mnuObjectTree, "Previous hit on the page"), sepe(&mnuObjectTree, "-"),
+      mnuCollapseClasses(&mnuObjectTree, "Collapse Classes"),
       mnuExpandClasses(&mnuObjectTree, "Expand Classes"), mnuHelp(this, "&Help"),
       mnuAboutORB(&mnuHelp, "About the ORB"), sepd(&mnuHelp, "-"),
       www(&mnuHelp, std::string("Visit ") + kWebSite), tree(tvwAll.Nodes, g, *this),
-      search(g, *this), file(*this), links(*this), topic(*this), forms_(forms) {
+      search(g, *this), file(*this), links(*this), topic(*this), findText(*this), forms_(forms) {
     makeControls();
     wireEvents();
 }
@@ -155,6 +160,10 @@ void frmorb::makeControls() {
 
     links.MakeTemplates();
 
+    mnuFindText.action()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    mnuNextHit.action()->setShortcut(QKeySequence(Qt::Key_F3));
+    mnuPreviousHit.action()->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+
     for (forms::MenuItem* m : databaseMenus(*this))
         m->setEnabled(false);
 }
@@ -190,6 +199,10 @@ void frmorb::wireEvents() {
     butShowTopics.Click = [this] { search.butShowTopics_Click(); };
     lstTopicTitles.Click = [this] { search.lstTopicTitles_Click(); };
     butViewTopic.Click = [this] { search.butViewTopic_Click(); };
+
+    mnuFindText.Click = [this] { findText.mnuFindText_Click(); };
+    mnuNextHit.Click = [this] { findText.mnuNextHit_Click(); };
+    mnuPreviousHit.Click = [this] { findText.mnuPreviousHit_Click(); };
 
     lblJT.Click = [this](int Index) { links.lblJT_Click(Index); };
     lblJN.Click = [this](int Index) { links.lblJN_Click(Index); };

@@ -24,6 +24,7 @@
 #include "viewer/hdb/loader.h"
 #include "viewer/state/viewer_state.h"
 #include "viewer/window/file_commands.h"
+#include "viewer/window/find_commands.h"
 #include "viewer/window/frmnote.h"
 #include "viewer/window/navigation.h"
 #include "viewer/window/page_binding.h"
@@ -118,7 +119,8 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     forms::MenuItem mnuFileOpen, mnusepa, mnuSaveAsRTF, mnuSaveAsText, sepb, mnuPrintTopic, mnusepc,
         fileExit;
     forms::Menu mnuObjectTree;
-    forms::MenuItem mnuOpenObject, sepf, mnuFind, sepe, mnuCollapseClasses, mnuExpandClasses;
+    forms::MenuItem mnuOpenObject, sepf, mnuFind, mnuFindText, mnuNextHit, mnuPreviousHit, sepe,
+        mnuCollapseClasses, mnuExpandClasses;
     forms::Menu mnuHelp;
     forms::MenuItem mnuAboutORB, sepd, www;
 
@@ -128,6 +130,7 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     FileCommands file;     // file_commands.cpp: open, save, print, About, the web link
     PageLinks links;       // page_links.cpp: the layout's controls and the link clicks
     EditorTopic topic;     // page_binding.cpp: txtEditor as the layout reads it
+    FindCommands findText; // find_commands.cpp: find text in topics, hits on the page
 
   private:
     void makeControls();

@@ -18,8 +18,16 @@ detail::PageMetrics::PageMetrics()
 PagePicture::PagePicture(forms::Control* viewport)
     : page::RecordingSurface(metrics), box_(viewport) {
     box_.Paint = [this](QPainter& p, const QRect& dirty) {
-        render::PaintOps(p, Ops(), QRectF(dirty), forms::logicalDpi() / forms::kTwipsPerInch);
+        const double scale = forms::logicalDpi() / forms::kTwipsPerInch;
+        render::PaintOps(p, Ops(), QRectF(dirty), scale);
+        render::PaintMarks(p, marks_, currentMark_, QRectF(dirty), scale);
     };
+}
+
+void PagePicture::SetMarks(std::vector<QRectF> boxes, int current) {
+    marks_ = std::move(boxes);
+    currentMark_ = current;
+    changed();
 }
 
 void PagePicture::changed() {

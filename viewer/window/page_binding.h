@@ -4,6 +4,8 @@
 // open database. The link control arrays are in page_links.h.
 #include <QPainter>
 
+#include <vector>
+
 #include "platform/forms/controls.h"
 #include "viewer/hdb/topic.h"
 #include "viewer/page/layout.h"
@@ -39,9 +41,14 @@ class PagePicture : private detail::PageMetrics, public page::RecordingSurface {
     void SetVisible(bool v) override;
     void SetFocus() override { box_.SetFocus(); }
 
+    // Boxes (twips) marked over the drawing, the one at current more strongly.
+    void SetMarks(std::vector<QRectF> boxes, int current);
+
   private:
     void changed();
     forms::PictureBox box_;
+    std::vector<QRectF> marks_;
+    int currentMark_ = -1;
 };
 
 // txtEditor and the database procedures, for GetTopic and the layout.

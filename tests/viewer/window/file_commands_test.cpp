@@ -210,8 +210,9 @@ TEST_F(WindowTest, TheWebLinkStartsTheBrowserWithTheAddressOrNothing) {
 TEST_F(WindowTest, EveryMenuItemAndToolbarButtonHasAHandler) {
     for (const forms::MenuItem* m :
          {&frm.mnuFileOpen, &frm.mnuSaveAsRTF, &frm.mnuSaveAsText, &frm.mnuPrintTopic,
-          &frm.fileExit, &frm.mnuOpenObject, &frm.mnuFind, &frm.mnuCollapseClasses,
-          &frm.mnuExpandClasses, &frm.mnuAboutORB, &frm.www})
+          &frm.fileExit, &frm.mnuOpenObject, &frm.mnuFind, &frm.mnuFindText, &frm.mnuNextHit,
+          &frm.mnuPreviousHit, &frm.mnuCollapseClasses, &frm.mnuExpandClasses, &frm.mnuAboutORB,
+          &frm.www})
         EXPECT_TRUE(m->Click) << m->Caption();
     for (const auto* b :
          {frm.butOpen.get(), frm.butSave.get(), frm.butPrint.get(), frm.butSearch.get(),
