@@ -6,9 +6,12 @@
 #include <unistd.h>
 #include <xapian.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/text/codepage.h"
 #include "viewer/find/topics.h"
@@ -27,6 +30,10 @@ constexpr const char* kClassPrefix = "XC";
 // in a title ranks above the same hit in the text.
 constexpr Xapian::termcount kTitleWeight = 6;
 constexpr Xapian::termcount kClassWeight = 2;
+// The snippet is chosen for its hits alone and the first good one is taken: weighing the
+// other words of the text asks the index about each, which made a query of fifty results
+// several times slower.
+constexpr unsigned kSnippetFlags = 0;
 // Bytes of text a snippet aims at.
 constexpr std::size_t kSnippetLength = 180;
 // A short prefix* in a large database stands for thousands of words; the most frequent of
@@ -170,6 +177,54 @@ std::string IndexDir(const Stamp& stamp, const std::string& root) {
     return (fs::path(root) / name).string();
 }
 
+namespace {
+
+// Documents first..last of source into a new database at path; false on cancel or failure.
+bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
+                const std::string& path, const std::atomic<bool>& cancel, std::atomic<bool>& failed,
+                Progress* progress) {
+    try {
+        // Nothing is synced while building: an index that is lost in a crash is built again.
+        Xapian::WritableDatabase db(path, Xapian::DB_CREATE_OR_OVERWRITE |
+                                              Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_SYNC);
+        // Xapian's reference counts are not atomic: each thread has its own stemmer.
+        Xapian::TermGenerator tg;
+        tg.set_stemmer(Xapian::Stem("english"));
+        tg.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
+        for (std::size_t i = first; i < last; ++i) {
+            if (cancel.load(std::memory_order_relaxed) || failed.load(std::memory_order_relaxed))
+                return false;
+            TextPlace place;
+            if (const std::optional<TopicText> t = source.read(i, &place)) {
+                Xapian::Document doc;
+                tg.set_document(doc);
+                indexTopic(tg, *t);
+                doc.set_data(encodeData(*t, place));
+                db.add_document(doc);
+            }
+            if (progress) progress->done.fetch_add(1, std::memory_order_relaxed);
+        }
+        db.commit();
+        db.close();
+        return true;
+    } catch (const Xapian::Error&) {
+        failed = true;
+        return false;
+    }
+}
+
+// Term generation and posting lists cost far more than reading: the documents are split
+// into consecutive runs, one database each built on its own core, and merged at the end in
+// their order, so document numbers follow the topic index.
+std::size_t shardCount(std::size_t documents) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // One core stays with the window; small databases are not worth the merge.
+    const std::size_t wanted = std::clamp<std::size_t>(cores > 2 ? cores - 1 : 1, 1, 8);
+    return std::max<std::size_t>(1, std::min(wanted, documents / 2000));
+}
+
+} // namespace
+
 BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
                        const std::atomic<bool>& cancel, Progress* progress) {
     const std::optional<Stamp> stamp = StampOf(dbPath);
@@ -181,43 +236,53 @@ BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
     }
     const std::string dir = IndexDir(*stamp, root);
     static std::atomic<unsigned> serial{0};
-    const std::string built =
+    const fs::path work =
         dir + ".build-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     std::error_code ec;
-    fs::create_directories(root, ec);
+    fs::create_directories(work, ec);
+    if (ec) return BuildStatus::Failed;
     auto abandon = [&](BuildStatus s) {
-        fs::remove_all(built, ec);
+        fs::remove_all(work, ec);
         return s;
     };
+
+    const std::size_t n = source.count(), shards = shardCount(n);
+    std::vector<std::string> paths;
+    for (std::size_t k = 0; k < shards; ++k)
+        paths.push_back((work / ("part" + std::to_string(k))).string());
+    std::atomic<bool> failed{false};
+    {
+        std::vector<std::thread> workers;
+        for (std::size_t k = 1; k < shards; ++k)
+            workers.emplace_back([&, k] {
+                buildShard(source, k * n / shards, (k + 1) * n / shards, paths[k], cancel, failed,
+                           progress);
+            });
+        buildShard(source, 0, n / shards, paths[0], cancel, failed, progress);
+        for (std::thread& w : workers)
+            w.join();
+    }
+    if (cancel) return abandon(BuildStatus::Cancelled);
+    if (failed) return abandon(BuildStatus::Failed);
+
+    std::string complete = paths[0];
     try {
-        // Nothing is synced while building: an index that is lost in a crash is built again.
-        Xapian::WritableDatabase db(built, Xapian::DB_CREATE_OR_OVERWRITE |
-                                               Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_SYNC);
-        Xapian::TermGenerator tg;
-        tg.set_stemmer(stemmer());
-        tg.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
-        for (std::size_t i = 0; i < source.count(); ++i) {
-            if (cancel.load(std::memory_order_relaxed)) {
-                db.close();
-                return abandon(BuildStatus::Cancelled);
-            }
-            TextPlace place;
-            if (const std::optional<TopicText> t = source.read(i, &place)) {
-                Xapian::Document doc;
-                tg.set_document(doc);
-                indexTopic(tg, *t);
-                doc.set_data(encodeData(*t, place));
-                db.add_document(doc);
-            }
-            if (progress) progress->done.store(i + 1, std::memory_order_relaxed);
+        if (shards > 1) {
+            Xapian::Database all;
+            for (const std::string& p : paths)
+                all.add_database(Xapian::Database(p, Xapian::DB_BACKEND_GLASS));
+            complete = (work / "index").string();
+            all.compact(complete);
         }
+        Xapian::WritableDatabase db(complete, Xapian::DB_OPEN | Xapian::DB_NO_SYNC);
         db.set_metadata(kStampKey, stamp->text());
         db.commit();
         db.close();
     } catch (const Xapian::Error&) {
         return abandon(BuildStatus::Failed);
     }
-    if (!install(built, dir)) return abandon(BuildStatus::Failed);
+    if (!install(complete, dir)) return abandon(BuildStatus::Failed);
+    fs::remove_all(work, ec);
     return BuildStatus::Built;
 }
 
@@ -336,10 +401,10 @@ std::vector<Hit> Index::Search(std::string_view queryUtf8, std::size_t limit) co
             if (!decodeData(it.get_document().get_data(), hit, place)) continue;
             hit.Rank = static_cast<int>(hits.size()) + 1;
             const std::optional<std::string> text = impl_->file.plainText(place);
-            hit.Snippet = mset.snippet(
-                oneLine(text::cp1252ToUtf8(text.value_or(""))), kSnippetLength, stemmer(),
-                Xapian::MSet::SNIPPET_BACKGROUND_MODEL | Xapian::MSet::SNIPPET_EXHAUSTIVE,
-                std::string(1, kMarkOpen), std::string(1, kMarkClose), "\xE2\x80\xA6");
+            hit.Snippet =
+                mset.snippet(oneLine(text::cp1252ToUtf8(text.value_or(""))), kSnippetLength,
+                             stemmer(), kSnippetFlags, std::string(1, kMarkOpen),
+                             std::string(1, kMarkClose), "\xE2\x80\xA6");
             hits.push_back(std::move(hit));
         }
     } catch (const Xapian::Error&) {
