@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
           qt6-base-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libxdo-dev libcanberra-dev fonts-liberation fonts-dejavu-core
+          libxdo-dev libcanberra-dev libxapian-dev fonts-liberation fonts-dejavu-core
           xvfb xauth x11-apps imagemagick xdg-utils)
 missing=()
 for p in "${packages[@]}"; do
