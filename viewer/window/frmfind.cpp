@@ -273,7 +273,9 @@ void frmFind::tmrIndexPoll_Timer() {
     prgFindIndex.setValue(static_cast<int>(done));
     switch (build_.state()) {
     case find::BackgroundBuild::State::Running:
-        if (total > 0)
+        if (total > 0 && done == total)
+            lblFindStatus.setCaption("Putting the index together...");
+        else if (total > 0)
             lblFindStatus.setCaption("Indexing the topics: " + thousands(done) + " of " +
                                      thousands(total) + "...");
         return;
