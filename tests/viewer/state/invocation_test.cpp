@@ -193,7 +193,9 @@ class HyphenatedPaths : public ::testing::Test {
         std::ofstream(scratch.path() + "my-docs/User-Guide.hdb") << "x";
         std::ofstream(scratch.path() + "my-docs/a.hdb") << "x";
     }
-    testsupport::ScratchDir scratch{"Orb-Inv-"};
+    // A "-" in the name as in everyday paths, but none before the random part, where a "-k"
+    // could stand.
+    testsupport::ScratchDir scratch{"Orb-Inv_"};
     std::string dir;
 };
 
