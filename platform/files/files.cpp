@@ -1,34 +1,100 @@
 #include "platform/files/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace files {
+#include <cerrno>
 
-bool RecordFile::open(const std::string& path) {
-    close();
+namespace files {
+namespace {
+
+// The file's length when fd is a regular file, else nullopt.
+std::optional<std::int64_t> regularLength(int fd) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) return false;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return st.st_size;
+}
+
+bool preadAll(int fd, std::int64_t offset, void* out, std::size_t length) {
+    auto* p = static_cast<char*>(out);
+    while (length > 0) {
+        const ssize_t n = ::pread(fd, p, length, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false; // an error, or the file is shorter than it was
+        p += n;
+        offset += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// length bytes at offset of a file that is size bytes long, checked before allocating so a
+// bogus length costs nothing.
+std::optional<std::string> readRange(int fd, std::int64_t size, std::int64_t offset,
+                                     std::int64_t length) {
+    if (offset < 0 || length < 0 || offset > size || length > size - offset) return std::nullopt;
+    std::string data(static_cast<std::size_t>(length), '\0');
+    if (!preadAll(fd, offset, data.data(), data.size())) return std::nullopt;
+    return data;
+}
+
+// A regular file opened read-only, with its length: the descriptor, or -1 when the path names
+// no regular file (or a link, when links are refused).
+int openRegular(const std::string& path, FinalLink link, std::int64_t& size) {
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer, and a
+    // device might wait for its line. Neither is a regular file, so neither is read.
+    int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    if (link == FinalLink::Refuse) flags |= O_NOFOLLOW;
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return -1;
+    const std::optional<std::int64_t> length = regularLength(fd);
+    if (!length) {
+        ::close(fd);
+        return -1;
+    }
+    size = *length;
+    return fd;
+}
+
+} // namespace
+
+bool RecordFile::open(const std::string& path, FinalLink link) {
+    close();
+    std::int64_t size = 0;
+    const int fd = openRegular(path, link, size);
+    if (fd < 0) return false;
+    fd_ = fd;
     path_ = path;
-    length_ = st.st_size;
+    length_ = size;
     return true;
 }
 
 void RecordFile::close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     path_.clear();
     length_ = 0;
 }
 
 bool RecordFile::read(std::int64_t recno, Record& out) const {
-    if (!file_ || recno < 1 || recno > length_ / static_cast<std::int64_t>(kRecordLength))
+    if (fd_ < 0 || recno < 1 || recno > length_ / static_cast<std::int64_t>(kRecordLength))
         return false;
-    if (::fseeko(file_, static_cast<off_t>(RecordOffset(recno)), SEEK_SET) != 0) return false;
-    return std::fread(out.data(), 1, out.size(), file_) == out.size();
+    return preadAll(fd_, RecordOffset(recno), out.data(), out.size());
+}
+
+bool RecordFile::readAt(std::int64_t offset, void* out, std::size_t length) const {
+    if (fd_ < 0 || offset < 0) return false;
+    return preadAll(fd_, offset, out, length);
+}
+
+std::optional<std::string> RecordFile::readBytes(std::int64_t offset, std::int64_t length) const {
+    if (fd_ < 0) return std::nullopt;
+    return readRange(fd_, length_, offset, length);
 }
 
 std::optional<std::int64_t> FileLen(const std::string& path) {
@@ -38,25 +104,23 @@ std::optional<std::int64_t> FileLen(const std::string& path) {
 }
 
 std::optional<std::string> ReadBytes(const std::string& path, std::int64_t offset,
-                                     std::int64_t length) {
+                                     std::int64_t length, FinalLink link) {
     if (offset < 0 || length < 0) return std::nullopt;
-    auto size = FileLen(path);
-    // Checked before allocating so a bogus length costs nothing.
-    if (!size || offset > *size || length > *size - offset) return std::nullopt;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string data(static_cast<std::size_t>(length), '\0');
-    bool ok = ::fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0 &&
-              std::fread(data.data(), 1, data.size(), f) == data.size();
-    std::fclose(f);
-    if (!ok) return std::nullopt;
+    std::int64_t size = 0;
+    const int fd = openRegular(path, link, size);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> data = readRange(fd, size, offset, length);
+    ::close(fd);
     return data;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    auto size = FileLen(path);
-    if (!size) return std::nullopt;
-    return ReadBytes(path, 0, *size);
+std::optional<std::string> ReadFile(const std::string& path, FinalLink link) {
+    std::int64_t size = 0;
+    const int fd = openRegular(path, link, size);
+    if (fd < 0) return std::nullopt;
+    std::optional<std::string> data = readRange(fd, size, 0, size);
+    ::close(fd);
+    return data;
 }
 
 bool NameMatches(const std::string& name, const std::string& pattern) {

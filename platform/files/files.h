@@ -1,9 +1,11 @@
 #pragma once
-// Files as the programs use them: random-access 128-byte records, byte reads through a
-// short-lived second handle, lengths and wildcard deletes.
+// Files as the programs use them: random-access 128-byte records, byte reads, lengths and
+// wildcard deletes. Every file is opened once, without waiting (a FIFO or device at the name
+// cannot hold the program up), checked through its descriptor to be a regular file and read
+// through that same descriptor, so what was checked is what is read. Descriptors never pass
+// to a started program.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,10 @@ constexpr std::int64_t RecordOffset(std::int64_t recno) {
     return (recno - 1) * static_cast<std::int64_t>(kRecordLength);
 }
 
+// Whether a symbolic link as the last part of a path is followed. A path the user gave may
+// well be a link; a file the program expects from another program of its own need not be.
+enum class FinalLink { Follow, Refuse };
+
 // A file opened for random access with record length 128. Record n lives at byte (n-1)*128.
 class RecordFile {
   public:
@@ -25,9 +31,10 @@ class RecordFile {
     RecordFile& operator=(const RecordFile&) = delete;
     ~RecordFile() { close(); }
 
-    bool open(const std::string& path); // read-only; false when it cannot be opened
+    // Read-only; false when the path names no regular file.
+    bool open(const std::string& path, FinalLink link = FinalLink::Follow);
     void close();
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
     std::int64_t length() const { return length_; }
     // Number of whole or partial records the file holds.
@@ -38,9 +45,19 @@ class RecordFile {
     // False for record numbers below 1 and for records that do not lie wholly inside the
     // file: a record past the end is unreadable, never zeros.
     bool read(std::int64_t recno, Record& out) const;
+    // length bytes at offset (0-based) into out; false when they are not all there.
+    bool readAt(std::int64_t offset, void* out, std::size_t length) const;
+    // Whether length bytes at offset lie inside the file as it was opened.
+    bool hasBytes(std::int64_t offset, std::int64_t length) const {
+        return fd_ >= 0 && offset >= 0 && length >= 0 && offset <= length_ &&
+               length <= length_ - offset;
+    }
+    // length bytes at offset; nullopt when the range reaches past the end of the file as it
+    // was opened, which is checked before anything is allocated.
+    std::optional<std::string> readBytes(std::int64_t offset, std::int64_t length) const;
 
   private:
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     std::string path_;
     std::int64_t length_ = 0;
 };
@@ -50,9 +67,9 @@ std::optional<std::int64_t> FileLen(const std::string& path);
 // Reads length bytes at offset (0-based) through a handle opened and closed for the call.
 // nullopt when the file cannot be opened or the range reaches past its end.
 std::optional<std::string> ReadBytes(const std::string& path, std::int64_t offset,
-                                     std::int64_t length);
+                                     std::int64_t length, FinalLink link = FinalLink::Follow);
 // Whole file, or nullopt.
-std::optional<std::string> ReadFile(const std::string& path);
+std::optional<std::string> ReadFile(const std::string& path, FinalLink link = FinalLink::Follow);
 // Deletes the files in dir whose names match pattern ('?' one byte, '*' any run); failures
 // are ignored. Returns how many were deleted.
 int KillMatching(const std::string& dir, const std::string& pattern);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -66,20 +65,15 @@ class SectionReader {
     std::int64_t first_, count_;
 };
 
-// Reads sections of the database with a single read each, into a buffer that the sections
-// share, so a reader lasts until the next section is read. Record numbers are 64-bit so that
-// bounds like IndexFirst + IndexSpan cannot overflow; records past the end of the file are not
-// there to read and are skipped all at once, however far the bounds reach.
+// Reads sections of the database with a single read each, through the descriptor the
+// database was opened and checked with, into a buffer that the sections share, so a reader
+// lasts until the next section is read. Record numbers are 64-bit so that bounds like
+// IndexFirst + IndexSpan cannot overflow; records past the end of the file are not there to
+// read and are skipped all at once, however far the bounds reach.
 class SectionFile {
   public:
     explicit SectionFile(const files::RecordFile& file)
-        : inFile_(file.length() / static_cast<std::int64_t>(files::kRecordLength)),
-          file_(std::fopen(file.path().c_str(), "rb")) {}
-    ~SectionFile() {
-        if (file_) std::fclose(file_);
-    }
-    SectionFile(const SectionFile&) = delete;
-    SectionFile& operator=(const SectionFile&) = delete;
+        : inFile_(file.length() / static_cast<std::int64_t>(files::kRecordLength)), file_(file) {}
 
     // Records of first..last that lie in the file; -1 when the section is not empty but
     // starts at 0 or below.
@@ -98,16 +92,13 @@ class SectionFile {
             buffer_ = std::make_unique_for_overwrite<char[]>(bytes);
             capacity_ = bytes;
         }
-        if (!file_ ||
-            ::fseeko(file_, static_cast<off_t>(files::RecordOffset(first)), SEEK_SET) != 0 ||
-            std::fread(buffer_.get(), 1, bytes, file_) != bytes)
-            return std::nullopt;
+        if (!file_.readAt(files::RecordOffset(first), buffer_.get(), bytes)) return std::nullopt;
         return SectionReader(buffer_.get(), first, count);
     }
 
   private:
     std::int64_t inFile_;
-    std::FILE* file_;
+    const files::RecordFile& file_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
 };

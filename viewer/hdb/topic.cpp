@@ -19,12 +19,11 @@ void GetTopic(orb::state::ViewerState& g, TopicEditor& editor) {
         g.gIndexEntry = decodeIndexEntry(rec);
         if (!g.gDBFile.read(g.gIndexEntry.TopicRecNo, rec)) return;
         g.gTopic = decodeTopic(rec);
-        // A second handle on the file gDBFile has open: gDBPath holds the request's lower-cased
-        // spelling, which a case-sensitive file system may not know. ReadBytes checks the
-        // range against the file before it allocates, so a bogus length or start costs nothing.
-        auto text =
-            files::ReadBytes(g.gDBFile.path(), files::RecordOffset(g.gIndexEntry.TextFirstRec),
-                             g.gIndexEntry.TextLength);
+        // Through the descriptor gDBFile was opened and checked with, not by name again. The
+        // range is checked against the file before anything is allocated, so a bogus length or
+        // start costs nothing.
+        auto text = g.gDBFile.readBytes(files::RecordOffset(g.gIndexEntry.TextFirstRec),
+                                        g.gIndexEntry.TextLength);
         if (!text) return;
         g.gTopicText = std::move(*text);
     }

@@ -15,11 +15,14 @@ inline constexpr std::string_view kHandOverFileName = "ORBTopic.dat";
 // directory). Returns the text to pass to ORBinit, after which gHandOverLen is 0 again; or
 // nothing, when there is no hand-over this tick.
 //
-// gHandOverLen takes the file's size when the file exists and keeps its value otherwise; a
-// size of 0 or less ends the tick, so an empty file is neither read nor deleted. The text is
-// the first gHandOverLen bytes even when the writer has added more since. A file that can no
-// longer be read, or cannot be deleted, is not passed on: the former would hand over the
-// previous tick's text again, the latter the same text on every tick.
+// gHandOverLen takes the file's size when a regular file has the name and keeps its value
+// otherwise; a size of 0 or less ends the tick, so an empty file is neither read nor deleted.
+// The file is then claimed (renamed to a name of this process's in the same directory) before
+// it is read and deleted, so a hand-over that arrives in the meantime waits for the next tick
+// instead of being deleted unread. The text is the claimed file's bytes; what turns out empty
+// or no regular file once claimed goes back under its name and is not passed on, and so is
+// nothing that cannot be claimed: the former would hand over the previous tick's text again,
+// the latter the same text on every tick.
 std::optional<std::string> ScanHandOver(ViewerState& state, const std::string& dir = {});
 
 } // namespace orb::state

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/support/scratch_dir.h"
 #include "viewer/state/invocation.h"
@@ -83,6 +89,76 @@ TEST_F(HandOver, DirectoryNamedLikeTheFileIsNoHandOver) {
     fs::create_directory(file_);
     EXPECT_FALSE(orb::state::ScanHandOver(st, dir_));
     EXPECT_TRUE(fs::is_directory(file_));
+}
+
+TEST_F(HandOver, LinkOrFifoAtTheNameIsNoHandOverAndStays) {
+    const std::string target = scratch_.write("elsewhere", "-jid3");
+    fs::create_symlink(target, file_);
+    st.gHandOverLen = 5; // left over from a tick that failed
+    EXPECT_FALSE(orb::state::ScanHandOver(st, dir_));
+    EXPECT_TRUE(fs::is_symlink(file_));
+    EXPECT_TRUE(fs::exists(target));
+    fs::remove(file_);
+    ASSERT_EQ(::mkfifo(file_.c_str(), 0600), 0);
+    EXPECT_FALSE(orb::state::ScanHandOver(st, dir_));
+    EXPECT_TRUE(fs::is_fifo(file_));
+}
+
+// A helper thread swaps a FIFO in for the hand-over file and back again, as fast as it can,
+// while the viewer polls: once opened by name after a check, the FIFO would hold the poll for
+// good (the test would hang). Every text handed over is the regular file's.
+TEST_F(HandOver, FifoSwappedInByAnotherProcessNeverHoldsThePoll) {
+    const std::string fifo = scratch_.file("fifo"), regular = scratch_.file("regular");
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        while (!done) {
+            ::mkfifo(fifo.c_str(), 0600);
+            ::rename(fifo.c_str(), file_.c_str());
+            scratch_.write("regular", "-jid7");
+            ::rename(regular.c_str(), file_.c_str());
+        }
+    });
+    int taken = 0;
+    for (int i = 0; i < 20000; ++i)
+        if (const auto text = orb::state::ScanHandOver(st, dir_)) {
+            EXPECT_EQ(*text, "-jid7");
+            ++taken;
+        }
+    done = true;
+    swapper.join();
+    EXPECT_GT(taken, 0);
+}
+
+// Two starts hand over one after the other, the second while the viewer reads the first. The
+// second must reach the viewer: deleting by name after the read would delete it unread.
+TEST_F(HandOver, AHandOverArrivingDuringTheReadWaitsForTheNextTick) {
+    auto handOver = [&](const std::string& text) { // as the loader writes: whole, by rename
+        const std::string part = scratch_.write("part", text);
+        ::rename(part.c_str(), file_.c_str());
+    };
+    int lost = 0;
+    for (int round = 0; round < 1500; ++round) {
+        const std::string first = "-jid" + std::to_string(2 * round + 1);
+        const std::string second = "-jid" + std::to_string(2 * round + 2);
+        std::atomic<bool> written{false};
+        std::thread loader([&] {
+            handOver(first);
+            handOver(second);
+            written = true;
+        });
+        std::vector<std::string> taken;
+        for (;;) {
+            if (auto text = orb::state::ScanHandOver(st, dir_))
+                taken.push_back(*text);
+            else if (written && !fs::exists(file_))
+                break;
+        }
+        loader.join();
+        // The first may be replaced before any tick saw it; the second, the last, never is.
+        if (taken.empty() || taken.back() != second) ++lost;
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_TRUE(fs::is_empty(dir_));
 }
 
 TEST_F(HandOver, BareNameUsesTheWorkingDirectory) {
