@@ -1,11 +1,17 @@
 // Input built to be slow: the RTF reader and the tag stripper must take about as long as for
 // ordinary input of the same size, never time that grows with the nesting or with the number
-// of tags. (Huge section bounds in a header are measured in load_bench.cpp.)
+// of tags. (Huge section bounds in a header are measured in load_bench.cpp.) A topic with
+// many index entries for its JID costs one read of its text, however many there are.
 #include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "platform/rtf/rtf.h"
+#include "tools/hdbpack/builder.h"
+#include "viewer/hdb/loader.h"
 #include "viewer/hdb/topic.h"
 
 namespace {
@@ -48,6 +54,63 @@ void BM_StripJumpTagsWithoutCommas(benchmark::State& state) {
         benchmark::DoNotOptimize(orb::hdb::StripTags(std::string_view(text)));
 }
 BENCHMARK(BM_StripJumpTagsWithoutCommas)->Unit(benchmark::kMillisecond);
+
+// ---- one JID, many index entries
+
+struct NoEditor : orb::hdb::TopicEditor {
+    void setTextRTF(const std::string&) override {}
+};
+
+// `entries` topics whose index entries all name JID 2 and the whole file as their text, padded
+// with a topic text to about 4 MB.
+std::string ManyEntriesFile(int entries) {
+    hdbpack::Database db;
+    db.classes = {"Main"};
+    for (int i = 0; i < entries; ++i)
+        db.objects.push_back(hdbpack::makeObject(orb::hdb::kind::Topic, "Main", "T", i + 1, "x"));
+    db.objects.back().content = "{\\rtf1 " + std::string(4 << 20, 'a') + "}";
+    hdbpack::Layout layout;
+    hdbpack::Image img = hdbpack::build(db, &layout);
+    const auto size = static_cast<std::int32_t>(img.bytes().size());
+    for (const hdbpack::Layout::Entry& e : layout.entries) {
+        orb::hdb::HDBIndexEntry entry = orb::hdb::decodeIndexEntry(img.at(e.indexRec));
+        entry.JID = 2;
+        entry.TextFirstRec = 1;
+        entry.TextLength = size;
+        img.put(e.indexRec, entry);
+    }
+    std::string path = "/tmp/orb-bench-entries-XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    if (fd >= 0) ::close(fd);
+    img.write(path);
+    return path;
+}
+
+// The argument is the number of entries for the JID: the time stays that of one text read.
+void BM_GetTopicManyEntriesForOneJID(benchmark::State& state) {
+    const std::string path = ManyEntriesFile(static_cast<int>(state.range(0)));
+    orb::state::ViewerState g;
+    orb::hdb::DbModel model;
+    NoEditor editor;
+    if (!g.gDBFile.open(path) || !orb::hdb::loadDatabase(g, model)) {
+        state.SkipWithError("the database does not load");
+        ::unlink(path.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        g.gJID = 2;
+        orb::hdb::GetTopic(g, editor);
+        benchmark::DoNotOptimize(g.gTopicText.data());
+    }
+    state.counters["entries"] = static_cast<double>(state.range(0));
+    state.counters["MB"] = static_cast<double>(g.gDBFile.length()) / (1 << 20);
+    ::unlink(path.c_str());
+}
+BENCHMARK(BM_GetTopicManyEntriesForOneJID)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

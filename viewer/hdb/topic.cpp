@@ -1,6 +1,7 @@
 #include "viewer/hdb/topic.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/files/files.h"
 #include "platform/text/vbstring.h"
@@ -13,17 +14,33 @@ void GetTopic(orb::state::ViewerState& g, TopicEditor& editor) {
         std::min<std::int64_t>({g.gIndexCount, std::int64_t(g.gIndexJID.size()) - 1,
                                 std::int64_t(g.gIndexRecNo.size()) - 1});
     files::Record rec;
+    // The last entry for the JID wins. Each entry's records are read as they come, but a text
+    // only once it is known to be the one that stays: reading every earlier entry's text too
+    // would make a file with many entries for one JID cost their number times the text's
+    // length. An entry whose text lies outside the file ends GetTopic there, keeping the text
+    // of the entry before it, as reading them all in turn would have.
+    std::optional<HDBIndexEntry> held; // the entry whose text gTopicText is to hold
+    // Through the descriptor gDBFile was opened and checked with, not by name again.
+    auto textOf = [&](const HDBIndexEntry& e) {
+        return g.gDBFile.readBytes(files::RecordOffset(e.TextFirstRec), e.TextLength);
+    };
+    auto endWithHeldText = [&] {
+        if (!held) return;
+        if (auto text = textOf(*held)) g.gTopicText = std::move(*text);
+    };
     for (std::int64_t i = 1; i <= count; ++i) {
         if (g.gIndexJID[i] != g.gJID) continue;
-        if (!g.gDBFile.read(g.gIndexRecNo[i], rec)) return;
+        if (!g.gDBFile.read(g.gIndexRecNo[i], rec)) return endWithHeldText();
         g.gIndexEntry = decodeIndexEntry(rec);
-        if (!g.gDBFile.read(g.gIndexEntry.TopicRecNo, rec)) return;
+        if (!g.gDBFile.read(g.gIndexEntry.TopicRecNo, rec)) return endWithHeldText();
         g.gTopic = decodeTopic(rec);
-        // Through the descriptor gDBFile was opened and checked with, not by name again. The
-        // range is checked against the file before anything is allocated, so a bogus length or
-        // start costs nothing.
-        auto text = g.gDBFile.readBytes(files::RecordOffset(g.gIndexEntry.TextFirstRec),
-                                        g.gIndexEntry.TextLength);
+        if (!g.gDBFile.hasBytes(files::RecordOffset(g.gIndexEntry.TextFirstRec),
+                                g.gIndexEntry.TextLength))
+            return endWithHeldText();
+        held = g.gIndexEntry;
+    }
+    if (held) {
+        auto text = textOf(*held);
         if (!text) return;
         g.gTopicText = std::move(*text);
     }

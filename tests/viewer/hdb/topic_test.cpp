@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -107,6 +108,58 @@ TEST_F(Topic, last_index_entry_wins) {
     EXPECT_EQ(g.gTopicText, "later text");
     EXPECT_EQ(g.gFontName, "Georgia");
     EXPECT_EQ(g.gIndexEntry.TopicRecNo, layout.entries[1].topicRec);
+}
+
+// JID 5 has three index entries; each row gives the entries' texts other places and shows
+// which text GetTopic ends with.
+TEST_F(Topic, many_entries_for_one_jid_read_only_the_text_that_stays) {
+    struct Case {
+        const char* name;
+        // Index of the object whose text each of the three entries points at; -1 puts the
+        // text outside the file.
+        int texts[3];
+        // After the database was opened, the file is cut to end after the first object's
+        // text: the other texts are then gone, though the file was checked with them.
+        bool cutAfterOpening;
+        std::string want;
+        std::int32_t wantTopicOfEntry; // whose topic record ends in gTopic
+        std::size_t editorCalls;
+    };
+    const Case cases[] = {
+        {"the last entry wins", {1, 2, 0}, false, "text 0", 2, 1},
+        // Reading an earlier entry's text would fail here and end GetTopic with nothing.
+        {"earlier entries' texts are never read", {1, 2, 0}, true, "text 0", 2, 1},
+        // An entry whose text lies outside the file ends GetTopic there, with the text of
+        // the entry before it and no page.
+        {"a text outside the file ends it", {1, -1, 0}, false, "text 1", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hdbpack::Layout layout;
+        ASSERT_TRUE(
+            loadObjects({topic(5, "text 0"), topic(6, "text 1"), topic(7, "text 2")}, &layout));
+        for (std::size_t e = 0; e < 3; ++e) {
+            orb::hdb::HDBIndexEntry entry =
+                orb::hdb::decodeIndexEntry(image.at(layout.entries[e].indexRec));
+            entry.JID = 5;
+            const int t = c.texts[e];
+            entry.TextFirstRec = t < 0 ? static_cast<std::int32_t>(image.recordCount() + 9)
+                                       : layout.entries[static_cast<std::size_t>(t)].textRec;
+            entry.TextLength = 6;
+            image.put(layout.entries[e].indexRec, entry);
+        }
+        editor.calls.clear();
+        g.gTopicText.clear();
+        ASSERT_TRUE(load(image));
+        if (c.cutAfterOpening)
+            std::filesystem::resize_file(g.gDBPath, static_cast<std::uintmax_t>(files::RecordOffset(
+                                                        layout.entries[1].textRec)));
+        show(5);
+        EXPECT_EQ(g.gTopicText, c.want);
+        EXPECT_EQ(g.gIndexEntry.TopicRecNo,
+                  layout.entries[static_cast<std::size_t>(c.wantTopicOfEntry)].topicRec);
+        EXPECT_EQ(editor.calls.size(), c.editorCalls);
+    }
 }
 
 TEST_F(Topic, no_match_reuses_the_previous_topic_record_and_text) {
