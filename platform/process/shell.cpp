@@ -1,9 +1,11 @@
 #include "platform/process/shell.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,12 +50,29 @@ bool writeAll(int fd, const void* data, std::size_t n) {
     return true;
 }
 
+// The highest descriptor number the process can have, plus one, for the fallback below.
+int descriptorLimit() {
+    struct rlimit rl {};
+    if (::getrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY) return 65536;
+    return static_cast<int>(std::min<rlim_t>(rl.rlim_cur, 1 << 20));
+}
+
+// In the child, before exec: every descriptor above the standard three closes on exec, so the
+// program gets none of ours, not even one a library opened without saying so. Marked rather
+// than closed: the exec report pipe has to last until the exec.
+void closeOnExecAboveStandard(int limit) {
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+    for (int fd = 3; fd < limit; ++fd)
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
 } // namespace
 
 bool StartDetached(const services::ProgramStart& request) {
     // Looked up before forking: between fork and exec only async-signal-safe calls may run.
     std::string path = Locate(request.program);
     if (path.empty()) return false;
+    const int limit = descriptorLimit();
     // Found from here; the program starts in another directory.
     if (path.front() != '/' && !request.workingDirectory.empty()) {
         char here[4096];
@@ -97,6 +116,7 @@ bool StartDetached(const services::ProgramStart& request) {
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::signal(SIGPIPE, SIG_DFL);
+        closeOnExecAboveStandard(limit);
         if (workingDirectory && ::chdir(workingDirectory) != 0) {
             int e = errno;
             writeAll(report[1], &e, sizeof e);

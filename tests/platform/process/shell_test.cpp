@@ -1,3 +1,4 @@
+#include "platform/files/files.h"
 #include "platform/process/shell.h"
 #include "tests/support/test_services.h"
 
@@ -118,6 +119,30 @@ TEST_F(Shell, StartsInTheRequestedDirectory) {
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(fs::canonical(line), fs::canonical(where));
+}
+
+// What a started program finds open: the standard three and nothing of ours, neither the
+// database the viewer reads nor a descriptor some library left inheritable.
+TEST_F(Shell, AStartedProgramSeesOnlyTheStandardDescriptors) {
+    std::ofstream(dir_ + "/data.hdb") << std::string(256, 'x');
+    files::RecordFile db;
+    ASSERT_TRUE(db.open(dir_ + "/data.hdb"));
+    int careless[2];
+    ASSERT_EQ(::pipe(careless), 0); // no close-on-exec
+    const std::string program = dir_ + "/fds.sh";
+    // ls lists its own descriptors: the three it was given and the one it reads the
+    // listing through, which takes the lowest free number.
+    std::ofstream(program) << "#!/bin/sh\nls /proc/self/fd > '" << out_ << ".tmp'\nmv '" << out_
+                           << ".tmp' '" << out_ << "'\n";
+    ::chmod(program.c_str(), 0755);
+    const bool started = process::Shell(program, {});
+    ::close(careless[0]);
+    ::close(careless[1]);
+    ASSERT_TRUE(started);
+    recorded();
+    std::ifstream in(out_);
+    const std::string listing((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(listing, "0\n1\n2\n3\n");
 }
 
 TEST_F(Shell, RecordedServiceSeesTheRequestInsteadOfAProcess) {

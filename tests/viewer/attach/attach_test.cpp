@@ -362,6 +362,18 @@ TEST_F(AttachStart, attached_program_runs_after_yes) {
     ASSERT_EQ(questions().size(), 1u);
 }
 
+// The attached program gets the standard three descriptors and nothing of the viewer's: the
+// open database in particular stays the viewer's. (ls lists its own, and the fourth is the
+// directory it reads.)
+TEST_F(AttachStart, attached_program_sees_only_the_standard_descriptors) {
+    const std::string listing = dir.path() + "fds.txt";
+    loadDatabase("#!/bin/sh\nls /proc/self/fd > '" + listing + ".part'\nmv '" + listing +
+                 ".part' '" + listing + "'\n");
+    ASSERT_TRUE(g.gDBFile.isOpen());
+    ASSERT_TRUE(butAS_Click(g, editor, "5").started);
+    EXPECT_EQ(AwaitFile(listing), "0\n1\n2\n3\n");
+}
+
 TEST_F(AttachStart, missing_program_is_not_started) {
     g.gPdfPath = dir.path() + "no-such-reader";
     g.gTopicText = "doc";
