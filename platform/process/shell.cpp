@@ -66,15 +66,23 @@ void closeOnExecAboveStandard(int limit) {
         ::fcntl(fd, F_SETFD, FD_CLOEXEC);
 }
 
+// A script's interpreter reads the script by name, which a descriptor cannot give it.
+bool isScript(int fd) {
+    char head[2] = {};
+    return ::pread(fd, head, sizeof head, 0) == 2 && head[0] == '#' && head[1] == '!';
+}
+
 } // namespace
 
 bool StartDetached(const services::ProgramStart& request) {
+    const int executable =
+        request.executable >= 0 && !isScript(request.executable) ? request.executable : -1;
     // Looked up before forking: between fork and exec only async-signal-safe calls may run.
     std::string path = Locate(request.program);
-    if (path.empty()) return false;
+    if (path.empty() && executable < 0) return false;
     const int limit = descriptorLimit();
     // Found from here; the program starts in another directory.
-    if (path.front() != '/' && !request.workingDirectory.empty()) {
+    if (!path.empty() && path.front() != '/' && !request.workingDirectory.empty()) {
         char here[4096];
         if (!::getcwd(here, sizeof here)) return false;
         path = std::string(here) + "/" + path;
@@ -122,7 +130,10 @@ bool StartDetached(const services::ProgramStart& request) {
             writeAll(report[1], &e, sizeof e);
             ::_exit(127);
         }
-        ::execv(path.c_str(), argv.data());
+        if (executable >= 0)
+            ::fexecve(executable, argv.data(), environ);
+        else
+            ::execv(path.c_str(), argv.data());
         int e = errno;
         writeAll(report[1], &e, sizeof e);
         ::_exit(127);

@@ -94,6 +94,11 @@ struct ProgramStart {
     std::vector<std::string> arguments;
     ShellWindow window = ShellWindow::NormalFocus;
     std::string workingDirectory; // empty: the caller's
+    // The program file itself, open for reading, when the caller has it (-1: not): a binary is
+    // then run from this descriptor, so what runs is the file that was opened, whatever the
+    // name `program` has come to name since. A script still starts by its name, which is what
+    // its interpreter reads. The caller keeps and closes the descriptor.
+    int executable = -1;
 };
 
 class Programs {

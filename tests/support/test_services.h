@@ -3,6 +3,9 @@
 // value. ScopedTestServices puts them all in the registry for one scope and the previous
 // services back afterwards, so no test shows a window, starts a program, ends the process or
 // touches the user's settings or clipboard.
+#include <unistd.h>
+
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -71,10 +74,30 @@ class SetClock : public services::Clock {
 class RecordingPrograms : public services::Programs {
   public:
     std::vector<services::ProgramStart> starts;
+    // Per start, what its executable descriptor reads (what would run from it); nullopt for a
+    // start without one. The descriptor itself is closed once the start is over.
+    std::vector<std::optional<std::string>> executables;
+    // Runs first at every start, as another process acting at that moment would.
+    std::function<void(const services::ProgramStart&)> atStart;
     bool result = true; // what start answers
     bool start(const services::ProgramStart& r) override {
+        if (atStart) atStart(r);
         starts.push_back(r);
+        executables.push_back(r.executable >= 0 ? readAll(r.executable) : std::nullopt);
         return result;
+    }
+
+  private:
+    static std::optional<std::string> readAll(int fd) {
+        std::string bytes;
+        char buf[4096];
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+            if (n < 0) return std::nullopt;
+            if (n == 0) return bytes;
+            bytes.append(buf, static_cast<std::size_t>(n));
+            at += n;
+        }
     }
 };
 

@@ -1,5 +1,7 @@
 #include "viewer/page/attach.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <optional>
 
@@ -43,11 +45,17 @@ bool startWithFile(const std::string& program, const std::string& file) {
     return !program.empty() && process::Shell(program, {file});
 }
 
-// Writes the program 0700 and starts it; the reader has already said Yes.
+// Writes the program 0700 and starts it; the reader has already said Yes. A binary runs from
+// the descriptor it was written through, so a file renamed over its name in between is not
+// what runs.
 void writeAndStartProgram(const std::string& file, std::string_view bytes, AttachOutcome& out) {
-    if (!WriteReplacing(file, bytes, 0700)) return;
+    const int written = WriteReplacingKeepOpen(file, bytes, 0700);
+    if (written < 0) return;
     out.file = file;
-    out.started = process::Shell(asProgramPath(file), {});
+    services::ProgramStart start{asProgramPath(file), {}, services::ShellWindow::NormalFocus, {}};
+    start.executable = written;
+    out.started = process::Shell(start);
+    ::close(written);
 }
 
 } // namespace

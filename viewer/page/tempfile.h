@@ -15,4 +15,10 @@ std::string TempFileName(std::string_view tmpDir, std::string_view timeOfDay, st
 // nothing is left behind then.
 bool WriteReplacing(const std::string& path, std::string_view bytes, unsigned mode = 0600);
 
+// The same, keeping the written file open for reading: the descriptor (close-on-exec, the
+// caller closes it), or -1 when nothing was written. It names the bytes written whatever is
+// renamed over path afterwards, and no descriptor that could write them stays open, so a
+// program written this way can be run from it.
+int WriteReplacingKeepOpen(const std::string& path, std::string_view bytes, unsigned mode);
+
 } // namespace orb::page

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/settings/settings.h"
 #include "viewer/state/invocation.h"
@@ -50,9 +51,19 @@ Locations ReadLocations() {
     return loc;
 }
 
-void ApplyLocations(ViewerState& g, const Locations& loc, const std::string& appDir,
-                    const std::string& privateTmp) {
-    g.gTmpDir = withSlash(loc.tmp.empty() ? privateTmp : loc.tmp);
+std::string ApplyLocations(ViewerState& g, const Locations& loc, const std::string& appDir,
+                           const std::string& privateTmp) {
+    std::string warning;
+    std::string tmp = privateTmp;
+    if (!loc.tmp.empty()) {
+        const std::string trusted = TrustedTempDir(loc.tmp);
+        if (!trusted.empty())
+            tmp = trusted;
+        else
+            warning = "orb: the temporary directory \"" + loc.tmp +
+                      "\" can be changed by other users; using \"" + privateTmp + "\" instead";
+    }
+    g.gTmpDir = withSlash(tmp);
     // The setup program stores what it found in lower case; on this file system the program
     // is then found the way a lower-cased database path is.
     g.gViewPath = ResolvePathCase(loc.view);
@@ -60,6 +71,51 @@ void ApplyLocations(ViewerState& g, const Locations& loc, const std::string& app
     g.gZipPath = ResolvePathCase(loc.zip);
     g.gPdfPath = ResolvePathCase(loc.pdf);
     g.gAppDir = withSlash(appDir);
+    return warning;
+}
+
+namespace {
+
+// Only this user, or root (who could anyway), can change what the directory holds.
+bool trustedDirectory(const std::string& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (st.st_uid != ::getuid() && st.st_uid != 0) return false;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (st.st_mode & S_ISVTX) != 0;
+}
+
+std::optional<std::string> realPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return std::nullopt;
+    std::string out = real;
+    std::free(real);
+    return out;
+}
+
+} // namespace
+
+std::string TrustedTempDir(const std::string& dir) {
+    if (dir.empty()) return "";
+    std::string existing = dir, rest;
+    std::optional<std::string> real = realPath(existing);
+    while (!real && errno == ENOENT) {
+        while (existing.size() > 1 && existing.back() == '/')
+            existing.pop_back();
+        const std::size_t slash = existing.rfind('/');
+        if (slash == std::string::npos || existing.empty() || existing == "/") break;
+        rest = existing.substr(slash) + rest;
+        existing = slash == 0 ? "/" : existing.substr(0, slash);
+        real = realPath(existing);
+    }
+    if (!real) return "";
+    // The real path has no links left, so its directories are the ones that count.
+    for (std::string p = *real;;) {
+        if (!trustedDirectory(p)) return "";
+        if (p == "/") break;
+        const std::size_t slash = p.rfind('/');
+        p = slash == 0 ? "/" : p.substr(0, slash);
+    }
+    return *real == "/" && !rest.empty() ? rest : *real + rest;
 }
 
 bool IsPrivateDir(const std::string& dir) {

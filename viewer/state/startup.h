@@ -20,9 +20,20 @@ struct Locations {
 Locations ReadLocations();
 
 // gTmpDir (with its trailing "/"), the program paths and gAppDir. An empty tmp setting
-// would put the files into the root directory; they go to privateTmp instead.
-void ApplyLocations(ViewerState& g, const Locations& loc, const std::string& appDir,
-                    const std::string& privateTmp);
+// would put the files into the root directory; they go to privateTmp instead, and so they do
+// when the configured directory is not TrustedTempDir: programs are written there and then
+// started by name. Returns what to tell the user then (one line for standard error), else "".
+std::string ApplyLocations(ViewerState& g, const Locations& loc, const std::string& appDir,
+                           const std::string& privateTmp);
+
+// The configured temporary directory as ORB may use it, or "" when another user could change
+// what it holds: it, and every directory above it, must belong to this user or root and must
+// not be writable by group or others unless it has the sticky bit (which keeps others from
+// renaming or replacing entries they do not own). An existing directory comes back as its real
+// path, so no link in it can be turned elsewhere later; one that does not exist yet comes back
+// as the real path of its nearest existing directory and the rest, when that one is trusted,
+// since nobody else can then make it.
+std::string TrustedTempDir(const std::string& dir);
 
 // The per-user directory for ORB's runtime files: $XDG_RUNTIME_DIR, or a private directory
 // under /tmp when that is not set.

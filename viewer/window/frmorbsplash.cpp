@@ -1,5 +1,7 @@
 #include "viewer/window/frmorbsplash.h"
 
+#include <cstdio>
+
 #include "platform/process/command_line.h"
 #include "platform/process/shell.h"
 #include "platform/services/services.h"
@@ -59,8 +61,9 @@ void frmORBSplash::Form_Load() {
         services::End();
         return;
     }
-    state::ApplyLocations(g, state::ReadLocations(), g.gAppDir,
-                          state::PrivateTempDir(start.runtimeDir));
+    const std::string refused = state::ApplyLocations(g, state::ReadLocations(), g.gAppDir,
+                                                      state::PrivateTempDir(start.runtimeDir));
+    if (!refused.empty()) std::fprintf(stderr, "%s\n", refused.c_str());
     if (!host_.TakeInstanceLock()) {
         handOff();
         g.gDBFile.close();

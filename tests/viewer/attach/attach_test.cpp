@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -307,6 +308,29 @@ TEST_F(Attach, same_name_replaces_the_older_file_and_a_planted_link) {
     EXPECT_EQ(started[0].arguments, started[1].arguments);
 }
 
+// Another process renames its own program over "orb56.exe" at the moment of the start: the
+// start carries the descriptor the program was written through, and that still reads what
+// ORB wrote.
+TEST_F(Attach, program_start_carries_the_file_written_not_its_name) {
+    const std::string planted = dir.path() + "planted";
+    fakes.programs->atStart = [&](const services::ProgramStart& r) {
+        std::ofstream(planted) << "#!/bin/sh\necho planted\n";
+        fs::rename(planted, r.program);
+    };
+    g.gTopicText = "\x7f"
+                   "ELF the attached program";
+    const AttachOutcome out = OpenAttachedFile(g, "exe", "Tool");
+    ASSERT_TRUE(out.started);
+    EXPECT_EQ(Slurp(tmp + "orb56.exe"), "#!/bin/sh\necho planted\n"); // the name was taken over
+    ASSERT_EQ(fakes.programs->executables.size(), 1u);
+    EXPECT_EQ(fakes.programs->executables[0], "\x7f"
+                                              "ELF the attached program");
+    // Files for other programs are only named: they are data, never run themselves.
+    g.gTopicText = "doc";
+    OpenAttachedFile(g, "pdf", "Manual");
+    EXPECT_EQ(fakes.programs->executables.back(), std::nullopt);
+}
+
 TEST_F(Attach, empty_program_path_writes_but_starts_nothing) {
     loadDatabase();
     g.gPdfPath.clear();
@@ -372,6 +396,36 @@ TEST_F(AttachStart, attached_program_sees_only_the_standard_descriptors) {
     ASSERT_TRUE(g.gDBFile.isOpen());
     ASSERT_TRUE(butAS_Click(g, editor, "5").started);
     EXPECT_EQ(AwaitFile(listing), "0\n1\n2\n3\n");
+}
+
+// The real start, with another process renaming a script of its own over the attached
+// program just before it runs: the attached binary runs all the same, from the descriptor it
+// was written through, and it gets the standard three descriptors only.
+TEST_F(AttachStart, attached_binary_runs_from_what_was_written) {
+    class RenamedOver : public services::Programs {
+      public:
+        RenamedOver(std::shared_ptr<services::Programs> real, std::string planted)
+            : real_(std::move(real)), planted_(std::move(planted)) {}
+        bool start(const services::ProgramStart& r) override {
+            fs::rename(planted_, r.program);
+            return real_->start(r);
+        }
+
+      private:
+        std::shared_ptr<services::Programs> real_;
+        std::string planted_;
+    };
+    const std::string report = dir.path() + "report.txt";
+    const std::string planted = dir.path() + "planted";
+    std::ofstream(planted) << "#!/bin/sh\necho planted > '" << report << "'\n";
+    fs::permissions(planted, fs::perms::owner_all);
+    services::registry().programs = std::make_shared<RenamedOver>(fakes.real().programs, planted);
+    ::setenv("ORB_START_REPORT", report.c_str(), 1);
+    loadDatabase(Slurp(ORB_START_REPORT_PROGRAM));
+    const AttachOutcome out = butAS_Click(g, editor, "5");
+    ::unsetenv("ORB_START_REPORT");
+    ASSERT_TRUE(out.started);
+    EXPECT_EQ(AwaitFile(report), "ran 0 1 2\n");
 }
 
 TEST_F(AttachStart, missing_program_is_not_started) {

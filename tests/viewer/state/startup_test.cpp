@@ -63,6 +63,95 @@ TEST(Locations, AnEmptyTmpUsesThePrivateDirectoryNotTheRoot) {
     EXPECT_EQ(g.gAppDir, "/opt/orb/bin/");
 }
 
+// A configured temporary directory is used only when no other user can change what it holds:
+// programs are written there and then started by name, and whoever can rename a file over
+// one in between chooses what runs.
+TEST(Locations, AConfiguredTmpThatOthersCanChangeIsNotUsed) {
+    struct Row {
+        const char* name;
+        const char* tmp; // under the scratch directory
+        void (*make)(const std::string& base);
+        bool used;
+    } rows[] = {
+        {"private to the user", "mine",
+         [](const std::string& b) { fs::create_directory(b + "mine"); }, true},
+        {"shared with the sticky bit", "shared",
+         [](const std::string& b) {
+             fs::create_directory(b + "shared");
+             ::chmod((b + "shared").c_str(), 01777);
+         },
+         true},
+        {"writable by others", "open",
+         [](const std::string& b) {
+             fs::create_directory(b + "open");
+             ::chmod((b + "open").c_str(), 0777);
+         },
+         false},
+        {"writable by the group", "group",
+         [](const std::string& b) {
+             fs::create_directory(b + "group");
+             ::chmod((b + "group").c_str(), 0770);
+         },
+         false},
+        {"private, inside one others can write", "open/mine",
+         [](const std::string& b) {
+             fs::create_directories(b + "open/mine");
+             ::chmod((b + "open").c_str(), 0777);
+         },
+         false},
+        {"a link to a private one", "link/",
+         [](const std::string& b) {
+             fs::create_directory(b + "mine");
+             fs::create_directory_symlink(b + "mine", b + "link");
+         },
+         true},
+        {"not made yet, in a private one", "mine/later",
+         [](const std::string& b) { fs::create_directory(b + "mine"); }, true},
+        {"not made yet, where others could make it", "open/later",
+         [](const std::string& b) {
+             fs::create_directory(b + "open");
+             ::chmod((b + "open").c_str(), 0777);
+         },
+         false},
+        {"a file", "file", [](const std::string& b) { std::ofstream(b + "file") << "x"; }, false},
+        {"owned by another user", "theirs",
+         [](const std::string& b) {
+             fs::create_directory(b + "theirs");
+             ::chmod((b + "theirs").c_str(), 0755);
+             // Only root can give a directory away; another user's root-owned one is trusted.
+             if (::getuid() == 0 && ::chown((b + "theirs").c_str(), 65534, 65534) != 0)
+                 ADD_FAILURE() << "chown";
+         },
+         ::getuid() != 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        testsupport::ScratchDir scratch{"orb-tmp-"};
+        const std::string base = fs::canonical(scratch.path()).string() + "/";
+        r.make(base);
+        orb::state::Locations loc;
+        loc.tmp = base + r.tmp;
+        orb::state::ViewerState g;
+        const std::string said =
+            orb::state::ApplyLocations(g, loc, "/opt/orb/bin", "/run/user/1/orb-1");
+        if (r.used) {
+            EXPECT_EQ(said, "");
+            // The real path: a link in it is followed once, here.
+            EXPECT_NE(g.gTmpDir, "/run/user/1/orb-1/");
+            EXPECT_EQ(g.gTmpDir.rfind(base, 0), 0u) << g.gTmpDir;
+            EXPECT_EQ(g.gTmpDir.find("link"), std::string::npos) << g.gTmpDir;
+        } else {
+            EXPECT_EQ(g.gTmpDir, "/run/user/1/orb-1/");
+            EXPECT_THAT(said, ::testing::HasSubstr(loc.tmp));
+            EXPECT_THAT(said, ::testing::HasSubstr("/run/user/1/orb-1"));
+        }
+        // Left as it was: nothing was made or changed in it.
+        for (const char* later : {"mine/later", "open/later"})
+            EXPECT_FALSE(fs::exists(base + later));
+        ::chmod((base + "open").c_str(), 0700);
+    }
+}
+
 TEST(StartDecision, FirstRunComesBeforeTheSecondInstance) {
     struct Row {
         bool setUp;
