@@ -1,18 +1,22 @@
 // Input built to be slow: the RTF reader and the tag stripper must take about as long as for
 // ordinary input of the same size, never time that grows with the nesting or with the number
 // of tags. (Huge section bounds in a header are measured in load_bench.cpp.) A topic with
-// many index entries for its JID costs one read of its text, however many there are.
+// many index entries for its JID costs one read of its text, however many there are. Resolving
+// a lower-cased path takes time in proportion to its length, whatever case variants of its
+// directories there are.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/rtf/rtf.h"
 #include "tools/hdbpack/builder.h"
 #include "viewer/hdb/loader.h"
 #include "viewer/hdb/topic.h"
+#include "viewer/state/invocation.h"
 
 namespace {
 
@@ -111,6 +115,36 @@ BENCHMARK(BM_GetTopicManyEntriesForOneJID)
     ->Arg(1000)
     ->Arg(8000)
     ->Unit(benchmark::kMillisecond);
+
+// ---- resolving a lower-cased path
+
+// The argument is the number of "/pod/.." pairs between a directory that holds both "pod" and
+// "Pod" and a file that is not there: time in proportion to it, where trying every way down
+// doubled with each pair.
+void BM_ResolvePathCaseDotDots(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    std::string base = "/tmp/orb-bench-resolve-XXXXXX";
+    if (!::mkdtemp(base.data())) {
+        state.SkipWithError("no scratch directory");
+        return;
+    }
+    fs::create_directories(base + "/perl/5.36.0/pod");
+    fs::create_directories(base + "/perl/5.36.0/Pod");
+    std::string path = base + "/perl/5.36.0";
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        path += "/pod/..";
+    path += "/zz.hdb";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orb::state::ResolvePathCase(path));
+    state.counters["chars"] = static_cast<double>(path.size() - base.size());
+    fs::remove_all(base);
+}
+BENCHMARK(BM_ResolvePathCaseDotDots)
+    ->Arg(5)
+    ->Arg(20)
+    ->Arg(80)
+    ->Arg(320)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,10 +1,15 @@
 #include "viewer/state/invocation.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/text/vbstring.h"
@@ -178,11 +183,6 @@ bool exists(const std::string& p) {
     return ::stat(p.c_str(), &st) == 0;
 }
 
-bool isDirectory(const std::string& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // Bytes >= 0x80 compare exactly: the invocation text was lower-cased in ASCII only, so a
 // multi-byte character in it is spelled as on disk or not at all.
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -206,11 +206,30 @@ std::vector<std::string> splitComponents(const std::string& path) {
     return parts;
 }
 
-// Candidates for one component in dir: the exact spelling first when it exists, then the
-// case variants in byte order.
-std::vector<std::string> candidates(const std::string& dir, const std::string& name) {
+// A directory the components so far name: its spelling and a descriptor on it, so the next
+// component is looked up from there, never by walking the whole path again.
+struct Branch {
+    std::string spelled;
+    int fd = -1;
+    Branch(std::string s, int d) : spelled(std::move(s)), fd(d) {}
+    Branch(Branch&& o) noexcept : spelled(std::move(o.spelled)), fd(std::exchange(o.fd, -1)) {}
+    Branch& operator=(Branch&&) = delete;
+    ~Branch() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+int openDirectoryAt(int dir, const char* name) {
+    return ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+}
+
+// Candidates for one component in a directory, from one listing: the exact spelling first
+// when it exists, then the case variants in byte order.
+std::vector<std::string> candidates(int dir, const std::string& name) {
     std::vector<std::string> exact, others;
-    if (DIR* d = ::opendir(dir.empty() ? "." : dir.c_str())) {
+    const int listing = openDirectoryAt(dir, ".");
+    if (listing < 0) return exact;
+    if (DIR* d = ::fdopendir(listing)) {
         while (dirent* e = ::readdir(d)) {
             std::string entry = e->d_name;
             if (entry == "." || entry == "..") continue;
@@ -220,40 +239,78 @@ std::vector<std::string> candidates(const std::string& dir, const std::string& n
                 others.push_back(entry);
         }
         ::closedir(d);
+    } else {
+        ::close(listing);
     }
     std::sort(others.begin(), others.end());
     exact.insert(exact.end(), others.begin(), others.end());
     return exact;
 }
 
-// Depth-first over the components; a directory that matches by name but does not hold the
-// rest gives way to the next candidate.
-bool resolveFrom(const std::string& prefix, const std::vector<std::string>& parts, std::size_t i,
-                 std::string& out) {
-    if (i == parts.size()) {
-        if (!exists(prefix)) return false;
-        out = prefix;
-        return true;
+// The directories that a path's first components can name at once, at most this many: each
+// costs one listing per component, so the work grows with the path's length only. Variants
+// that lead to the same directory (as "pod/.." and "Pod/.." do) count once.
+constexpr std::size_t kMaxBranches = 8;
+
+// Component by component, keeping every directory the components so far can name, in the
+// order a depth-first search would try them; the first spelling of the whole path that
+// exists, in that order, wins. A directory that matches by name but does not hold the rest
+// so gives way to the next candidate, without the search ever going back.
+std::optional<std::string> resolveComponents(const std::vector<std::string>& parts) {
+    std::vector<Branch> live;
+    {
+        // A relative path starts here, an absolute one (a first component that is empty) at
+        // the root.
+        const bool absolute = parts.size() > 1 && parts.front().empty();
+        const int start = openDirectoryAt(AT_FDCWD, absolute ? "/" : ".");
+        if (start < 0) return std::nullopt;
+        live.emplace_back(std::string(), start);
     }
-    const std::string& name = parts[i];
-    const bool last = i + 1 == parts.size();
-    auto join = [&](const std::string& n) {
-        if (i == 0) return n; // relative path: first component stands alone
-        return prefix + "/" + n;
-    };
-    // Empty components (a leading, doubled or trailing "/"), "." and ".." have no case.
-    if (name.empty() || name == "." || name == "..") {
-        std::string next = join(name);
-        if (!last && !name.empty() && !isDirectory(next)) return false;
-        return resolveFrom(next, parts, i + 1, out);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::string& name = parts[i];
+        const bool last = i + 1 == parts.size();
+        auto join = [&](const std::string& prefix, const std::string& n) {
+            if (i == 0) return n; // relative path: first component stands alone
+            return prefix + "/" + n;
+        };
+        std::vector<Branch> next;
+        std::set<std::pair<dev_t, ino_t>> seen;
+        // Keeps name in from as a branch when it is a directory not seen yet; true when enough
+        // branches are kept.
+        auto keep = [&](const Branch& from, const std::string& n) {
+            const int fd = openDirectoryAt(from.fd, n.empty() ? "." : n.c_str());
+            if (fd < 0) return false;
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) {
+                ::close(fd);
+                return false;
+            }
+            next.emplace_back(join(from.spelled, n), fd);
+            return next.size() >= kMaxBranches;
+        };
+        auto existsIn = [](const Branch& from, const std::string& n) {
+            struct stat st {};
+            return ::fstatat(from.fd, n.empty() ? "." : n.c_str(), &st, 0) == 0;
+        };
+        bool full = false;
+        for (const Branch& from : live) {
+            // Empty components (a leading, doubled or trailing "/"), "." and ".." have no case.
+            const bool caseless = name.empty() || name == "." || name == "..";
+            const std::vector<std::string> names =
+                caseless ? std::vector<std::string>{name} : candidates(from.fd, name);
+            for (const std::string& c : names) {
+                if (last) {
+                    if (existsIn(from, c)) return join(from.spelled, c);
+                } else if ((full = keep(from, c))) {
+                    break;
+                }
+            }
+            if (full) break;
+        }
+        if (next.empty()) return std::nullopt;
+        live = std::move(next);
     }
-    const std::string dir = i == 0 ? std::string() : (prefix.empty() ? std::string("/") : prefix);
-    for (const std::string& c : candidates(dir, name)) {
-        std::string next = join(c);
-        if (!last && !isDirectory(next)) continue;
-        if (resolveFrom(next, parts, i + 1, out)) return true;
-    }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -266,9 +323,7 @@ bool NamesFile(const std::string& lowerPath) {
 
 std::string ResolvePathCase(const std::string& path) {
     if (path.empty() || exists(path)) return path;
-    std::string out;
-    if (resolveFrom(std::string(), splitComponents(path), 0, out)) return out;
-    return path;
+    return resolveComponents(splitComponents(path)).value_or(path);
 }
 
 } // namespace orb::state

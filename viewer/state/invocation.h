@@ -78,7 +78,9 @@ InitPlan ApplyInvocation(ViewerState& state, std::string_view loadDB);
 // itself when it exists; otherwise each component is matched against its directory's
 // entries, ASCII letters compared without case, an exact spelling preferred and otherwise
 // the first in byte order that leads on to an existing file. Returns the path unchanged when
-// nothing matches, so opening it fails as it would have.
+// nothing matches, so opening it fails as it would have. The work grows with the path's
+// length only: each component is looked up in at most a few directories (those its
+// predecessors can name), never again for another way down.
 std::string ResolvePathCase(const std::string& path);
 
 // True when the lower-cased path names an existing regular file, in any letter case.

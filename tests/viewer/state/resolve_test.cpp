@@ -20,6 +20,15 @@ struct Case {
     bool relative = false;
 };
 
+// "/pod/.." thirty times over, where "pod" and "Pod" both exist: a search that tried every
+// way down would try 2^30 of them.
+std::string podDotDots(const std::string& prefix, const std::string& last) {
+    std::string p = prefix;
+    for (int i = 0; i < 30; ++i)
+        p += "/pod/..";
+    return p + "/" + last;
+}
+
 const Case kCases[] = {
     {"finds the file whose name differs only in case",
      {"Data/Tour.HDB"},
@@ -54,6 +63,14 @@ const Case kCases[] = {
      "sub/tour.hdb",
      "Sub/Tour.hdb",
      true},
+    {"case variants that lead back to one place are tried once",
+     {"perl/5.36.0/pod/a", "perl/5.36.0/Pod/b"},
+     podDotDots("perl/5.36.0", "zz.hdb"),
+     podDotDots("perl/5.36.0", "zz.hdb")},
+    {"and the file after them is still found",
+     {"perl/5.36.0/pod/a", "perl/5.36.0/Pod/b", "perl/5.36.0/ZZ.hdb"},
+     podDotDots("perl/5.36.0", "zz.hdb"),
+     podDotDots("perl/5.36.0", "ZZ.hdb")},
     {"relative path keeps its dot components",
      {"Sub/Tour.hdb"},
      "./sub/../sub/tour.hdb",
