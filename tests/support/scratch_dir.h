@@ -14,7 +14,9 @@ class ScratchDir {
     // The directory is made under the system's temporary directory, its name starting with
     // prefix.
     explicit ScratchDir(const std::string& prefix = "orb-test-") {
-        std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+        // The random part never directly follows the prefix's "-": paths go into invocation
+        // texts, where a lower-cased "-k..." or "-db..." would read as a flag.
+        std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "0XXXXXX")).string();
         if (!::mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
         path_ = tmpl + "/";
     }
