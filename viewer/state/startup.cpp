@@ -134,6 +134,20 @@ std::string PrivateTempDir(const std::string& base) {
     return "";
 }
 
+bool PrivateTempDirMayGo(const std::string& dir, bool holdsInstanceLock) {
+    if (dir.empty() || !IsPrivateDir(dir)) return false;
+    std::string name = dir;
+    while (name.size() > 1 && name.back() == '/')
+        name.pop_back();
+    name = name.substr(name.rfind('/') + 1);
+    const bool shared = name == "orb-" + std::to_string(::getuid());
+    return holdsInstanceLock || !shared;
+}
+
+void RemovePrivateTempDir(const std::string& dir, bool holdsInstanceLock) {
+    if (PrivateTempDirMayGo(dir, holdsInstanceLock)) ::rmdir(dir.c_str());
+}
+
 std::string RuntimeDir() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && *runtime && IsPrivateDir(runtime)) return runtime;

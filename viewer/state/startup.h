@@ -45,6 +45,13 @@ std::string RuntimeDir();
 std::string PrivateTempDir(const std::string& base);
 // A real directory (no link), owned by this user, with no permissions for group or others.
 bool IsPrivateDir(const std::string& dir);
+// Whether the directory PrivateTempDir gave may go when this process ends, once ORB's files
+// in it are gone: one made for this process alone (by mkdtemp) may; the shared "orb-<uid>"
+// only while this process holds the instance lock, since without it another viewer of the
+// same user may still be using it.
+bool PrivateTempDirMayGo(const std::string& dir, bool holdsInstanceLock);
+// Removes dir when it may go and is empty; anything left in it keeps it.
+void RemovePrivateTempDir(const std::string& dir, bool holdsInstanceLock);
 
 enum class StartPath {
     FirstRun, // say so, start the setup program, end

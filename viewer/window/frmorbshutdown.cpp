@@ -2,10 +2,14 @@
 
 #include "platform/services/services.h"
 #include "viewer/hdb/topic.h"
+#include "viewer/state/startup.h"
 
 namespace orb::window {
 
-frmORBShutdown::frmORBShutdown(state::ViewerState& state) : lblHalting(this), g(state) {
+frmORBShutdown::frmORBShutdown(state::ViewerState& state, std::string privateTmpDir,
+                               bool holdsInstanceLock)
+    : lblHalting(this), g(state), privateTmpDir_(std::move(privateTmpDir)),
+      holdsInstanceLock_(holdsInstanceLock) {
     // No caption of its own; the window manager still needs a title, and it must never be
     // the main window's.
     widget()->setWindowTitle("ORB");
@@ -32,6 +36,7 @@ void frmORBShutdown::tmrShutdown_Timer() {
     tmrShutdown.setEnabled(false);
     g.gDBFile.close();
     hdb::KillTempFiles(g);
+    state::RemovePrivateTempDir(privateTmpDir_, holdsInstanceLock_);
     services::End();
 }
 

@@ -1,15 +1,21 @@
 #pragma once
 // The shutdown window: "Halting.................." for three seconds, then all files closed,
-// the temporary files deleted and the program ended. Nothing can be done in it any more.
+// the temporary files deleted (and the directory made for them, when it may go) and the
+// program ended. Nothing can be done in it any more.
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "viewer/state/viewer_state.h"
+
+#include <string>
 
 namespace orb::window {
 
 class frmORBShutdown : public forms::Form {
   public:
-    explicit frmORBShutdown(state::ViewerState& g);
+    // privateTmpDir: the directory made for this start's temporary files, "" for none;
+    // holdsInstanceLock: whether this process is the user's one viewer.
+    explicit frmORBShutdown(state::ViewerState& g, std::string privateTmpDir = {},
+                            bool holdsInstanceLock = false);
 
     void Form_Load();
     void tmrShutdown_Timer();
@@ -19,6 +25,8 @@ class frmORBShutdown : public forms::Form {
 
   private:
     state::ViewerState& g;
+    std::string privateTmpDir_;
+    bool holdsInstanceLock_;
 };
 
 } // namespace orb::window

@@ -61,15 +61,21 @@ void frmORBSplash::Form_Load() {
         services::End();
         return;
     }
-    const std::string refused = state::ApplyLocations(g, state::ReadLocations(), g.gAppDir,
-                                                      state::PrivateTempDir(start.runtimeDir));
+    const std::string privateTmp = state::PrivateTempDir(start.runtimeDir);
+    const state::Locations loc = state::ReadLocations();
+    const std::string refused = state::ApplyLocations(g, loc, g.gAppDir, privateTmp);
     if (!refused.empty()) std::fprintf(stderr, "%s\n", refused.c_str());
     if (!host_.TakeInstanceLock()) {
         handOff();
         g.gDBFile.close();
+        // Only a directory made for this start alone: the shared one is the running viewer's.
+        state::RemovePrivateTempDir(privateTmp, false);
         services::End();
         return;
     }
+    // A configured directory is the user's, even where it is the private one.
+    const bool configured = !loc.tmp.empty() && refused.empty();
+    if (!configured || g.gTmpDir.rfind(privateTmp + "/", 0) != 0) host_.RemoveAtEnd(privateTmp);
     tmrORBSplash.setEnabled(true);
     Show();
 }

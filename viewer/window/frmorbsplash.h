@@ -34,6 +34,8 @@ class SplashHost {
     virtual bool TakeInstanceLock() = 0;
     // Makes the main window, whose load ends the splash.
     virtual void LoadMainWindow() = 0;
+    // The directory made for this start's temporary files, to go at the end with them.
+    virtual void RemoveAtEnd(const std::string& privateTmpDir) = 0;
 };
 
 class frmORBSplash : public forms::Form {

@@ -53,7 +53,7 @@ std::string OrbProgram::CommandLine() const {
 
 void OrbProgram::ShowShutdown() {
     if (shutdown_) return;
-    shutdown_ = std::make_unique<frmORBShutdown>(g);
+    shutdown_ = std::make_unique<frmORBShutdown>(g, removeAtEnd_, lock_ != nullptr);
     shutdown_->Form_Load();
 }
 

@@ -32,6 +32,7 @@ class OrbProgram final : public SplashHost, public ProgramForms {
     const StartContext& Start() const override { return start_; }
     bool TakeInstanceLock() override;
     void LoadMainWindow() override;
+    void RemoveAtEnd(const std::string& privateTmpDir) override { removeAtEnd_ = privateTmpDir; }
 
     // ProgramForms
     void UnloadSplash() override;
@@ -42,6 +43,7 @@ class OrbProgram final : public SplashHost, public ProgramForms {
     state::ViewerState& g;
     StartContext start_;
     std::unique_ptr<state::InstanceLock> lock_;
+    std::string removeAtEnd_;
     std::unique_ptr<frmORBSplash> splash_;
     std::unique_ptr<frmorb> main_;
     std::unique_ptr<frmORBShutdown> shutdown_;

@@ -5,6 +5,9 @@
 
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -141,6 +144,81 @@ TEST_F(Program, ClosingTheMainWindowHaltsThenEndsWithTheTemporaryFilesGone) {
     EXPECT_FALSE(fs::exists(g.gTmpDir + "orb07.bmp"));
     EXPECT_FALSE(fs::exists(g.gTmpDir + "orb12.exe"));
     EXPECT_TRUE(fs::exists(g.gTmpDir + "keep.txt"));
+}
+
+// The directory made for the temporary files goes with them, but never one the user
+// configured and never the shared one while another viewer of the user may use it.
+TEST_F(Program, TheDirectoryMadeForTheTemporaryFilesGoesWithThem) {
+    const std::string shared = runtime.path() + "run/orb-" + std::to_string(::getuid());
+    struct Row {
+        const char* name;
+        bool configured;   // a tmp setting naming a private directory of the user's
+        bool nameTaken;    // the shared name is no private directory: a fresh one is made
+        bool withLock;     // this process is the user's one viewer
+        bool privateStays; // the private directory (shared or fresh) is there after the end
+    } rows[] = {
+        {"the shared directory of the one viewer", false, false, true, false},
+        {"a fresh one when the name is taken", false, true, true, false},
+        {"unused beside a configured one", true, false, true, false},
+        {"shared, without the lock another viewer may hold", false, false, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        fs::remove_all(runtime.path() + "run");
+        fs::create_directory(runtime.path() + "run");
+        if (r.nameTaken) std::ofstream(shared) << "someone else's";
+        const std::string configured = runtime.path() + "configured";
+        fs::create_directory(configured);
+        fakes.settings->values.erase({"orb", "loc", "tmp"});
+        if (r.configured) fakes.settings->set("ORB", "loc", "tmp", configured);
+        orb::state::ViewerState state;
+        // A lock file that cannot be opened: this process is a viewer without the lock.
+        if (!r.withLock) fs::create_directory(runtime.path() + "run/orb.lock");
+        orb::window::OrbProgram program(state, start({"-DB" + dbPath, "-JID2"}));
+        program.Start();
+        ASSERT_NE(program.Splash(), nullptr);
+        program.Splash()->tmrORBSplash_Timer();
+        settle();
+        ASSERT_FALSE(state.gTmpDir.empty());
+        std::string privateDir = state.gTmpDir.substr(0, state.gTmpDir.size() - 1);
+        if (r.configured) {
+            EXPECT_EQ(privateDir, fs::canonical(configured).string());
+            privateDir = r.withLock ? shared : privateDir;
+        }
+        ASSERT_TRUE(fs::is_directory(privateDir)) << privateDir;
+        std::ofstream(state.gTmpDir + "orb07.exe") << "x";
+
+        program.MainWindow()->fileExit.PerformClick();
+        ASSERT_NE(program.Shutdown(), nullptr);
+        program.Shutdown()->tmrShutdown_Timer();
+        EXPECT_FALSE(fs::exists(state.gTmpDir + "orb07.exe"));
+        EXPECT_EQ(fs::exists(privateDir), r.privateStays) << privateDir;
+        EXPECT_TRUE(fs::is_directory(configured));
+        if (r.nameTaken) EXPECT_TRUE(fs::is_regular_file(shared));
+        fs::remove_all(configured);
+    }
+}
+
+// A second start that had to make a fresh directory of its own leaves none behind; the shared
+// one stays for the running viewer.
+TEST_F(Program, ASecondStartLeavesNoDirectoryOfItsOwn) {
+    auto running = orb::state::InstanceLock::Acquire(runtime.path() + "run", "/home/me/viewer");
+    ASSERT_NE(running.lock, nullptr);
+    const std::string shared = runtime.path() + "run/orb-" + std::to_string(::getuid());
+    for (bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "the shared name taken" : "the shared directory");
+        fs::remove(shared);
+        if (taken) std::ofstream(shared) << "someone else's";
+        orb::state::ViewerState state;
+        orb::window::OrbProgram program(state, start({"-jid7"}));
+        program.Start();
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(runtime.path() + "run"))
+            left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_THAT(left, ElementsAre("orb-" + std::to_string(::getuid()), "orb.lock"));
+        EXPECT_EQ(fs::is_directory(shared), !taken);
+    }
 }
 
 TEST_F(Program, ATerminationSignalBeforeTheMainWindowEndsAtOnce) {
