@@ -172,4 +172,12 @@ void Form::CentreOnScreen() {
     setTop(pixelsToTwips(area.y()) + (pixelsToTwips(area.height()) - Height()) / 2);
 }
 
+void CloseModalWindows() {
+    // Bounded: a window that refuses to close, or closes and stays modal, ends the loop.
+    for (int open = 0; open < 64; ++open) {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->close()) return;
+    }
+}
+
 } // namespace forms

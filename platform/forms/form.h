@@ -59,4 +59,9 @@ class Form : public Control {
     QWidget* border_ = nullptr; // drawn by the form itself when it has no title bar
 };
 
+// Closes every modal window that is open, the innermost first, as its close box would: a
+// message box answers as Escape does (never Yes). The calls that showed them return once the
+// event loop has control again.
+void CloseModalWindows();
+
 } // namespace forms

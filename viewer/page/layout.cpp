@@ -74,6 +74,7 @@ class Layout {
     std::string where_; // chunk being processed, for the report
     // Searches for a closing "<l>" from here on are known to fail.
     std::int64_t noCloseFrom_ = 0;
+    bool missingLiteralShown_ = false;
 };
 
 void Layout::Run() {
@@ -283,7 +284,12 @@ void Layout::tag(std::string_view chunk) {
             block.Resume = gt + 2;
         if (!block.Closed) {
             noCloseFrom_ = gt + 2;
-            frm_.MsgBox(kMissingLiteral, MsgIcon::None);
+            // Once per layout: a topic of many unclosed blocks would otherwise hold the reader
+            // in one modal box after another.
+            if (!missingLiteralShown_) {
+                missingLiteralShown_ = true;
+                frm_.MsgBox(kMissingLiteral, MsgIcon::None);
+            }
             // The raw text from the "<l>" goes on the page; scanning picks up inside it.
             std::string raw(chunk);
             p_ = block.Resume;

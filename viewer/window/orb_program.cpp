@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "platform/forms/form.h"
 #include "platform/process/command_line.h"
 #include "platform/services/services.h"
 #include "viewer/window/frmorb.h"
@@ -19,6 +20,9 @@ void OrbProgram::Start() {
 }
 
 void OrbProgram::Terminate() {
+    // A box or dialog that is open would otherwise keep the reader, and whatever asked, until
+    // someone answers it; closed, it answers as Escape does, and its caller goes on to an end.
+    forms::CloseModalWindows();
     if (main_ && main_->Visible())
         main_->widget()->close();
     else if (!shutdown_)

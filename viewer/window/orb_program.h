@@ -20,8 +20,8 @@ class OrbProgram final : public SplashHost, public ProgramForms {
 
     // The splash window's load: the start goes on from there in the event loop.
     void Start();
-    // SIGTERM and SIGINT close the main window as the user would; before there is one they
-    // end the program.
+    // SIGTERM and SIGINT close any open modal box or dialog, then the main window as the user
+    // would; before there is one they end the program.
     void Terminate();
 
     frmORBSplash* Splash() const { return splash_.get(); }

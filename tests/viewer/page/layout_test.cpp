@@ -246,6 +246,16 @@ TEST_F(Page, literal_blocks) {
     EXPECT_EQ(frm.messages[0].Text, "Missing <l>");
     EXPECT_EQ(frm.messages[0].Icon, MsgIcon::None);
     EXPECT_TRUE(frm.fileScan);
+
+    // A thousand blocks opened with a capital L, which never closes one: one message for the
+    // layout, not a thousand modal boxes in a row.
+    frm.messages.clear();
+    std::string many;
+    for (int i = 0; i < 1000; ++i)
+        many += "<L>x ";
+    Lay(many);
+    EXPECT_EQ(frm.messages.size(), 1u);
+    EXPECT_FALSE(Drawn().empty()); // and the layout went on
 }
 
 TEST_F(Page, link_controls_take_place_tag_and_label_settings) {
@@ -533,14 +543,17 @@ TEST_F(Page, hostile_topics_end_with_a_consistent_page) {
         EXPECT_LE(topic.reloads, 1);
         for (LinkArray a : kLinkArrays)
             EXPECT_EQ(frm.Count(a) - 1, frm.Counter[Slot(a)]) << ArrayName(a);
-        int reports = 0;
+        int reports = 0, missing = 0;
         for (const auto& m : frm.messages) {
-            if (m.Icon == MsgIcon::Critical)
+            if (m.Icon == MsgIcon::Critical) {
                 ++reports;
-            else
+            } else {
                 EXPECT_EQ(m.Text, "Missing <l>");
+                ++missing;
+            }
         }
         EXPECT_LE(reports, 1);
+        EXPECT_LE(missing, 1);
     }
 }
 

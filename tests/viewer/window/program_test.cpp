@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/process/signals.h"
 #include "tests/platform/forms/qt_app.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_services.h"
@@ -219,6 +221,59 @@ TEST_F(Program, ASecondStartLeavesNoDirectoryOfItsOwn) {
         EXPECT_THAT(left, ElementsAre("orb-" + std::to_string(::getuid()), "orb.lock"));
         EXPECT_EQ(fs::is_directory(shared), !taken);
     }
+}
+
+// SIGTERM arrives while a modal box is open, here the "Missing <l>" of a topic whose literal
+// blocks never close, shown as a real box with its own event loop: the box goes at once
+// (answering as Escape does) and the program ends through its shutdown window.
+TEST_F(Program, ATerminationSignalWhileABoxIsOpenEndsThroughTheShutdown) {
+    hdbpack::Database db;
+    db.classes = {"Rooms"};
+    std::string flood = "{\\rtf1 ";
+    for (int i = 0; i < 1000; ++i)
+        flood += "<L>x ";
+    db.objects = {hdbpack::makeObject(orb::hdb::kind::Topic, "Rooms", "Flood", 2, flood + "}")};
+    const std::string floodPath = runtime.path() + "flood.hdb";
+    ASSERT_TRUE(hdbpack::build(db).write(floodPath));
+    services::registry().messageBoxes = fakes.real().messageBoxes;
+
+    orb::window::OrbProgram program(g, start({"-DB" + floodPath, "-JID2"}));
+    QObject listener;
+    ASSERT_TRUE(process::OnTerminationSignals(&listener, [&] { program.Terminate(); }));
+    program.Start();
+
+    // Raised once a box is up; then, once the signal has reached the program, what is left
+    // open is noted and closed, so that a box the signal did not close cannot hold the test.
+    bool raised = false, boxOutlivedTheSignal = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!raised) {
+            if (!box) return;
+            raised = true;
+            ::raise(SIGTERM);
+            return;
+        }
+        if (!program.Shutdown()) return; // not delivered yet
+        watch.stop();
+        if (box) {
+            boxOutlivedTheSignal = true;
+            box->close();
+        }
+    });
+    watch.start(0);
+    program.Splash()->tmrORBSplash_Timer(); // the main window, its layout and the box
+    settle();
+    watch.stop();
+
+    EXPECT_TRUE(raised);
+    EXPECT_FALSE(boxOutlivedTheSignal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_NE(program.Shutdown(), nullptr);
+    EXPECT_TRUE(program.Shutdown()->Visible());
+    EXPECT_FALSE(program.MainWindow()->widget()->isVisible()); // closed
+    program.Shutdown()->tmrShutdown_Timer();
+    EXPECT_EQ(fakes.ending->count, 1);
 }
 
 TEST_F(Program, ATerminationSignalBeforeTheMainWindowEndsAtOnce) {
