@@ -2,6 +2,8 @@
 
 #include "platform/text/qtext.h"
 
+#include <algorithm>
+
 namespace forms {
 namespace {
 
@@ -74,6 +76,58 @@ void ListBox::insertAt(int index, std::string item) {
 void ListBox::AddItem(std::string item) {
     int index = sorted_ ? sortedPosition(text::toQString(item)) : ListCount();
     insertAt(index, std::move(item));
+}
+
+void ListBox::AddItems(std::vector<NewItem> items) {
+    if (items.empty()) return;
+    const std::size_t before = items_.size();
+    // Every row, old and new, with its text as the list compares it. Old rows keep their
+    // order; new ones follow in the order given.
+    struct Row {
+        QString text;
+        std::size_t from; // < before: an old row; else before + the new item's position
+    };
+    std::vector<Row> rows;
+    rows.reserve(before + items.size());
+    for (std::size_t i = 0; i < before; ++i)
+        rows.push_back({list()->item(static_cast<int>(i))->text(), i});
+    for (std::size_t k = 0; k < items.size(); ++k)
+        rows.push_back({text::toQString(items[k].text), before + k});
+    if (sorted_) {
+        // Stable, and the old rows are sorted already and come first: equal rows end up in
+        // the order they would have been inserted one by one, each after the equal ones.
+        auto less = [](const Row& a, const Row& b) {
+            return QString::compare(a.text, b.text, Qt::CaseInsensitive) < 0;
+        };
+        std::stable_sort(rows.begin() + static_cast<std::ptrdiff_t>(before), rows.end(), less);
+        std::inplace_merge(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(before),
+                           rows.end(), less);
+    }
+    std::vector<Item> merged;
+    merged.reserve(rows.size());
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(rows.size()));
+    int selected = -1, newest = -1;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::size_t from = rows[r].from;
+        if (from < before) {
+            merged.push_back(std::move(items_[from]));
+            if (static_cast<int>(from) == listIndex_) selected = static_cast<int>(r);
+        } else {
+            NewItem& n = items[from - before];
+            merged.push_back(Item{std::move(n.text), n.data});
+            if (from == before + items.size() - 1) newest = static_cast<int>(r);
+        }
+        texts.push_back(std::move(rows[r].text));
+    }
+    items_ = std::move(merged);
+    fromCode_ = true;
+    list()->clear();
+    list()->addItems(texts);
+    if (selected >= 0) list()->setCurrentRow(selected);
+    fromCode_ = false;
+    listIndex_ = selected;
+    newIndex_ = newest;
 }
 
 bool ListBox::AddItem(std::string item, int index) {

@@ -21,6 +21,16 @@ class ListBox : public Control {
     void setSorted(bool sorted) { sorted_ = sorted; }
 
     void AddItem(std::string item);
+    struct NewItem {
+        std::string text;
+        std::int32_t data = 0;
+    };
+    // Adds the items as AddItem followed by setItemData(NewIndex(), data) would, one after
+    // the other: the same rows in the same order, a sorted list putting each after the rows
+    // equal to it that were there or added before it; NewIndex is then the last one's row and
+    // the selected row stays selected. In O(n log n) for n rows in all, where adding one at a
+    // time costs a shift of the rows after each.
+    void AddItems(std::vector<NewItem> items);
     // Inserts at a position (0..ListCount) in an unsorted list; false when out of range.
     bool AddItem(std::string item, int index);
     bool RemoveItem(int index);

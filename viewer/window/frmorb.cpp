@@ -494,9 +494,12 @@ void frmorb::ClearTitles() {
     lstTopicTitles.Clear();
 }
 
-void frmorb::AddTitle(std::string title, std::int32_t itemData) {
-    lstTopicTitles.AddItem(std::move(title));
-    lstTopicTitles.setItemData(lstTopicTitles.NewIndex(), itemData);
+void frmorb::AddTitles(std::vector<TopicTitle> titles) {
+    std::vector<forms::ListBox::NewItem> items;
+    items.reserve(titles.size());
+    for (TopicTitle& t : titles)
+        items.push_back({std::move(t.Title), t.TopicRecNo});
+    lstTopicTitles.AddItems(std::move(items));
 }
 
 int frmorb::TitleRow() const {

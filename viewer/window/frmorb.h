@@ -160,7 +160,7 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     int KeywordRow() const override;
     void SetKeywordRow(int row) override;
     void ClearTitles() override;
-    void AddTitle(std::string title, std::int32_t itemData) override;
+    void AddTitles(std::vector<TopicTitle> titles) override;
     int TitleRow() const override;
     std::int32_t TitleItemData(int row) const override;
     int InnerWidth() const override { return ScaleWidth(); }

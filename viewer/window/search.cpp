@@ -27,8 +27,7 @@ void SearchCommands::lstKeywords_DblClick() {
 }
 
 void SearchCommands::butShowTopics_Click() {
-    for (auto& t : TopicsOfKeywordRow(g, view_.KeywordRow()))
-        view_.AddTitle(std::move(t.Title), t.TopicRecNo);
+    view_.AddTitles(TopicsOfKeywordRow(g, view_.KeywordRow()));
 }
 
 void SearchCommands::lstTopicTitles_Click() {

@@ -4,8 +4,10 @@
 // panel's controls through SearchView, so they run without any window at all.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "viewer/state/viewer_state.h"
+#include "viewer/window/search_logic.h"
 
 namespace orb::window {
 
@@ -18,8 +20,9 @@ class SearchView {
     virtual int KeywordRow() const = 0;              // lstKeywords.ListIndex
     virtual void SetKeywordRow(int row) = 0;
     virtual void ClearTitles() = 0; // lstTopicTitles.Clear
-    // AddItem on the sorted lstTopicTitles, with the item data of the new row.
-    virtual void AddTitle(std::string title, std::int32_t itemData) = 0;
+    // AddItem on the sorted lstTopicTitles for each title in turn, each new row with its
+    // record number as item data; all at once, so that many rows cost no more than sorting.
+    virtual void AddTitles(std::vector<TopicTitle> titles) = 0;
     virtual int TitleRow() const = 0; // lstTopicTitles.ListIndex
     virtual std::int32_t TitleItemData(int row) const = 0;
     virtual void GetTopic() = 0;

@@ -6,6 +6,9 @@
 
 #include <QMouseEvent>
 
+#include <iterator>
+#include <random>
+
 namespace {
 
 class List : public testing::Test {
@@ -53,6 +56,54 @@ TEST_F(List, SortedInsertsCaseInsensitivelyAndItemDataFollows) {
     auto* w = static_cast<QListWidget*>(lst.widget());
     ASSERT_EQ(w->count(), 6);
     EXPECT_EQ(w->item(3)->text(), "BANANA");
+}
+
+// Many rows at once end up as adding them one by one does: the same rows, item data and
+// order (equal rows in the order they came, after the equal ones there already), the same
+// NewIndex and the same selected row, sorted or not.
+TEST_F(List, AddingManyAtOnceGivesWhatAddingThemOneByOneGives) {
+    std::mt19937 rng(7);
+    const char* words[] = {"apple", "Apple",  "APPLE",     "banana",    "Banana pie", "b",
+                           "",      "cherry", "\xe9t\xe9", "\xc9T\xc9", "zebra",      " lead"};
+    for (bool sorted : {true, false}) {
+        for (int round = 0; round < 20; ++round) {
+            SCOPED_TRACE(std::string(sorted ? "sorted" : "unsorted") + " round " +
+                         std::to_string(round));
+            forms::ListBox one{&form}, many{&form};
+            one.setSorted(sorted);
+            many.setSorted(sorted);
+            std::uniform_int_distribution<std::size_t> word(0, std::size(words) - 1);
+            for (int i = std::uniform_int_distribution<int>(0, 6)(rng); i > 0; --i) {
+                const std::string w = words[word(rng)];
+                for (forms::ListBox* l : {&one, &many}) {
+                    l->AddItem(w);
+                    l->setItemData(l->NewIndex(), -i);
+                }
+            }
+            if (one.ListCount() > 0) {
+                const int row = static_cast<int>(rng() % static_cast<unsigned>(one.ListCount()));
+                one.setListIndex(row);
+                many.setListIndex(row);
+            }
+            std::vector<forms::ListBox::NewItem> items;
+            for (int i = std::uniform_int_distribution<int>(1, 40)(rng); i > 0; --i) {
+                items.push_back({words[word(rng)], i});
+                one.AddItem(items.back().text);
+                one.setItemData(one.NewIndex(), i);
+            }
+            many.AddItems(items);
+            ASSERT_EQ(many.ListCount(), one.ListCount());
+            for (int i = 0; i < one.ListCount(); ++i) {
+                EXPECT_EQ(many.List(i), one.List(i)) << i;
+                EXPECT_EQ(many.ItemData(i), one.ItemData(i)) << i;
+                EXPECT_EQ(static_cast<QListWidget*>(many.widget())->item(i)->text(),
+                          static_cast<QListWidget*>(one.widget())->item(i)->text());
+            }
+            EXPECT_EQ(many.NewIndex(), one.NewIndex());
+            EXPECT_EQ(many.ListIndex(), one.ListIndex());
+            EXPECT_EQ(many.Text(), one.Text());
+        }
+    }
 }
 
 TEST_F(List, SelectionFollowsInsertsAndRemovals) {
