@@ -2,9 +2,20 @@
 
 #include "platform/forms/twips.h"
 
+#include <QBuffer>
 #include <QImageReader>
 
 namespace forms {
+
+QPixmap DecodePicture(std::string_view bytes) {
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    QImage img = reader.read();
+    if (img.isNull()) return {};
+    return QPixmap::fromImage(std::move(img));
+}
 
 Image::Image(Control* parent) : Control(new Hooked<QLabel>(), parent) {
     hookEvents(static_cast<Hooked<QLabel>*>(widget()), true);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/files/files.h"
 #include "platform/forms/colour.h"
 #include "platform/forms/cursor.h"
 #include "platform/services/services.h"
@@ -210,6 +211,7 @@ bool PageLinks::Load(LinkArray a, std::int32_t index) {
 void PageLinks::Unload(LinkArray a, std::int32_t index) {
     if (index < 1) return;
     withArray(f_, a, [index](auto& arr) { arr.Unload(index); });
+    if (a == LinkArray::imgJP && f_.imgJP.Count() <= 1) pictures_.clear();
 }
 
 void PageLinks::Place(LinkArray a, std::int32_t index, const page::LinkElement& e) {
@@ -230,9 +232,21 @@ void PageLinks::Place(LinkArray a, std::int32_t index, const page::LinkElement& 
     });
 }
 
+// Decoded once a layout, however many tags show the picture: forty tags of one large picture
+// would otherwise hold forty copies of its pixels.
 bool PageLinks::LoadPicture(std::int32_t index, const std::string& path) {
     forms::Image* img = f_.imgJP(index);
-    return img && index >= 1 && img->LoadPicture(path);
+    if (!img || index < 1) return false;
+    std::optional<std::string> bytes = files::ReadFile(path);
+    if (!bytes) return false;
+    auto it = pictures_.find(*bytes);
+    if (it == pictures_.end()) {
+        QPixmap picture = forms::DecodePicture(*bytes);
+        if (picture.isNull()) return false;
+        it = pictures_.emplace(std::move(*bytes), std::move(picture)).first;
+    }
+    img->setPicture(it->second);
+    return true;
 }
 
 } // namespace orb::window

@@ -3,8 +3,11 @@
 // pointers, message boxes and the six link control arrays), and what a click on a link does:
 // show a topic, pop up a note, draw the page again or hand an attached file on. The controls'
 // Tags carry the JIDs the layout gave them.
+#include <QPixmap>
+
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "viewer/page/controls.h"
 
@@ -52,6 +55,9 @@ class PageLinks : public page::PageControls {
     void showTopic(const std::string& tag);
 
     frmorb& f_;
+    // The pictures of the current layout by their bytes: the tags that show one picture share
+    // one decoded pixmap. Emptied when the layout's pictures are unloaded.
+    std::unordered_map<std::string, QPixmap> pictures_;
 };
 
 } // namespace orb::window

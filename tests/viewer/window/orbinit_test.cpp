@@ -1,5 +1,7 @@
 // ORBinit's branches and the hand-over, against the real offscreen window.
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImage>
 
 #include <fstream>
 
@@ -255,6 +257,39 @@ TEST_F(Page, LinkLabelsAreRealControlsOnThePageAndReportTheirIndex) {
     // The next layout unloads them.
     frm.ORBinit("-jid2");
     EXPECT_EQ(frm.links.Count(orb::page::LinkArray::lblJT), 2);
+}
+
+// Forty tags of one 4000 x 4000 picture (a small PNG file, 64 MB of pixels once decoded)
+// hold one decoded copy between them, not forty; another picture has its own.
+TEST_F(Page, TagsOfOnePictureShareOneDecodedCopy) {
+    auto png = [](int size, Qt::GlobalColor colour) {
+        QImage image(size, size, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes.toStdString();
+    };
+    hdbpack::Database db;
+    db.classes = {"Alpha"};
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 40; ++i)
+        rtf += "<sp=p,7>x ";
+    db.objects = {makeObject(kind::Topic, "Alpha", "Page", 2, rtf + "<sp=q,8>\\par}"),
+                  makeObject(kind::Picture, "Alpha", "Big", 7, png(4000, Qt::darkCyan)),
+                  makeObject(kind::Picture, "Alpha", "Small", 8, png(30, Qt::red))};
+    frm.ORBinit("-db" + write("Pictures.hdb", db) + " -jid2");
+    ASSERT_EQ(frm.links.Count(orb::page::LinkArray::imgJP), 42);
+    const qint64 shared = frm.imgJP(1)->Picture().cacheKey();
+    for (int i = 1; i <= 40; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(frm.imgJP(i)->Picture().cacheKey(), shared);
+        EXPECT_EQ(frm.imgJP(i)->Picture().width(), 4000);
+    }
+    EXPECT_NE(frm.imgJP(41)->Picture().cacheKey(), shared);
+    EXPECT_EQ(frm.imgJP(41)->Picture().width(), 30);
+    EXPECT_TRUE(fakes.messageBoxes->calls.empty());
 }
 
 TEST_F(Page, TopicThatFailsTwiceReloadsOnceAndReportsOnce) {
