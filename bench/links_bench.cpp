@@ -76,7 +76,15 @@ void LayOut(benchmark::State& state, const std::string& tag) {
         page.frm.SDText();
         QApplication::processEvents();
     }
-    state.counters["controls"] = static_cast<double>(state.range(0));
+    int loaded = 0, widgets = 0;
+    for (orb::page::LinkArray a : orb::page::kLinkArrays)
+        loaded += page.frm.links.Count(a) - 1;
+    for (auto* arr : {&page.frm.lblJT, &page.frm.butJB, &page.frm.butQV})
+        for (int i = 1; i < arr->Bound(); ++i)
+            if ((*arr)(i) && (*arr)(i)->control()) ++widgets;
+    state.counters["controls"] = loaded;
+    state.counters["widgets"] = widgets;
+    state.counters["messages"] = static_cast<double>(page.fakes.messageBoxes->calls.size());
     state.counters["maxRSS_MB"] = MaxRssMB();
     state.counters["grewMB"] = MaxRssMB() - before;
 }
@@ -84,7 +92,7 @@ void LayOut(benchmark::State& state, const std::string& tag) {
 void BM_JumpButtons(benchmark::State& state) {
     LayOut(state, "<jb=x,3>");
 }
-BENCHMARK(BM_JumpButtons)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JumpButtons)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
 
 void BM_QuickViewButtons(benchmark::State& state) {
     LayOut(state, "<qv=pdf,3>");

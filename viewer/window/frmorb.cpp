@@ -178,6 +178,7 @@ void frmorb::wireEvents() {
     vsbVP.Change = [this] { vsbVP_Change(); };
     vsbVP.GotFocus = [this] { vsbVP_GotFocus(); };
     picVP.MouseWheel = [this](int lines) { return picVP_MouseWheel(lines); };
+    picVP.Resize = [this] { picVP_Resize(); };
     picVP.KeyDown = [this](int key, int shift) { return picVP_KeyDown(key, shift); };
     tmrFileScan.Tick = [this] { tmrFileScan_Timer(); };
     tmrTextScan.Tick = [this] { tmrTextScan_Timer(); };
@@ -363,6 +364,11 @@ void frmorb::sldORB_GotFocus() {
 // Scrolling moves the drawn page; nothing is drawn again.
 void frmorb::vsbVP_Change() {
     setPageTop(-page::kScrollStepTwips * vsbVP.Value());
+}
+
+// A taller or shorter viewport shows other link controls.
+void frmorb::picVP_Resize() {
+    links.ShowInView();
 }
 
 bool frmorb::picVP_MouseWheel(int lines) {

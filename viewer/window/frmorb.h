@@ -12,7 +12,6 @@
 
 #include "platform/forms/bars.h"
 #include "platform/forms/commondialog.h"
-#include "platform/forms/control_array.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
@@ -26,6 +25,7 @@
 #include "viewer/window/file_commands.h"
 #include "viewer/window/find_commands.h"
 #include "viewer/window/frmnote.h"
+#include "viewer/window/link_controls.h"
 #include "viewer/window/navigation.h"
 #include "viewer/window/page_binding.h"
 #include "viewer/window/page_links.h"
@@ -67,6 +67,7 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     // Reading with the wheel and the keys: the page scrolls as its scroll bar does. Enter and
     // every other key do nothing here.
     bool picVP_MouseWheel(int lines);
+    void picVP_Resize();
     bool picVP_KeyDown(int keyCode, int shift);
 
     // ---- the database and the page (dbload.cpp, tree.cpp, orbinit.cpp)
@@ -76,7 +77,10 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     void GetTopic() override;
     void SDText() override;
     // picPA's top in twips, as vsbVP_Change and the callers that show a new topic set it.
-    void setPageTop(int twips) { picPA.box().setTop(twips); }
+    void setPageTop(int twips) {
+        picPA.box().setTop(twips);
+        links.ShowInView();
+    }
     // A new page starts at its top, with the scroll bar there too.
     void topOfPage() {
         setPageTop(0);
@@ -110,10 +114,12 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     forms::Timer tmrTextScan;
     forms::CommonDialog dlgORB;
 
-    // Link control arrays on picPA; element 0 is the hidden template.
-    forms::ControlArray<forms::Label> lblJT, lblJN;
-    forms::ControlArray<forms::CommandButton> butJB, butAS, butQV;
-    forms::ControlArray<forms::Image> imgJP;
+    // Link control arrays on picPA; element 0 is the hidden template. Their elements are
+    // widgets only while they are in view (link_controls.h).
+    LinkControlArray lblJT{page::LinkArray::lblJT}, lblJN{page::LinkArray::lblJN};
+    LinkControlArray butJB{page::LinkArray::butJB}, butAS{page::LinkArray::butAS},
+        butQV{page::LinkArray::butQV};
+    LinkControlArray imgJP{page::LinkArray::imgJP};
 
     forms::Menu mnuFile;
     forms::MenuItem mnuFileOpen, mnusepa, mnuSaveAsRTF, mnuSaveAsText, sepb, mnuPrintTopic, mnusepc,

@@ -14,6 +14,7 @@ void frmorb::GetTopic() {
 void frmorb::SDText() {
     page::PageContext ctx{g, picPA, links, topic};
     page::SDText(ctx);
+    links.ShowInView();
     findText.PageLaidOut();
 }
 

@@ -2,15 +2,16 @@
 
 #include <QTimer>
 
-#include <cmath>
+#include <algorithm>
 #include <optional>
+#include <set>
+#include <tuple>
+#include <vector>
 
 #include "platform/files/files.h"
-#include "platform/forms/colour.h"
-#include "platform/forms/cursor.h"
+#include "platform/forms/image.h"
 #include "platform/services/services.h"
 #include "viewer/page/attach.h"
-#include "viewer/render/link_pictures.h"
 #include "viewer/state/jid.h"
 #include "viewer/window/frmorb.h"
 
@@ -19,64 +20,77 @@ namespace {
 
 using page::LinkArray;
 
-// Calls fn with the window's array of kind a.
-template <class F> decltype(auto) withArray(frmorb& f, LinkArray a, F&& fn) {
-    switch (a) {
-    case LinkArray::lblJT:
-        return fn(f.lblJT);
-    case LinkArray::lblJN:
-        return fn(f.lblJN);
-    case LinkArray::butJB:
-        return fn(f.butJB);
-    case LinkArray::butAS:
-        return fn(f.butAS);
-    case LinkArray::butQV:
-        return fn(f.butQV);
-    case LinkArray::imgJP:
-        break;
-    }
-    return fn(f.imgJP);
-}
-
-void style(forms::Label& l, LinkArray a) {
-    l.setAutoSize(false);
-    l.setWordWrap(false);
-    l.setUseMnemonic(false); // "&" shows as is
-    l.setForeColor(a == LinkArray::lblJT ? page::kJumpLabelColour : page::kNoteLabelColour);
-    l.setBackColor(forms::kSystemWindow);
-    l.setFontName("MS Sans Serif");
-    l.setFontSize(9.75);
-    l.setFontUnderline(true);
-    l.setMousePointer(forms::vbArrowQuestion);
-    l.setAutoSize(true);
-}
-
-void style(forms::CommandButton& b, LinkArray a) {
-    b.setWidth(315);
-    b.setHeight(315);
-    b.setPicture(render::LinkButtonPicture(a));
-    b.setMousePointer(forms::vbArrowQuestion);
-}
-
-void style(forms::Image&, LinkArray) {}
-
-// A hidden element of kind a on the page, styled as the kind's template.
-template <class T> std::unique_ptr<T> makeElement(frmorb& f, LinkArray a) {
-    auto c = std::make_unique<T>(&f.picPA.box());
-    c->setVisible(false);
-    style(*c, a);
-    return c;
-}
-
-template <class Array> using ElementOf = std::remove_pointer_t<decltype(std::declval<Array&>()(0))>;
+// Page space kept with widgets above and below the viewport, so a small scroll seldom has to
+// make any.
+constexpr int kViewMarginTwips = 600;
 
 } // namespace
 
+LinkControlArray& PageLinks::array(LinkArray a) const {
+    switch (a) {
+    case LinkArray::lblJT:
+        return f_.lblJT;
+    case LinkArray::lblJN:
+        return f_.lblJN;
+    case LinkArray::butJB:
+        return f_.butJB;
+    case LinkArray::butAS:
+        return f_.butAS;
+    case LinkArray::butQV:
+        return f_.butQV;
+    case LinkArray::imgJP:
+        break;
+    }
+    return f_.imgJP;
+}
+
 void PageLinks::MakeTemplates() {
     for (LinkArray a : page::kLinkArrays)
-        withArray(f_, a, [&](auto& arr) {
-            arr.Load(0, makeElement<ElementOf<std::remove_reference_t<decltype(arr)>>>(f_, a));
-        });
+        array(a).Load(0, f_.picPA.box(), order_++);
+}
+
+// Widgets for the elements that lie in the viewport's band of the page (and a little around
+// it), none for the rest: the elements are values until they come into view. Linear in the
+// number of elements, with widgets made and destroyed only for those that enter or leave.
+void PageLinks::ShowInView() {
+    const bool shown = f_.picVP.Visible() && f_.picPA.Visible();
+    const int viewTop = -f_.picPA.box().Top() - kViewMarginTwips;
+    const int viewBottom = -f_.picPA.box().Top() + f_.picVP.ScaleHeight() + kViewMarginTwips;
+    const int pageRight = f_.picPA.box().Width();
+    bool made = false;
+    // An opaque picture shown again at the same place covers the earlier one whole.
+    std::set<std::tuple<int, int, qint64>> covering;
+    for (LinkArray a : page::kLinkArrays) {
+        LinkControlArray& arr = array(a);
+        for (int i = arr.Bound() - 1; i >= 1; --i) {
+            LinkControl* e = arr(i);
+            if (!e) continue;
+            bool want = shown && e->Visible() && e->Top() < viewBottom &&
+                        e->Top() + e->Height() > viewTop && e->Left() < pageRight;
+            if (want && e->IsLabel() && e->Caption().empty()) want = false; // nothing to see
+            if (want && a == LinkArray::imgJP && !e->Picture().hasAlphaChannel())
+                want = covering.insert({e->Left(), e->Top(), e->Picture().cacheKey()}).second;
+            if (want) {
+                made = e->Realize() || made;
+            } else if (e->control()) {
+                // The focus stays on the page rather than going nowhere.
+                if (e->control()->widget()->hasFocus()) f_.picVP.SetFocus();
+                e->Release();
+            }
+        }
+    }
+    if (!made) return;
+    // Stacked as they were loaded: a later element lies over an earlier one.
+    std::vector<LinkControl*> realized;
+    for (LinkArray a : page::kLinkArrays) {
+        LinkControlArray& arr = array(a);
+        for (int i = 1; i < arr.Bound(); ++i)
+            if (LinkControl* e = arr(i); e && e->control()) realized.push_back(e);
+    }
+    std::sort(realized.begin(), realized.end(),
+              [](const LinkControl* x, const LinkControl* y) { return x->Order() < y->Order(); });
+    for (LinkControl* e : realized)
+        e->control()->widget()->raise();
 }
 
 // ---- the clicks
@@ -85,19 +99,12 @@ void PageLinks::MakeTemplates() {
 // delivered, so the work runs from the event loop once the click has returned, with the
 // Tag and Caption read at the click.
 void PageLinks::afterClick(LinkArray a, int index, Work work) {
-    std::optional<std::pair<std::string, std::string>> read;
-    withArray(f_, a, [&](auto& arr) {
-        if (const auto* c = arr(index)) {
-            std::string caption;
-            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*c)>, forms::Label>)
-                caption = c->Caption();
-            read.emplace(c->Tag(), std::move(caption));
-        }
-    });
-    if (!read) return;
-    QTimer::singleShot(0, f_.widget(), [work = std::move(work), read = std::move(*read)] {
-        work(read.first, read.second);
-    });
+    const LinkControl* c = array(a)(index);
+    if (!c) return;
+    QTimer::singleShot(
+        0, f_.widget(),
+        [work = std::move(work), tag = c->Tag(),
+         caption = c->IsLabel() ? c->Caption() : std::string()] { work(tag, caption); });
 }
 
 bool PageLinks::takeTagJID(const std::string& tag) {
@@ -196,46 +203,32 @@ void PageLinks::MsgBox(std::string_view text, page::MsgIcon icon) {
 }
 
 std::int32_t PageLinks::Count(LinkArray a) const {
-    return withArray(f_, a, [](const auto& arr) { return arr.Count(); });
+    return array(a).Count();
 }
 
 bool PageLinks::Load(LinkArray a, std::int32_t index) {
     if (index < 1) return false;
-    return withArray(f_, a, [&](auto& arr) {
-        if (arr(index)) return false; // loaded already
-        arr.Load(index, makeElement<ElementOf<std::remove_reference_t<decltype(arr)>>>(f_, a));
-        return true;
-    });
+    LinkControlArray& arr = array(a);
+    if (arr(index)) return false; // loaded already
+    arr.Load(index, f_.picPA.box(), order_++);
+    return true;
 }
 
 void PageLinks::Unload(LinkArray a, std::int32_t index) {
     if (index < 1) return;
-    withArray(f_, a, [index](auto& arr) { arr.Unload(index); });
+    array(a).Unload(index);
     if (a == LinkArray::imgJP && f_.imgJP.Count() <= 1) pictures_.clear();
 }
 
 void PageLinks::Place(LinkArray a, std::int32_t index, const page::LinkElement& e) {
     if (index < 1) return;
-    withArray(f_, a, [&](auto& arr) {
-        auto* c = arr(index);
-        if (!c) return;
-        c->setLeft(static_cast<int>(std::lround(e.Left)));
-        c->setTop(static_cast<int>(std::lround(e.Top)));
-        c->setTag(e.Tag);
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*c)>, forms::Label>) {
-            c->setBackColor(e.BackColor);
-            c->setFontName(e.FontName);
-            c->setFontSize(e.FontSize);
-            c->setCaption(e.Caption);
-        }
-        c->setVisible(e.Visible);
-    });
+    if (LinkControl* c = array(a)(index)) c->Place(e);
 }
 
 // Decoded once a layout, however many tags show the picture: forty tags of one large picture
 // would otherwise hold forty copies of its pixels.
 bool PageLinks::LoadPicture(std::int32_t index, const std::string& path) {
-    forms::Image* img = f_.imgJP(index);
+    LinkControl* img = f_.imgJP(index);
     if (!img || index < 1) return false;
     std::optional<std::string> bytes = files::ReadFile(path);
     if (!bytes) return false;

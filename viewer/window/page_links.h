@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "viewer/page/controls.h"
+#include "viewer/window/link_controls.h"
 
 namespace orb::window {
 
@@ -21,6 +22,9 @@ class PageLinks : public page::PageControls {
 
     // The hidden element-0 templates, made once with the window.
     void MakeTemplates();
+    // Gives the elements in the viewport's part of the page their widgets and takes them from
+    // the rest; after every layout, scroll and resize of the viewport.
+    void ShowInView();
 
     // The clicks of the six arrays, with the index of the clicked element.
     void lblJT_Click(int Index);
@@ -47,6 +51,7 @@ class PageLinks : public page::PageControls {
     bool LoadPicture(std::int32_t index, const std::string& path) override;
 
   private:
+    LinkControlArray& array(page::LinkArray a) const;
     // Tag and Caption of a clicked element, for the work that follows the click.
     using Work = std::function<void(const std::string& tag, const std::string& caption)>;
     void afterClick(page::LinkArray a, int index, Work work);
@@ -55,6 +60,7 @@ class PageLinks : public page::PageControls {
     void showTopic(const std::string& tag);
 
     frmorb& f_;
+    std::uint64_t order_ = 0; // of the elements' loading, across the arrays
     // The pictures of the current layout by their bytes: the tags that show one picture share
     // one decoded pixmap. Emptied when the layout's pictures are unloaded.
     std::unordered_map<std::string, QPixmap> pictures_;

@@ -2,6 +2,7 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMouseEvent>
 
 #include <fstream>
 
@@ -237,7 +238,8 @@ TEST_F(Page, LinkLabelsAreRealControlsOnThePageAndReportTheirIndex) {
     frm.ORBinit("-db" + open("{\\rtf1 See <jt=R&D notes,7> and <jn=this,9> now.\\par}") + " -jid2");
     ASSERT_EQ(static_cast<std::size_t>(frm.lblJT.Count()), 2u);
     ASSERT_EQ(static_cast<std::size_t>(frm.lblJN.Count()), 2u);
-    forms::Label& jt = *frm.lblJT(1);
+    orb::window::LinkControl& jt = *frm.lblJT(1);
+    ASSERT_NE(jt.control(), nullptr) << "in view: a widget on the page";
     EXPECT_FALSE(frm.lblJT(0)->Visible()); // the template
     EXPECT_TRUE(jt.Visible());
     EXPECT_EQ(jt.Caption(), "R&D notes");
@@ -290,6 +292,65 @@ TEST_F(Page, TagsOfOnePictureShareOneDecodedCopy) {
     EXPECT_NE(frm.imgJP(41)->Picture().cacheKey(), shared);
     EXPECT_EQ(frm.imgJP(41)->Picture().width(), 30);
     EXPECT_TRUE(fakes.messageBoxes->calls.empty());
+}
+
+// A long topic of link buttons: the elements are values, widgets only where the viewport
+// shows the page. Scrolling brings widgets to the elements that come into view and takes
+// them from those that leave it; a click on one that came into view works as any other.
+TEST_F(Page, OnlyTheLinksInViewHaveWidgetsAndScrollingBringsTheOthers) {
+    constexpr int kLines = 300;
+    std::string rtf = "{\\rtf1 ";
+    for (int line = 1; line <= kLines; ++line)
+        rtf += "<jb=x,3> line " + std::to_string(line) + "\\par ";
+    hdbpack::Database db;
+    db.classes = {"Alpha"};
+    db.objects = {makeObject(kind::Topic, "Alpha", "Page", 2, rtf + "}"),
+                  makeObject(kind::Topic, "Alpha", "Target", 3, "{\\rtf1 target\\par}")};
+    frm.ORBinit("-db" + write("Long.hdb", db) + " -jid2");
+    ASSERT_EQ(frm.butJB.Count(), kLines + 1);
+    auto withWidgets = [&] {
+        std::vector<int> have;
+        for (int i = 1; i <= kLines; ++i)
+            if (frm.butJB(i)->control()) have.push_back(i);
+        return have;
+    };
+    std::vector<int> shown = withWidgets();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), 1);
+    EXPECT_LT(shown.size(), 40u) << "a viewport's worth, not the page's";
+    // Without a widget an element still has everything the layout gave it.
+    const orb::window::LinkControl& last = *frm.butJB(kLines);
+    EXPECT_EQ(last.control(), nullptr);
+    EXPECT_EQ(last.Tag(), "3");
+    EXPECT_TRUE(last.Visible());
+    EXPECT_GT(last.Top(), frm.picVP.ScaleHeight());
+
+    // The last line at the viewport's top.
+    frm.vsbVP.setValue(last.Top() / orb::page::kScrollStepTwips);
+    QApplication::processEvents();
+    shown = withWidgets();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), kLines);
+    EXPECT_GT(shown.front(), 1);
+    EXPECT_LT(shown.size(), 40u);
+    // The widget sits where the element is, in the part of the page the viewport shows.
+    QWidget* button = frm.butJB(kLines)->control()->widget();
+    EXPECT_TRUE(button->isVisible());
+    const QPoint inViewport = button->mapTo(frm.picVP.widget(), QPoint(0, 0));
+    EXPECT_GE(inViewport.y(), 0);
+    EXPECT_LT(inViewport.y(), frm.picVP.widget()->height());
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2),
+                        button->mapToGlobal(QPointF(2, 2)), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+    QApplication::processEvents();
+    EXPECT_EQ(pageText(), "target");
+    EXPECT_EQ(frm.vsbVP.Value(), 0);
+    EXPECT_EQ(frm.butJB.Count(), 1); // the new page has none
 }
 
 TEST_F(Page, TopicThatFailsTwiceReloadsOnceAndReportsOnce) {

@@ -149,7 +149,7 @@ TEST_F(TreeCommands, JumpLabelShowsTheTopicWithoutHistoryOrTreeChange) {
 TEST_F(TreeCommands, SplitNoteLabelTitlesTheNoteWithItsOwnWordsAndKeepsThePage) {
     ASSERT_GE(static_cast<std::size_t>(frm.lblJN.Count()), 3u)
         << "the note caption should have been split";
-    const forms::Label& second = *frm.lblJN(2);
+    orb::window::LinkControl& second = *frm.lblJN(2);
     const std::string words = second.Caption();
     ASSERT_FALSE(words.empty());
     EXPECT_THAT(std::string("the note whose caption runs on and on over the right edge of any "

@@ -1,0 +1,206 @@
+#include "viewer/window/link_controls.h"
+
+#include <QFontMetrics>
+#include <QTimer>
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "platform/forms/colour.h"
+#include "platform/forms/cursor.h"
+#include "platform/forms/image.h"
+#include "platform/forms/twips.h"
+#include "platform/text/qtext.h"
+#include "viewer/render/link_pictures.h"
+
+namespace orb::window {
+namespace {
+
+using page::LinkArray;
+
+constexpr int kButtonSize = 315;
+
+bool isButton(LinkArray a) {
+    return a == LinkArray::butJB || a == LinkArray::butAS || a == LinkArray::butQV;
+}
+
+QFont labelFont(const std::string& name, double size) {
+    return forms::makeFont(name, size, false, false, true);
+}
+
+// The height of a one-line label in a font: the same for every caption, so measured once a
+// font, not once a label.
+int labelHeight(const std::string& name, double size) {
+    static std::map<std::pair<std::string, double>, int> heights;
+    const auto key = std::make_pair(name, size);
+    auto it = heights.find(key);
+    if (it == heights.end()) {
+        QFontMetrics fm(labelFont(name, size));
+        it = heights.emplace(key, forms::pixelsToTwips(fm.size(0, QStringLiteral(" ")).height()))
+                 .first;
+    }
+    return it->second;
+}
+
+void style(forms::Label& l, LinkArray a) {
+    l.setAutoSize(false);
+    l.setWordWrap(false);
+    l.setUseMnemonic(false); // "&" shows as is
+    l.setForeColor(a == LinkArray::lblJT ? page::kJumpLabelColour : page::kNoteLabelColour);
+    l.setBackColor(forms::kSystemWindow);
+    l.setFontName("MS Sans Serif");
+    l.setFontSize(9.75);
+    l.setFontUnderline(true);
+    l.setMousePointer(forms::vbArrowQuestion);
+    l.setAutoSize(true);
+}
+
+void style(forms::CommandButton& b, LinkArray a) {
+    b.setWidth(kButtonSize);
+    b.setHeight(kButtonSize);
+    b.setPicture(render::LinkButtonPicture(a));
+    b.setMousePointer(forms::vbArrowQuestion);
+}
+
+// Deleted once the event loop has control again: the widget may be the one an event that
+// led here is being delivered to.
+void retire(std::unique_ptr<forms::Control> c) {
+    if (!c) return;
+    if (QWidget* w = c->widget()) w->hide();
+    c->Click = nullptr;
+    QTimer::singleShot(0, [c = std::shared_ptr<forms::Control>(std::move(c))] {});
+}
+
+} // namespace
+
+LinkControl::LinkControl(LinkArray kind, forms::PictureBox& page, std::uint64_t order)
+    : kind_(kind), page_(page), order_(order), backColor_(forms::kSystemWindow) {
+    measure();
+}
+
+LinkControl::~LinkControl() {
+    retire(std::move(control_));
+}
+
+std::uint32_t LinkControl::ForeColor() const {
+    if (!IsLabel()) return 0;
+    return kind_ == LinkArray::lblJT ? page::kJumpLabelColour : page::kNoteLabelColour;
+}
+
+int LinkControl::MousePointer() const {
+    return kind_ == LinkArray::imgJP ? 0 : forms::vbArrowQuestion;
+}
+
+int LinkControl::Width() const {
+    if (control_) return control_->Width();
+    if (isButton(kind_)) return kButtonSize;
+    if (kind_ == LinkArray::imgJP) return forms::pixelsToTwips(picture_.width());
+    if (caption_.empty()) return 0;
+    QFontMetrics fm(labelFont(fontName_, fontSize_));
+    return forms::pixelsToTwips(fm.size(0, text::toQString(caption_)).width());
+}
+
+void LinkControl::measure() {
+    if (isButton(kind_))
+        height_ = kButtonSize;
+    else if (kind_ == LinkArray::imgJP)
+        height_ = forms::pixelsToTwips(picture_.height());
+    else if (caption_.find('\n') == std::string::npos)
+        height_ = labelHeight(fontName_, fontSize_);
+    else // a caption over several lines, which a tag's argument can be
+        height_ = forms::pixelsToTwips(QFontMetrics(labelFont(fontName_, fontSize_))
+                                           .size(0, text::toQString(caption_))
+                                           .height());
+}
+
+void LinkControl::Place(const page::LinkElement& e) {
+    left_ = static_cast<int>(std::lround(e.Left));
+    top_ = static_cast<int>(std::lround(e.Top));
+    tag_ = e.Tag;
+    if (IsLabel()) {
+        // The colours a label refuses it does not take.
+        if (forms::toQColor(e.BackColor)) backColor_ = e.BackColor;
+        fontName_ = e.FontName;
+        fontSize_ = e.FontSize;
+        caption_ = e.Caption;
+    }
+    visible_ = e.Visible;
+    measure();
+    if (control_) apply(*control_);
+}
+
+void LinkControl::setPicture(const QPixmap& picture) {
+    picture_ = picture;
+    measure();
+    if (auto* img = dynamic_cast<forms::Image*>(control_.get())) img->setPicture(picture_);
+}
+
+void LinkControl::apply(forms::Control& c) const {
+    c.setLeft(left_);
+    c.setTop(top_);
+    c.setTag(tag_);
+    if (auto* l = dynamic_cast<forms::Label*>(&c)) {
+        l->setBackColor(backColor_);
+        l->setFontName(fontName_);
+        l->setFontSize(fontSize_);
+        l->setCaption(caption_);
+    }
+    c.setVisible(visible_);
+}
+
+bool LinkControl::Realize() {
+    if (control_) return false;
+    std::unique_ptr<forms::Control> c;
+    if (IsLabel()) {
+        auto l = std::make_unique<forms::Label>(&page_);
+        l->setVisible(false);
+        style(*l, kind_);
+        c = std::move(l);
+    } else if (isButton(kind_)) {
+        auto b = std::make_unique<forms::CommandButton>(&page_);
+        b->setVisible(false);
+        style(*b, kind_);
+        c = std::move(b);
+    } else {
+        auto img = std::make_unique<forms::Image>(&page_);
+        img->setVisible(false);
+        if (!picture_.isNull()) img->setPicture(picture_);
+        c = std::move(img);
+    }
+    c->Click = [this] {
+        if (Click) Click();
+    };
+    apply(*c);
+    control_ = std::move(c);
+    return true;
+}
+
+void LinkControl::Release() {
+    retire(std::move(control_));
+}
+
+QWidget* LinkControl::widget() {
+    Realize();
+    return control_->widget();
+}
+
+LinkControl& LinkControlArray::Load(int index, forms::PictureBox& page, std::uint64_t order) {
+    const auto slot = static_cast<std::size_t>(index);
+    if (slot >= elements_.size()) elements_.resize(slot + 1);
+    auto element = std::make_unique<LinkControl>(kind_, page, order);
+    element->Click = [this, index] {
+        if (Click) Click(index);
+    };
+    if (!elements_[slot]) ++loaded_;
+    elements_[slot] = std::move(element);
+    return *elements_[slot];
+}
+
+void LinkControlArray::Unload(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= elements_.size()) return;
+    if (elements_[static_cast<std::size_t>(index)]) --loaded_;
+    elements_[static_cast<std::size_t>(index)].reset();
+}
+
+} // namespace orb::window
