@@ -1,5 +1,6 @@
-// Any byte string as a database file: loading, reading texts and stripping tags must neither
-// crash nor hang nor allocate beyond what the input holds.
+// Any byte string as a database file: loading, reading texts (also with every index entry
+// naming one JID) and stripping tags must neither crash nor hang nor allocate beyond what the
+// input holds.
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             g.gJID = jid;
             orb::hdb::GetTopic(g, editor);
             orb::hdb::StripTags(g);
+        }
+        // Then every index entry for one JID, as a file that repeats its entries has them: the
+        // records of all of them are read, the text of the last one only.
+        if (g.gIndexCount > 1) {
+            for (std::int32_t i = 1; i <= g.gIndexCount; ++i)
+                g.gIndexJID[static_cast<std::size_t>(i)] = g.gIndexJID[1];
+            g.gJID = g.gIndexJID[1];
+            orb::hdb::GetTopic(g, editor);
         }
     }
     orb::hdb::StripTags(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -93,6 +93,9 @@ SEEDS = {
     "topic_record_past_eof": small_db({16: entry(1, 5000, 22, 10)}),
     "wrong_kinds": small_db({10: cls("Guide", 2), 14: keyword("x", 1, 0), 17: entry(2, 20, 22, 5, 0)}),
     "truncated_header": header(10, 9, 10, 9, 10, 9, 10, -1)[:50],
+    # Every index entry names JID 2 and the whole file as its text: the last one wins.
+    "one_jid_many_entries": small_db({16: entry(2, 19, 1, 128 * 22), 17: entry(2, 20, 22, 40),
+                                      18: entry(2, 21, 1, 128 * 22 + 15)}),
 }
 
 if __name__ == "__main__":
