@@ -65,11 +65,12 @@ void style(forms::CommandButton& b, LinkArray a) {
 
 // Deleted once the event loop has control again: the widget may be the one an event that
 // led here is being delivered to.
-void retire(std::unique_ptr<forms::Control> c) {
+void retire(std::unique_ptr<forms::Control> c, QObject* page) {
     if (!c) return;
     if (QWidget* w = c->widget()) w->hide();
     c->Click = nullptr;
-    QTimer::singleShot(0, [c = std::shared_ptr<forms::Control>(std::move(c))] {});
+    if (!page) return; // the page has gone, and with it every event for the widget
+    QTimer::singleShot(0, page, [c = std::shared_ptr<forms::Control>(std::move(c))] {});
 }
 
 } // namespace
@@ -80,7 +81,7 @@ LinkControl::LinkControl(LinkArray kind, forms::PictureBox& page, std::uint64_t 
 }
 
 LinkControl::~LinkControl() {
-    retire(std::move(control_));
+    retire(std::move(control_), page_.widget());
 }
 
 std::uint32_t LinkControl::ForeColor() const {
@@ -177,7 +178,7 @@ bool LinkControl::Realize() {
 }
 
 void LinkControl::Release() {
-    retire(std::move(control_));
+    retire(std::move(control_), page_.widget());
 }
 
 QWidget* LinkControl::widget() {
