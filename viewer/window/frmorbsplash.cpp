@@ -80,9 +80,11 @@ void frmORBSplash::Form_Load() {
     Show();
 }
 
+// Stopped first: the main window's load destroys this window as soon as an event loop runs,
+// and a message box on the first page runs one before the load returns here.
 void frmORBSplash::tmrORBSplash_Timer() {
-    host_.LoadMainWindow();
     tmrORBSplash.setEnabled(false);
+    host_.LoadMainWindow();
 }
 
 // The setup program comes with ORB; a missing one starts nothing, and ORB ends all the same.
