@@ -92,7 +92,7 @@ void LayOut(benchmark::State& state, const std::string& tag) {
 void BM_JumpButtons(benchmark::State& state) {
     LayOut(state, "<jb=x,3>");
 }
-BENCHMARK(BM_JumpButtons)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JumpButtons)->Arg(5000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_QuickViewButtons(benchmark::State& state) {
     LayOut(state, "<qv=pdf,3>");

@@ -100,9 +100,12 @@ TEST(Files, AFifoSwappedInAfterAnyCheckIsNeitherWaitedOnNorRead) {
             ++readRegular;
         }
         files::RecordFile db;
-        if (db.open(name)) EXPECT_EQ(db.readBytes(0, 5), "-jid7");
-        if (const std::optional<std::string> text = files::ReadBytes(name, 1, 3))
+        if (db.open(name)) {
+            EXPECT_EQ(db.readBytes(0, 5), "-jid7");
+        }
+        if (const std::optional<std::string> text = files::ReadBytes(name, 1, 3)) {
             EXPECT_EQ(*text, "jid");
+        }
     }
     done = true;
     swapper.join();

@@ -196,7 +196,9 @@ TEST_F(Program, TheDirectoryMadeForTheTemporaryFilesGoesWithThem) {
         EXPECT_FALSE(fs::exists(state.gTmpDir + "orb07.exe"));
         EXPECT_EQ(fs::exists(privateDir), r.privateStays) << privateDir;
         EXPECT_TRUE(fs::is_directory(configured));
-        if (r.nameTaken) EXPECT_TRUE(fs::is_regular_file(shared));
+        if (r.nameTaken) {
+            EXPECT_TRUE(fs::is_regular_file(shared));
+        }
         fs::remove_all(configured);
     }
 }
