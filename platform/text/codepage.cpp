@@ -24,6 +24,24 @@ void appendUtf8(std::string& out, char32_t cp) {
         out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
 }
+
+// The length of the UTF-8 sequence at s[i] with its code point in cp; 0 when it is malformed.
+std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int extra = b < 0x80         ? 0
+                      : (b >> 5) == 6  ? 1
+                      : (b >> 4) == 14 ? 2
+                      : (b >> 3) == 30 ? 3
+                                       : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) return 0;
+    cp = extra == 0 ? b : (b & (0x3F >> extra));
+    for (int k = 1; k <= extra; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+        if ((c & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    return static_cast<std::size_t>(extra) + 1;
+}
 } // namespace
 
 char32_t cp1252ToUnicode(unsigned char byte) {
@@ -48,33 +66,25 @@ std::string cp1252ToUtf8(std::string_view bytes) {
 std::string utf8ToCp1252(std::string_view s) {
     std::string out;
     out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((c & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        out.push_back(unicodeToCp1252(cp));
-        i += static_cast<std::size_t>(extra) + 1;
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp;
+        const std::size_t length = decodeUtf8(s, i, cp);
+        out.push_back(length == 0 ? '?' : unicodeToCp1252(cp));
+        i += length == 0 ? 1 : length;
     }
     return out;
+}
+
+std::optional<Unstorable> FirstUnstorable(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp;
+        const std::size_t length = decodeUtf8(s, i, cp);
+        if (length == 0) return Unstorable{i, static_cast<unsigned char>(s[i]), true};
+        // '?' is the code page's answer for everything it lacks, so only a real '?' may
+        // come back as one.
+        if (cp != U'?' && unicodeToCp1252(cp) == '?') return Unstorable{i, cp, false};
+        i += length;
+    }
+    return std::nullopt;
 }
 } // namespace text

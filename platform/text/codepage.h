@@ -1,6 +1,8 @@
 #pragma once
 // Code page 1252 is the 8-bit character set of stored texts; everything shown or printed
 // on this platform is Unicode.
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,4 +14,13 @@ char unicodeToCp1252(char32_t cp);
 std::string cp1252ToUtf8(std::string_view bytes);
 // Malformed UTF-8 sequences become '?'.
 std::string utf8ToCp1252(std::string_view utf8);
+
+// Where a UTF-8 text first holds what code page 1252 cannot store: a character outside it,
+// or a malformed sequence (codePoint is then the first byte of it).
+struct Unstorable {
+    std::size_t offset; // of the character's first byte
+    char32_t codePoint;
+    bool malformed;
+};
+std::optional<Unstorable> FirstUnstorable(std::string_view utf8);
 } // namespace text

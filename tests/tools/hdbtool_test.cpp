@@ -1,6 +1,9 @@
 // hdbtool's output forms and exit statuses, run as the built program.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/rtf/rtf.h"
 #include "scratch.h"
 #include "tools/hdbpack/builder.h"
@@ -107,22 +110,46 @@ TEST_F(HdbTool, ExitStatuses) {
     ASSERT_TRUE(bad.write(invalid));
     std::string empty = dir.write("empty.hdb", "");
 
+    std::string unreadable = dir.write("locked.hdb", "x");
+    ::chmod(unreadable.c_str(), 0);
+    const bool asRoot = ::geteuid() == 0; // root reads it all the same
+
     struct Row {
         const char* name;
         std::vector<std::string> args;
         int status;
         std::string err; // expected start of standard error
+        bool usage;      // the usage follows
     } rows[] = {
-        {"rejected file", {"tree", invalid}, 2, "This is not a valid .HDB file!\n"},
-        {"empty file", {"info", empty}, 2, "This is not a valid .HDB file!\n"},
-        {"rejected file in show", {"show", invalid, "1"}, 2, "This is not a valid .HDB file!\n"},
-        {"missing file", {"index", dir.file("none.hdb")}, 1, "hdbtool: cannot open"},
-        {"directory", {"keywords", dir.file("")}, 1, "hdbtool: cannot open"},
-        {"no command", {}, 1, "usage: hdbtool"},
-        {"unknown command", {"dump", path}, 1, "usage: hdbtool"},
-        {"missing argument", {"show", path}, 1, "usage: hdbtool"},
-        {"extra argument", {"tree", path, "x"}, 1, "usage: hdbtool"},
-        {"JID not a number", {"show", path, "12x"}, 1, "hdbtool: JID must be a whole number"},
+        {"rejected file", {"tree", invalid}, 2, "This is not a valid .HDB file!\n", false},
+        {"empty file", {"info", empty}, 2, "This is not a valid .HDB file!\n", false},
+        {"rejected file in show",
+         {"show", invalid, "1"},
+         2,
+         "This is not a valid .HDB file!\n",
+         false},
+        // A file that cannot be opened is named with the system's reason.
+        {"missing file",
+         {"index", dir.file("none.hdb")},
+         1,
+         "hdbtool: cannot open " + dir.file("none.hdb") + ": No such file or directory\n",
+         false},
+        {"directory",
+         {"keywords", dir.file("")},
+         1,
+         "hdbtool: cannot open " + dir.file("") + ": Is a directory\n",
+         false},
+        {"unreadable file",
+         {"info", unreadable},
+         asRoot ? 2 : 1,
+         asRoot ? "This is not a valid .HDB file!\n"
+                : "hdbtool: cannot open " + unreadable + ": Permission denied\n",
+         false},
+        {"no command", {}, 1, "usage: hdbtool", true},
+        {"unknown command", {"dump", path}, 1, "usage: hdbtool", true},
+        {"missing argument", {"show", path}, 1, "usage: hdbtool", true},
+        {"extra argument", {"tree", path, "x"}, 1, "usage: hdbtool", true},
+        {"JID not a number", {"show", path, "12x"}, 1, "hdbtool: JID must be a whole number", true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -136,9 +163,7 @@ TEST_F(HdbTool, ExitStatuses) {
         EXPECT_EQ(WEXITSTATUS(rc), row.status);
         std::string err = testutil::slurp(dir.file("e"));
         EXPECT_EQ(err.substr(0, row.err.size()), row.err);
-        if (row.status == 1) {
-            EXPECT_NE(err.find("usage: hdbtool info FILE"), std::string::npos) << err;
-        }
+        EXPECT_EQ(err.find("usage: hdbtool info FILE") != std::string::npos, row.usage) << err;
         EXPECT_EQ(testutil::slurp(dir.file("o")), "");
     }
 }
@@ -166,7 +191,26 @@ TEST_F(HdbTool, ExportWritesWhatTheSaveCommandsWrite) {
     EXPECT_EQ(bad.status, 1);
     auto unwritable = tool({"export", file, "3", "--text", dir.file("no/such/dir/out.txt")});
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+    EXPECT_EQ(
+        unwritable.err.rfind("hdbtool: cannot write " + dir.file("no/such/dir/out.txt") + ": ", 0),
+        0u)
+        << unwritable.err;
+    EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos)
+        << unwritable.err;
+}
+
+// --help and --version answer on standard output with status 0; --help lists every command.
+TEST_F(HdbTool, HelpAndVersion) {
+    auto help = tool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("usage: hdbtool COMMAND", 0), 0u) << help.out;
+    for (const char* line :
+         {"\n  info FILE\n", "\n  render FILE JID OUT.png [--width TWIPS]\n", "\n  --version "})
+        EXPECT_NE(help.out.find(line), std::string::npos) << line;
+    auto version = tool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "hdbtool " ORB_VERSION "\n");
 }
 
 } // namespace

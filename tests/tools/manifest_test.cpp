@@ -128,7 +128,25 @@ TEST(HdbPackManifest, ErrorsNameThePlace) {
         {"blank keyword", R"({"keywords": [{"word": "  ", "jid": 1}]})",
          "keywords[0].word: a keyword cannot be blank"},
         {"index names no object", R"({"index": [5]})", "index[0]: no object has JID 5"},
+        // What code page 1252 cannot hold is refused instead of stored as "?".
+        {"title outside the code page",
+         obj(R"("type": "topic", "class": "C", "jid": 1, "text": "", "title": "Tea 茶")"),
+         "objects[0].title: \"Tea \xE8\x8C\xB6\": \"\xE8\x8C\xB6\" (U+8336) cannot be stored in "
+         "code page 1252"},
+        {"inline note outside the code page",
+         obj(R"("type": "note", "class": "C", "title": "t", "jid": 1, "text": "one\ntwo →")"),
+         "objects[0].text: line 2: \"\xE2\x86\x92\" (U+2192) cannot be stored"},
+        {"topic file outside the code page",
+         obj(R"("type": "topic", "class": "C", "title": "t", "jid": 1, "file": "arrow.orb")"),
+         "objects[0].file: " + dir.file("arrow.orb") +
+             ", line 3: \"\xE2\x86\x92\" (U+2192) cannot be stored in code page 1252"},
+        {"topic file not in UTF-8",
+         obj(R"("type": "topic", "class": "C", "title": "t", "jid": 1, "file": "latin1.orb")"),
+         "objects[0].file: " + dir.file("latin1.orb") +
+             ", line 1: byte 0xE9 does not begin a UTF-8 character"},
     };
+    dir.write("arrow.orb", "first\nsecond\nnext \xE2\x86\x92 page\n");
+    dir.write("latin1.orb", "caf\xE9\n");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         try {
@@ -170,7 +188,26 @@ TEST(HdbPackCommand, BuildsALoadableFileAndReportsBadManifests) {
 
     auto unwritable = testutil::run(dir, HDBPACK_EXE, {manifest, dir.file("no/such/dir/out.hdb")});
     EXPECT_EQ(unwritable.status, 1);
-    EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos);
+    EXPECT_EQ(unwritable.err, "hdbpack: cannot write " + dir.file("no/such/dir/out.hdb") +
+                                  ": No such file or directory\n");
+
+    auto unreadable = testutil::run(dir, HDBPACK_EXE, {dir.file("none.json"), dir.file("x.hdb")});
+    EXPECT_EQ(unreadable.status, 1);
+    EXPECT_EQ(unreadable.err, "hdbpack: " + dir.file("none.json") +
+                                  ": cannot read it: No such file or directory\n");
+}
+
+// --help and --version answer on standard output, as other command-line programs do.
+TEST(HdbPackCommand, HelpAndVersion) {
+    testutil::ScratchDir dir;
+    auto help = testutil::run(dir, HDBPACK_EXE, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("usage: hdbpack MANIFEST.json OUT.hdb\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.err, "");
+    auto version = testutil::run(dir, HDBPACK_EXE, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "hdbpack " ORB_VERSION "\n");
+    EXPECT_EQ(version.err, "");
 }
 
 } // namespace

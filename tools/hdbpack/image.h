@@ -37,7 +37,7 @@ class Image {
     }
 
     const std::string& bytes() const { return bytes_; }
-    // False when the file cannot be written.
+    // False when the file cannot be written; errno then tells why.
     bool write(const std::string& path) const;
 
   private:

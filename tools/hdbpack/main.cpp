@@ -1,19 +1,45 @@
 // hdbpack MANIFEST.json OUT.hdb: builds a database file from its readable source.
+#include <cerrno>
 #include <cstdio>
-#include <string>
+#include <cstring>
+#include <string_view>
 
 #include "tools/hdbpack/builder.h"
 #include "tools/hdbpack/manifest.h"
 
+namespace {
+
+constexpr const char* kUsage = "usage: hdbpack MANIFEST.json OUT.hdb\n";
+
+constexpr const char* kHelp =
+    "usage: hdbpack MANIFEST.json OUT.hdb\n"
+    "Builds an ORB topic database from a JSON manifest and the topic, note and attached\n"
+    "files it names (paths relative to the manifest's folder). Texts are UTF-8 and are stored\n"
+    "in code page 1252; a character that code page cannot hold is refused.\n\n"
+    "  --help     show this text\n"
+    "  --version  show the program's version\n\n"
+    "Exit status: 0 written, 1 wrong arguments, a faulty manifest or a file that cannot be\n"
+    "read or written. See hdbpack(1).\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::puts("hdbpack " ORB_VERSION);
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: hdbpack MANIFEST.json OUT.hdb\n");
+        std::fputs(kUsage, stderr);
         return 1;
     }
     try {
         hdbpack::Image img = hdbpack::build(hdbpack::readManifestFile(argv[1]));
         if (!img.write(argv[2])) {
-            std::fprintf(stderr, "hdbpack: cannot write %s\n", argv[2]);
+            std::fprintf(stderr, "hdbpack: cannot write %s: %s\n", argv[2], std::strerror(errno));
             return 1;
         }
     } catch (const hdbpack::ManifestError& e) {

@@ -1,5 +1,7 @@
 #include "tools/hdbpack/manifest.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -7,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files/files.h"
+#include "platform/files/reason.h"
 #include "platform/rtf/rtf.h"
 #include "platform/text/codepage.h"
 #include "platform/text/vbstring.h"
@@ -46,10 +49,41 @@ const char* typeName(const json& v) {
     }
 }
 
+// Where a text comes from, for naming the place of a character it cannot store: a short
+// manifest string is quoted whole, a longer text is named by its file (if any) and line.
+struct TextSource {
+    std::string file;
+    bool quote = false;
+};
+
+// UTF-8 text in the stored code page. What the code page cannot hold is refused, never
+// stored as "?".
+std::string storable(std::string_view utf8, const std::string& where, const TextSource& from) {
+    const auto bad = text::FirstUnstorable(utf8);
+    if (!bad) return text::utf8ToCp1252(utf8);
+    std::string place;
+    if (from.quote) {
+        place = "\"" + std::string(utf8) + "\"";
+    } else {
+        const auto line = std::count(utf8.begin(), utf8.begin() + bad->offset, '\n') + 1;
+        place = (from.file.empty() ? "" : from.file + ", ") + "line " + std::to_string(line);
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, bad->malformed ? "0x%02X" : "U+%04X",
+                  static_cast<unsigned>(bad->codePoint));
+    if (bad->malformed)
+        fail(where,
+             place + ": byte " + code + " does not begin a UTF-8 character (texts are UTF-8)");
+    const auto lead = static_cast<unsigned char>(utf8[bad->offset]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    fail(where, place + ": \"" + std::string(utf8.substr(bad->offset, length)) + "\" (" + code +
+                    ") cannot be stored in code page 1252");
+}
+
 // Manifest text in the stored code page, checked against the field it goes into.
 std::string text(const json& v, const std::string& where, std::size_t width) {
     if (!v.is_string()) fail(where, std::string("expected a string, found ") + typeName(v));
-    std::string s = text::utf8ToCp1252(v.get<std::string>());
+    std::string s = storable(v.get<std::string>(), where, TextSource{"", true});
     if (s.size() > width)
         fail(where, "\"" + v.get<std::string>() + "\" is " + std::to_string(s.size()) +
                         " characters long; at most " + std::to_string(width) + " fit");
@@ -114,16 +148,22 @@ std::string lfToCrLf(const std::string& s) {
     return out;
 }
 
+std::string whyUnreadable(const std::filesystem::path& path) {
+    const std::string why = files::WhyUnreadable(path.string());
+    return why.empty() ? "it cannot be read" : why;
+}
+
 bool endsWithRtf(const std::string& path) {
     return text::LCase(std::filesystem::path(path).extension().string()) == ".rtf";
 }
 
-void readContent(const json& o, const std::string& where, const std::string& baseDir,
-                 const Database& db, ObjectDesc& d) {
+void readContent(const json& o, std::string where, const std::string& baseDir, const Database& db,
+                 ObjectDesc& d) {
     const json* file = member(o, "file");
     const json* inl = member(o, "text");
     if (file && inl) fail(where, "give either \"file\" or \"text\", not both");
     std::string raw;
+    TextSource source;
     bool isRtf = false, isText = true;
     if (file) {
         if (!file->is_string())
@@ -131,14 +171,17 @@ void readContent(const json& o, const std::string& where, const std::string& bas
         std::filesystem::path p = file->get<std::string>();
         if (p.is_relative()) p = std::filesystem::path(baseDir) / p;
         auto bytes = files::ReadFile(p.string());
-        if (!bytes) fail(at(where, "file"), "cannot read " + p.string());
+        if (!bytes) fail(at(where, "file"), "cannot read " + p.string() + ": " + whyUnreadable(p));
         raw = std::move(*bytes);
+        source.file = p.string();
+        where = at(where, "file");
         isRtf = endsWithRtf(p.string());
         isText = d.type == orb::hdb::kind::Topic || d.type == orb::hdb::kind::Note;
     } else if (inl) {
         if (!inl->is_string())
             fail(at(where, "text"), std::string("expected a string, found ") + typeName(*inl));
         raw = inl->get<std::string>();
+        where = at(where, "text");
     } else if (d.type == orb::hdb::kind::Topic || d.type == orb::hdb::kind::Note) {
         fail(where, "a topic or note needs \"file\" or \"text\"");
     } else {
@@ -151,14 +194,14 @@ void readContent(const json& o, const std::string& where, const std::string& bas
         } else {
             std::string name = d.fontName.empty() ? db.fontName : d.fontName;
             std::int16_t size = d.fontSize == 0 ? db.fontSize : d.fontSize;
-            d.content = rtf::write(text::utf8ToCp1252(raw), name, size);
+            d.content = rtf::write(storable(raw, where, source), name, size);
         }
     } else if (d.type == orb::hdb::kind::Note) {
         // Notes are plain text with the line ends of the stored format.
-        d.content = isRtf ? raw : lfToCrLf(text::utf8ToCp1252(raw));
+        d.content = isRtf ? raw : lfToCrLf(storable(raw, where, source));
     } else {
         // File contents are bytes; inline text is the writer's text.
-        d.content = isText && !file ? text::utf8ToCp1252(raw) : raw;
+        d.content = isText && !file ? storable(raw, where, source) : raw;
     }
 }
 
@@ -303,7 +346,7 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
 
 Database readManifestFile(const std::string& path) {
     auto bytes = files::ReadFile(path);
-    if (!bytes) throw ManifestError("cannot read " + path);
+    if (!bytes) throw ManifestError("cannot read it: " + whyUnreadable(path));
     auto base = std::filesystem::path(path).parent_path().string();
     return readManifest(*bytes, base.empty() ? "." : base);
 }

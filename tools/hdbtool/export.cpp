@@ -23,15 +23,17 @@ struct RtfEditor : orb::hdb::TopicEditor {
     }
 };
 
-bool writeWhole(const std::string& path, const std::string& bytes) {
+// "" when the file was written whole, else why not.
+std::string writeWhole(const std::string& path, const std::string& bytes) {
     QSaveFile out(QString::fromStdString(path));
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    if (!out.open(QIODevice::WriteOnly)) return out.errorString().toStdString();
     if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
         static_cast<qint64>(bytes.size())) {
+        std::string why = out.errorString().toStdString();
         out.cancelWriting();
-        return false;
+        return why;
     }
-    return out.commit();
+    return out.commit() ? std::string() : out.errorString().toStdString();
 }
 
 } // namespace
@@ -54,8 +56,8 @@ int cmdExport(const Args& a, Io& io) {
     editor.setTextRTF(orb::hdb::StripTags(std::string_view(editor.rtf)));
     const std::string bytes =
         a[2] == "--rtf" ? editor.rtf : text::cp1252ToUtf8(rtf::read(editor.rtf).text);
-    if (!writeWhole(a[3], bytes)) {
-        io.err << "hdbtool: cannot write " << a[3] << '\n';
+    if (const std::string why = writeWhole(a[3], bytes); !why.empty()) {
+        io.err << "hdbtool: cannot write " << a[3] << ": " << why << '\n';
         return kUsage;
     }
     return kOk;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QSaveFile>
 
 #include <cstdlib>
 #include <filesystem>
@@ -167,8 +168,11 @@ int cmdRender(const Args& a, Io& io) {
                   [&](const orb::state::ViewerState&, const orb::page::RecordingSurface& page,
                       const orb::page::RecordingControls& links) {
                       const QImage img = orb::render::PageImage(page, links, kScreenDpi / 1440.0);
-                      if (!img.save(QString::fromStdString(r.out), "PNG")) {
-                          io.err << "hdbtool: cannot write " << r.out << '\n';
+                      QSaveFile out(QString::fromStdString(r.out));
+                      if (!out.open(QIODevice::WriteOnly) || !img.save(&out, "PNG") ||
+                          !out.commit()) {
+                          io.err << "hdbtool: cannot write " << r.out << ": "
+                                 << out.errorString().toStdString() << '\n';
                           return kUsage;
                       }
                       return kOk;

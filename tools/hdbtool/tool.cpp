@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/files/files.h"
+#include "platform/files/reason.h"
 #include "platform/rtf/rtf.h"
 #include "platform/text/codepage.h"
 
@@ -40,7 +41,32 @@ std::string usageLine() {
     return s;
 }
 
+std::string helpText() {
+    std::string s = "usage: hdbtool COMMAND ARGUMENTS...\n"
+                    "Inspects an ORB topic database (.hdb) with the viewer's own code.\n\n"
+                    "Commands:\n";
+    for (const auto& c : commands()) {
+        s += "  ";
+        s += c.name;
+        if (*c.synopsis) s += std::string(" ") + c.synopsis;
+        s += '\n';
+    }
+    s += "\n  --help     show this text\n"
+         "  --version  show the program's version\n\n"
+         "Exit status: 0 done, 1 wrong arguments or a file that cannot be read or written,\n"
+         "2 a file that is no valid database. See hdbtool(1).\n";
+    return s;
+}
+
 int run(const std::vector<std::string>& argv, Io& io) {
+    if (argv.size() == 1 && (argv[0] == "--help" || argv[0] == "-h")) {
+        io.out << helpText();
+        return kOk;
+    }
+    if (argv.size() == 1 && argv[0] == "--version") {
+        io.out << "hdbtool " ORB_VERSION "\n";
+        return kOk;
+    }
     if (!argv.empty()) {
         for (const auto& c : commands()) {
             if (argv[0] != c.name) continue;
@@ -68,7 +94,9 @@ int wholeNumberArg(const char* what, const std::string& s, std::int32_t& out, Io
 int openFile(const std::string& path, orb::state::ViewerState& g, Io& io) {
     // A directory opens as a stream on this platform; it is no file to load.
     if (!files::FileLen(path) || !g.gDBFile.open(path)) {
-        io.err << "hdbtool: cannot open " << path << '\n' << usageLine() << '\n';
+        std::string why = files::WhyUnreadable(path);
+        io.err << "hdbtool: cannot open " << path << ": "
+               << (why.empty() ? "it cannot be read" : why) << '\n';
         return kUsage;
     }
     g.gDBPath = path;

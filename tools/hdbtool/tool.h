@@ -39,6 +39,8 @@ struct Command {
 const std::vector<Command>& commands();
 // "usage: hdbtool ..." with every command.
 std::string usageLine();
+// What --help prints: the usage of every command and the options.
+std::string helpText();
 // argv without the program name.
 int run(const std::vector<std::string>& argv, Io& io);
 

@@ -1,0 +1,66 @@
+# What `cmake --install` puts where, and the Debian package CPack makes of it.
+
+# The programs stand side by side in one folder: ORB starts orbldr and UMASetup from its own
+# folder, and UMASetup starts kelcmd from its own.
+install(TARGETS orb orbldr UMASetup kelcmd hdbtool hdbpack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Every shared library the programs are built from, found by walking the build's folders, so
+# a library added later cannot be left behind. They find one another in their own folder.
+# The soft button library libORBSoftB.so is one of them: it is installed beside ORB's private
+# libraries, where ORB finds it.
+function(orb_shared_libraries dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    set(found)
+    foreach(t ${targets})
+        get_target_property(type ${t} TYPE)
+        if(type STREQUAL "SHARED_LIBRARY")
+            list(APPEND found ${t})
+        endif()
+    endforeach()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(sub ${subdirs})
+        # The tests' and benchmarks' own libraries are no part of the program.
+        if(NOT sub MATCHES "^${PROJECT_SOURCE_DIR}/(tests|bench|fuzz)(/|$)")
+            orb_shared_libraries(${sub} more)
+            list(APPEND found ${more})
+        endif()
+    endforeach()
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+orb_shared_libraries(${PROJECT_SOURCE_DIR} orb_libraries)
+set_target_properties(${orb_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS ${orb_libraries} LIBRARY DESTINATION ${ORB_INSTALL_LIBDIR})
+if(NOT TARGET ORBSoftB)
+    # Until the soft button library is part of the build, the package goes without it.
+    message(STATUS "ORBSoftB is not part of this build: it is not installed")
+endif()
+
+# A database to open straight away.
+install(FILES ${PROJECT_BINARY_DIR}/examples/tour/tour.hdb DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+
+# ---- the Debian package: cpack -G DEB in the build folder
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME orb)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The ORB developers")
+set(CPACK_PACKAGE_CONTACT "The ORB developers <orb@orb-viewer.example>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for hypertext topic databases")
+set(CPACK_PACKAGE_DESCRIPTION
+    "ORB shows the topics of hypertext topic databases (.hdb files) with their object tree,\n"
+    "keyword search, notes, pictures and attached files. The package holds the viewer, its\n"
+    "loader and setup program, and the tools hdbtool and hdbpack.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY orb)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
+# The libraries the programs link decide the dependencies; ORB's own libraries are inside the
+# package, so dpkg-shlibdeps is told where they are instead of looking for their packages.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+    ${CPACK_PACKAGING_INSTALL_PREFIX}/${ORB_INSTALL_LIBDIR})
+# What no program links: the fonts the pages are measured in ("Arial" is Liberation Sans
+# here), and the desktop's opener, the usual program for attached files.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core")
+include(CPack)
