@@ -1,6 +1,8 @@
 // orb: the viewer. The splash window decides how this start goes; the program runs in Qt's
 // event loop until the shutdown window ends it.
 #include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
 
 #include <unistd.h>
 
@@ -12,6 +14,23 @@
 #include "viewer/state/viewer_state.h"
 #include "viewer/window/orb_program.h"
 
+namespace {
+
+// The launcher's icon: from the desktop's icon theme, where an installed ORB's icon is found,
+// else from the files beside the program, where the build tree has them too.
+QIcon programIcon(const QString& appDir) {
+    QIcon icon = QIcon::fromTheme(QStringLiteral(ORB_APP_ID));
+    if (!icon.isNull()) return icon;
+    const QString root = appDir + QStringLiteral("/" ORB_BIN_TO_DATADIR "/icons/hicolor/");
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString file = root + QStringLiteral("%1x%1/apps/" ORB_APP_ID ".png").arg(size);
+        if (QFileInfo::exists(file)) icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     // Taken before Qt sees them: Qt would take words such as "-style" out of the request.
     orb::window::StartContext start;
@@ -21,6 +40,9 @@ int main(int argc, char** argv) {
     // Windows without a title of their own are titled after the application; only the main
     // window may be titled "orb", since the loader finds the running viewer by that title.
     QApplication::setApplicationName("ORB");
+    // The desktop pairs the windows with the launcher by this name, and shows its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORB_APP_ID));
+    QApplication::setWindowIcon(programIcon(QCoreApplication::applicationDirPath()));
     // The program ends through its shutdown window, which outlives the main window.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,7 +1,11 @@
 #include "platform/forms/control.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
+#include "platform/forms/colour.h"
 #include "platform/forms/cursor.h"
 #include "platform/forms/twips.h"
 #include "platform/text/qtext.h"
@@ -125,6 +129,49 @@ void Control::applyFont() {
 
 void Control::SetFocus() {
     if (widget_) widget_->setFocus(Qt::OtherFocusReason);
+}
+
+void Control::setLightColours() {
+    lightColours_ = true;
+    if (widget_) widget_->setPalette(LightPalette());
+}
+
+bool Control::LightColours() const {
+    for (const Control* c = this; c; c = c->parent_)
+        if (c->lightColours_) return true;
+    return false;
+}
+
+std::optional<QColor> Control::resolveColour(std::uint32_t colour) const {
+    return LightColours() ? toQColor(colour, LightPalette()) : toQColor(colour);
+}
+
+bool Control::TabStop() const {
+    return widget_ && (widget_->focusPolicy() & Qt::TabFocus);
+}
+
+void Control::setTabStop(bool on) {
+    if (!widget_) return;
+    const int policy = widget_->focusPolicy();
+    widget_->setFocusPolicy(
+        static_cast<Qt::FocusPolicy>(on ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+}
+
+// Space alone, as it presses a focused button; Enter never does, since the loader sends Enter
+// to the window it brings to the front.
+bool Control::spaceClick(QKeyEvent* e) {
+    if (!clicksOnSpace_ || e->key() != Qt::Key_Space || e->modifiers() != Qt::NoModifier)
+        return false;
+    if (!e->isAutoRepeat() && Click) Click();
+    return true;
+}
+
+void Control::paintFocusFrame(QWidget* w) {
+    QPainter p(w);
+    QStyleOptionFocusRect option;
+    option.initFrom(w);
+    option.backgroundColor = w->palette().color(w->backgroundRole());
+    w->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, w);
 }
 
 void Control::raiseMouse(const std::function<void(int, int, int, int)>& ev, QMouseEvent* e) const {

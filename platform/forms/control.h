@@ -8,7 +8,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace forms {
@@ -17,6 +19,7 @@ namespace forms {
 enum KeyCode : int {
     vbKeyReturn = 13,
     vbKeyEscape = 27,
+    vbKeySpace = 32,
     vbKeyPageUp = 33,
     vbKeyPageDown = 34,
     vbKeyEnd = 35,
@@ -85,6 +88,17 @@ class Control {
     void setFontUnderline(bool on);
 
     void SetFocus();
+    // Whether Tab stops at the control. A label or picture that is a tab stop shows that it
+    // has the focus, and Space clicks it, as Space presses a button.
+    bool TabStop() const;
+    void setTabStop(bool on);
+
+    // Draws with the light palette (LightPalette) and takes its system colours from it, with
+    // every control inside it: for what is written against a light page, so that a dark
+    // desktop theme cannot take its contrast away. Set before the colours of the controls
+    // inside are.
+    void setLightColours();
+    bool LightColours() const; // its own or an enclosing control's
 
     // Mouse button numbers: 1 left, 2 right, 4 middle; Shift 1, Ctrl 2, Alt 4; x, y in twips.
     std::function<void()> Click, DblClick, GotFocus, LostFocus;
@@ -102,9 +116,14 @@ class Control {
     virtual void place();
     virtual void fontChanged() {}
     void applyFont();
+    // A stored colour as this control shows it (see setLightColours); nullopt when invalid.
+    std::optional<QColor> resolveColour(std::uint32_t colour) const;
     // Top-level windows start hidden; controls start Visible as designed.
     void startHidden() { visible_ = false; }
     template <class W> void hookEvents(Hooked<W>* w, bool clickOnRelease);
+    // For widgets with no keyboard action of their own (labels, pictures): once they are
+    // tab stops, they draw a focus frame and Space raises Click.
+    template <class W> void clicksOnSpace(Hooked<W>* w);
 
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
 
@@ -112,10 +131,14 @@ class Control {
     void raiseMouse(const std::function<void(int, int, int, int)>& ev, QMouseEvent* e) const;
     static bool raiseKey(const std::function<bool(int, int)>& ev, QKeyEvent* e);
     static bool raiseWheel(const std::function<bool(int)>& ev, QWheelEvent* e);
+    bool spaceClick(QKeyEvent* e);
+    static void paintFocusFrame(QWidget* w);
 
     QPointer<QWidget> widget_;
     Control* parent_;
     bool visible_ = true, enabled_ = true;
+    bool clicksOnSpace_ = false;
+    bool lightColours_ = false;
     std::string tag_, toolTip_;
     int mousePointer_ = 0;
     std::string fontName_ = kDefaultFontName;
@@ -141,8 +164,15 @@ template <class W> void Control::hookEvents(Hooked<W>* w, bool clickOnRelease) {
     w->onFocusOut = [this] {
         if (LostFocus) LostFocus();
     };
-    w->onKey = [this](QKeyEvent* e) { return KeyDown && raiseKey(KeyDown, e); };
+    w->onKey = [this](QKeyEvent* e) { return spaceClick(e) || (KeyDown && raiseKey(KeyDown, e)); };
     w->onWheel = [this](QWheelEvent* e) { return MouseWheel && raiseWheel(MouseWheel, e); };
+}
+
+template <class W> void Control::clicksOnSpace(Hooked<W>* w) {
+    clicksOnSpace_ = true;
+    w->onPaint = [w](QPaintEvent*) {
+        if (w->hasFocus()) paintFocusFrame(w);
+    };
 }
 
 } // namespace forms

@@ -1,5 +1,6 @@
 #include "platform/forms/controls.h"
 
+#include <QApplication>
 #include <QGroupBox>
 
 #include "platform/forms/twips.h"
@@ -22,6 +23,7 @@ void setRole(QWidget* w, QPalette::ColorRole role, const QColor& c) {
 
 Label::Label(Control* parent) : Control(new Hooked<QLabel>(), parent) {
     hookEvents(static_cast<Hooked<QLabel>*>(widget()), true);
+    clicksOnSpace(static_cast<Hooked<QLabel>*>(widget()));
     // Captions are text, never markup: a topic's "<b>" must show as typed.
     label()->setTextFormat(Qt::PlainText);
     label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -61,7 +63,7 @@ void Label::setAlignment(int alignment) {
 }
 
 bool Label::setForeColor(std::uint32_t colour) {
-    auto c = toQColor(colour);
+    auto c = resolveColour(colour);
     if (!c) return false;
     foreColor_ = colour;
     setRole(label(), QPalette::WindowText, *c);
@@ -69,7 +71,7 @@ bool Label::setForeColor(std::uint32_t colour) {
 }
 
 bool Label::setBackColor(std::uint32_t colour) {
-    auto c = toQColor(colour);
+    auto c = resolveColour(colour);
     if (!c) return false;
     backColor_ = colour;
     setRole(label(), QPalette::Window, *c);
@@ -148,10 +150,15 @@ PictureBox::PictureBox(Control* parent) : Control(new Hooked<QWidget>(), parent)
     client->setFocusPolicy(Qt::ClickFocus);
     setBackColor(backColor_);
     place();
+    QObject::connect(qApp, &QApplication::focusChanged, client, [this](QWidget*, QWidget* now) {
+        if (!FocusInside || !now || now == client_ || !client_->isAncestorOf(now)) return;
+        const QPoint at = now->mapTo(client_, QPoint(0, 0));
+        FocusInside(pixelsToTwips(at.y()), pixelsToTwips(now->height()));
+    });
 }
 
 bool PictureBox::setBackColor(std::uint32_t colour) {
-    auto c = toQColor(colour);
+    auto c = resolveColour(colour);
     if (!c) return false;
     backColor_ = colour;
     setRole(client_, QPalette::Window, *c);
@@ -264,7 +271,7 @@ void TextBox::setText(std::string text) {
 }
 
 bool TextBox::setBackColor(std::uint32_t colour) {
-    auto c = toQColor(colour);
+    auto c = resolveColour(colour);
     if (!c) return false;
     backColor_ = colour;
     setRole(edit(), QPalette::Base, *c);
@@ -298,7 +305,7 @@ Line::Line(Control* parent) : Control(new Hooked<QFrame>(), parent) {
     auto* f = static_cast<QFrame*>(widget());
     f->setAutoFillBackground(true);
     QPalette p = f->palette();
-    p.setColor(QPalette::Window, toQColor(kSystemWindowText).value_or(Qt::black));
+    p.setColor(QPalette::Window, resolveColour(kSystemWindowText).value_or(Qt::black));
     f->setPalette(p);
 }
 

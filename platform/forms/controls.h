@@ -82,6 +82,9 @@ class PictureBox : public Control {
     // Painting on the client area, in pixels.
     std::function<void(QPainter&, const QRect& dirty)> Paint;
     std::function<void()> Resize;
+    // A control inside took the focus: its top and height in twips of the inside, so that
+    // the owner can bring it into view.
+    std::function<void(int top, int height)> FocusInside;
 
   private:
     void place() override;

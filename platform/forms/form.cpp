@@ -45,8 +45,32 @@ QSize Form::frameExtra() const {
     return w->frameGeometry().size() - w->size();
 }
 
+// A window larger than the free area of the screen it opens on is shrunk to it, and one that
+// reaches past it is moved back inside; a window that fits keeps what was set. The twips
+// follow, as they do when the window manager changes the size.
+void Form::fitToScreen() {
+    const QRect wanted(twipsToPixels(left_), twipsToPixels(top_), twipsToPixels(width_),
+                       twipsToPixels(height_));
+    QScreen* s = QGuiApplication::screenAt(wanted.center());
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    if (area.contains(wanted)) return;
+    QRect r(wanted.topLeft(), QSize(std::min(wanted.width(), area.width()),
+                                    std::min(wanted.height(), area.height())));
+    if (r.right() > area.right()) r.moveRight(area.right());
+    if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
+    if (r.left() < area.left()) r.moveLeft(area.left());
+    if (r.top() < area.top()) r.moveTop(area.top());
+    if (r.x() != wanted.x()) left_ = pixelsToTwips(r.x());
+    if (r.y() != wanted.y()) top_ = pixelsToTwips(r.y());
+    if (r.width() != wanted.width()) width_ = pixelsToTwips(r.width());
+    if (r.height() != wanted.height()) height_ = pixelsToTwips(r.height());
+}
+
 void Form::place() {
     QWidget* w = widget();
+    fitToScreen();
     QSize inner = QSize(twipsToPixels(width_), twipsToPixels(height_)) - frameExtra();
     placedInner_ = QSize(std::max(inner.width(), 0), std::max(inner.height(), 0));
     w->move(twipsToPixels(left_), twipsToPixels(top_));

@@ -1,6 +1,7 @@
 #pragma once
 // A top-level window. Left/Top/Width/Height are the outer frame in twips, ScaleWidth and
-// ScaleHeight the client area below the menu bar, where the form's controls live.
+// ScaleHeight the client area below the menu bar, where the form's controls live. A window
+// that does not fit on its screen is moved and shrunk to fit; the twips then say so.
 #include "platform/forms/control.h"
 
 #include <QMainWindow>
@@ -51,6 +52,7 @@ class Form : public Control {
 
   private:
     void place() override;
+    void fitToScreen();
     QSize frameExtra() const;
     QWidget* client_;
     std::string caption_;

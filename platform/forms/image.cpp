@@ -19,6 +19,7 @@ QPixmap DecodePicture(std::string_view bytes) {
 
 Image::Image(Control* parent) : Control(new Hooked<QLabel>(), parent) {
     hookEvents(static_cast<Hooked<QLabel>*>(widget()), true);
+    clicksOnSpace(static_cast<Hooked<QLabel>*>(widget()));
     label()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 

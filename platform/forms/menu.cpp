@@ -70,6 +70,17 @@ void MenuItem::setChecked(bool on) {
     action_->setChecked(on);
 }
 
+void MenuItem::setShortcut(const QKeySequence& keys) {
+    shortcuts_ = keys.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{keys};
+    if (action_) action_->setShortcuts(shortcuts_);
+}
+
+void MenuItem::setShortcut(QKeySequence::StandardKey command, const QKeySequence& otherwise) {
+    shortcuts_ = QKeySequence::keyBindings(command);
+    if (shortcuts_.isEmpty() && !otherwise.isEmpty()) shortcuts_ = {otherwise};
+    if (action_) action_->setShortcuts(shortcuts_);
+}
+
 void MenuItem::PerformClick() {
     if (enabled_ && visible_ && !IsSeparator() && Click) Click();
 }

@@ -5,6 +5,8 @@
 #include "platform/forms/form.h"
 
 #include <QAction>
+#include <QKeySequence>
+#include <QList>
 #include <QMenu>
 #include <QPointer>
 
@@ -51,6 +53,12 @@ class MenuItem {
     void setVisible(bool on);
     bool Checked() const { return checked_; }
     void setChecked(bool on);
+    // The keys that choose the item from anywhere in its window, shown beside its caption. A
+    // standard command takes the desktop's keys for it, which may be several, or `otherwise`
+    // on a desktop that has none for it.
+    const QList<QKeySequence>& Shortcuts() const { return shortcuts_; }
+    void setShortcut(const QKeySequence& keys);
+    void setShortcut(QKeySequence::StandardKey command, const QKeySequence& otherwise = {});
 
     // Chooses the item as the user does: nothing happens while it is disabled.
     void PerformClick();
@@ -62,6 +70,7 @@ class MenuItem {
     QPointer<QAction> action_;
     std::string caption_;
     bool enabled_ = true, visible_ = true, checked_ = false;
+    QList<QKeySequence> shortcuts_;
 };
 
 // Pops the menu up at (x, y) twips inside the control, or at the mouse pointer; it does not

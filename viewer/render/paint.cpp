@@ -13,6 +13,9 @@
 
 namespace orb::render {
 
+// Topics are written against a light page: its system colours come from the light palette on
+// screen, in pictures and on paper alike, whatever the desktop's theme.
+
 void PaintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& dirty,
               double scale) {
     const double top = dirty.top() / scale - 1, bottom = dirty.bottom() / scale + 1;
@@ -22,12 +25,12 @@ void PaintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& d
     for (const page::PageOp& op : ops) {
         switch (op.Op) {
         case page::PageOp::Kind::Clear: {
-            if (auto c = forms::toQColor(op.Colour)) p.fillRect(dirty, *c);
+            if (auto c = forms::toQColor(op.Colour, forms::LightPalette())) p.fillRect(dirty, *c);
             break;
         }
         case page::PageOp::Kind::Rule: {
             if (std::max(op.Y, op.Y2) < top || std::min(op.Y, op.Y2) > bottom) break;
-            auto c = forms::toQColor(op.Colour);
+            auto c = forms::toQColor(op.Colour, forms::LightPalette());
             if (!c) break;
             p.setPen(QPen(*c, 1));
             p.drawLine(QPointF(op.X * scale, op.Y * scale), QPointF(op.X2 * scale, op.Y2 * scale));
@@ -36,7 +39,7 @@ void PaintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& d
         case page::PageOp::Kind::Text: {
             // Only what reaches into the repainted band: a long page holds far more.
             if (op.Y2 < top || op.Y > bottom) break;
-            auto c = forms::toQColor(op.Colour);
+            auto c = forms::toQColor(op.Colour, forms::LightPalette());
             if (!c) break;
             if (!haveFont || !(current == op.Font)) {
                 current = op.Font;
@@ -100,10 +103,11 @@ void paintLink(QPainter& p, page::LinkArray a, const page::LinkElement& e,
     const QRectF px(box.left() * scale, box.top() * scale, box.width() * scale,
                     box.height() * scale);
     if (page::IsLabel(a)) {
-        if (auto back = forms::toQColor(e.BackColor)) p.fillRect(px, *back);
+        if (auto back = forms::toQColor(e.BackColor, forms::LightPalette())) p.fillRect(px, *back);
         p.setFont(PageQFont(labelFont(e)));
         p.setPen(*forms::toQColor(a == page::LinkArray::lblJT ? page::kJumpLabelColour
-                                                              : page::kNoteLabelColour));
+                                                              : page::kNoteLabelColour,
+                                  forms::LightPalette()));
         p.drawText(px, Qt::AlignLeft | Qt::AlignTop, text::toQString(e.Caption));
     } else if (a == page::LinkArray::imgJP) {
         p.drawImage(px, QImage(picture));
@@ -139,7 +143,8 @@ QImage PageImage(const page::RecordingSurface& page, const page::RecordingContro
     img.fill(Qt::white);
     QPainter p(&img);
     const QRectF all(0, 0, width, height);
-    if (auto back = forms::toQColor(page.BackColor())) p.fillRect(all, *back);
+    if (auto back = forms::toQColor(page.BackColor(), forms::LightPalette()))
+        p.fillRect(all, *back);
     PaintOps(p, page.Ops(), all, scale);
     for (page::LinkArray a : page::kLinkArrays)
         for (const auto& [index, e] : links.Loaded(a)) {

@@ -17,11 +17,12 @@ using forms::kSystemWindowText;
 
 namespace {
 // The menu items that only mean something while a database is open.
-std::array<forms::MenuItem*, 10> databaseMenus(frmorb& f) {
-    return {&f.mnuSaveAsRTF,    &f.mnuSaveAsText,  &f.mnuPrintTopic,
-            &f.mnuOpenObject,   &f.mnuFind,        &f.mnuFindText,
-            &f.mnuNextHit,      &f.mnuPreviousHit, &f.mnuCollapseClasses,
-            &f.mnuExpandClasses};
+std::array<forms::MenuItem*, 13> databaseMenus(frmorb& f) {
+    return {&f.mnuSaveAsRTF,     &f.mnuSaveAsText,  &f.mnuPrintTopic,
+            &f.mnuOpenObject,    &f.mnuFind,        &f.mnuFindText,
+            &f.mnuNextHit,       &f.mnuPreviousHit, &f.mnuCollapseClasses,
+            &f.mnuExpandClasses, &f.mnuBackward,    &f.mnuPrevious,
+            &f.mnuForward};
 }
 
 } // namespace
@@ -31,19 +32,21 @@ frmorb::frmorb(state::ViewerState& state, ProgramForms& forms)
       lblTypeSearchW(&fraSearch), txtKeyword(&fraSearch), lstKeywords(&fraSearch),
       lblSelTopic(&fraSearch), lstTopicTitles(&fraSearch), butShowTopics(&fraSearch),
       butViewTopic(&fraSearch), picVP(this), picPA(&picVP), vsbVP(this), txtEditor(this),
-      stbORB(this, 285), mnuFile(this, "&File"), mnuFileOpen(&mnuFile, "Open...."),
-      mnusepa(&mnuFile, "-"), mnuSaveAsRTF(&mnuFile, "Save Topic as RTF...."),
-      mnuSaveAsText(&mnuFile, "Save Topic as text...."), sepb(&mnuFile, "-"),
-      mnuPrintTopic(&mnuFile, "Print Topic"), mnusepc(&mnuFile, "-"), fileExit(&mnuFile, "Exit"),
-      mnuObjectTree(this, "&Object tree"), mnuOpenObject(&mnuObjectTree, "Open object"),
-      sepf(&mnuObjectTree, "-"), mnuFind(&mnuObjectTree, "Search for keywords...."),
-      mnuFindText(&mnuObjectTree, "Find text in topics...."),
-      mnuNextHit(&mnuObjectTree, "Next hit on the page"),
-      mnuPreviousHit(&mnuObjectTree, "Previous hit on the page"), sepe(&mnuObjectTree, "-"),
-      mnuCollapseClasses(&mnuObjectTree, "Collapse Classes"),
-      mnuExpandClasses(&mnuObjectTree, "Expand Classes"), mnuHelp(this, "&Help"),
-      mnuAboutORB(&mnuHelp, "About the ORB"), sepd(&mnuHelp, "-"),
-      www(&mnuHelp, std::string("Visit ") + kWebSite), tree(tvwAll.Nodes, g, *this),
+      stbORB(this, 285), mnuFile(this, "&File"), mnuFileOpen(&mnuFile, "&Open...."),
+      mnusepa(&mnuFile, "-"), mnuSaveAsRTF(&mnuFile, "Save Topic as &RTF...."),
+      mnuSaveAsText(&mnuFile, "Save Topic as &text...."), sepb(&mnuFile, "-"),
+      mnuPrintTopic(&mnuFile, "&Print Topic"), mnusepc(&mnuFile, "-"), fileExit(&mnuFile, "E&xit"),
+      mnuObjectTree(this, "&Object tree"), mnuOpenObject(&mnuObjectTree, "&Open object"),
+      sepf(&mnuObjectTree, "-"), mnuFind(&mnuObjectTree, "&Search for keywords...."),
+      mnuFindText(&mnuObjectTree, "&Find text in topics...."),
+      mnuNextHit(&mnuObjectTree, "&Next hit on the page"),
+      mnuPreviousHit(&mnuObjectTree, "&Previous hit on the page"), sepe(&mnuObjectTree, "-"),
+      mnuCollapseClasses(&mnuObjectTree, "&Collapse Classes"),
+      mnuExpandClasses(&mnuObjectTree, "&Expand Classes"), mnuGo(this, "&Go"),
+      mnuBackward(&mnuGo, "&Backward"), mnuPrevious(&mnuGo, "&Previous"),
+      mnuForward(&mnuGo, "&Forward"), mnuHelp(this, "&Help"),
+      mnuAboutORB(&mnuHelp, "&About the ORB"), sepd(&mnuHelp, "-"),
+      www(&mnuHelp, std::string("&Visit ") + kWebSite), tree(tvwAll.Nodes, g, *this),
       search(g, *this), file(*this), links(*this), topic(*this), findText(*this), forms_(forms) {
     makeControls();
     wireEvents();
@@ -113,6 +116,7 @@ void frmorb::makeControls() {
     lblTypeSearchW.setCaption("Search for:");
     lblTypeSearchW.setForeColor(kSystemWindowText);
     txtKeyword.Move(60, 300, 3795, 285);
+    txtKeyword.setLightColours(); // its white needs the dark text it was designed with
     txtKeyword.setBackColor(0xFFFFFF);
     lstKeywords.Move(300, 720, 4995, 2010);
     lstKeywords.setSorted(false);
@@ -130,6 +134,8 @@ void frmorb::makeControls() {
 
     picVP.Move(4080, 840, 3915, 3255);
     picVP.setVisible(false);
+    // The page and its links keep the light colours their topics were written against.
+    picVP.setLightColours();
     picVP.setBackColor(kSystemWindow);
     picVP.setFontName("MS Sans Serif");
     picVP.setFontSize(9.75);
@@ -160,9 +166,21 @@ void frmorb::makeControls() {
 
     links.MakeTemplates();
 
-    mnuFindText.action()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
-    mnuNextHit.action()->setShortcut(QKeySequence(Qt::Key_F3));
-    mnuPreviousHit.action()->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    // Every command from the keyboard: the desktop's keys for the standard ones. None is
+    // Enter alone, which the loader sends to the window it brings to the front.
+    mnuFileOpen.setShortcut(QKeySequence::Open);
+    mnuPrintTopic.setShortcut(QKeySequence::Print);
+    fileExit.setShortcut(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    mnuOpenObject.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    mnuFind.setShortcut(QKeySequence::Find);
+    mnuFindText.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    mnuNextHit.setShortcut(QKeySequence(Qt::Key_F3));
+    mnuPreviousHit.setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    // Backward and Forward step through the tree's order, up and down it.
+    mnuBackward.setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    mnuPrevious.setShortcut(QKeySequence::Back);
+    mnuForward.setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    mnuAboutORB.setShortcut(QKeySequence::HelpContents);
 
     for (forms::MenuItem* m : databaseMenus(*this))
         m->setEnabled(false);
@@ -180,6 +198,7 @@ void frmorb::wireEvents() {
     picVP.MouseWheel = [this](int lines) { return picVP_MouseWheel(lines); };
     picVP.Resize = [this] { picVP_Resize(); };
     picVP.KeyDown = [this](int key, int shift) { return picVP_KeyDown(key, shift); };
+    picPA.box().FocusInside = [this](int top, int height) { picPA_FocusInside(top, height); };
     tmrFileScan.Tick = [this] { tmrFileScan_Timer(); };
     tmrTextScan.Tick = [this] { tmrTextScan_Timer(); };
     fileExit.Click = [this] { fileExit_Click(); };
@@ -190,13 +209,17 @@ void frmorb::wireEvents() {
     mnuCollapseClasses.Click = [this] { tree.mnuCollapseClasses_Click(); };
     mnuExpandClasses.Click = [this] { tree.mnuExpandClasses_Click(); };
     butBackward->Click = [this] { tree.butBackward_Click(); };
+    mnuBackward.Click = [this] { tree.butBackward_Click(); };
     butPrevious->Click = [this] { tree.butPrevious_Click(); };
+    mnuPrevious.Click = [this] { tree.butPrevious_Click(); };
     butForward->Click = [this] { tree.butForward_Click(); };
+    mnuForward.Click = [this] { tree.butForward_Click(); };
 
     butSearch->Click = [this] { search.butSearch_Click(); };
     mnuFind.Click = [this] { search.mnuFind_Click(); };
     txtKeyword.Change = [this] { search.txtKeyword_Change(); };
     lstKeywords.DblClick = [this] { search.lstKeywords_DblClick(); };
+    lstKeywords.KeyDown = [this](int key, int shift) { return lstKeywords_KeyDown(key, shift); };
     butShowTopics.Click = [this] { search.butShowTopics_Click(); };
     lstTopicTitles.Click = [this] { search.lstTopicTitles_Click(); };
     butViewTopic.Click = [this] { search.butViewTopic_Click(); };
@@ -404,6 +427,27 @@ bool frmorb::picVP_KeyDown(int keyCode, int shift) {
     }
     vsbVP.setValue(std::clamp(to, vsbVP.Min(), vsbVP.Max()));
     return true;
+}
+
+// Space lists the chosen keyword's topics, as a double click does: the keyboard's way.
+bool frmorb::lstKeywords_KeyDown(int keyCode, int shift) {
+    if (keyCode != forms::vbKeySpace || shift != 0) return false;
+    search.lstKeywords_DblClick();
+    return true;
+}
+
+// A link reached with Tab is scrolled into view, whole where it fits.
+void frmorb::picPA_FocusInside(int top, int height) {
+    if (!vsbVP.Visible()) return;
+    const int step = page::kScrollStepTwips;
+    const int shown = picVP.ScaleHeight();
+    const int scrolled = vsbVP.Value() * step;
+    int to = vsbVP.Value();
+    if (top < scrolled)
+        to = top / step;
+    else if (top + height > scrolled + shown)
+        to = std::min((top + height - shown + step - 1) / step, top / step);
+    vsbVP.setValue(std::clamp(to, vsbVP.Min(), vsbVP.Max()));
 }
 
 void frmorb::vsbVP_GotFocus() {

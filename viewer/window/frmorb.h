@@ -69,6 +69,8 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     bool picVP_MouseWheel(int lines);
     void picVP_Resize();
     bool picVP_KeyDown(int keyCode, int shift);
+    void picPA_FocusInside(int top, int height);
+    bool lstKeywords_KeyDown(int keyCode, int shift);
 
     // ---- the database and the page (dbload.cpp, tree.cpp, orbinit.cpp)
     // False when the file was not valid: the message was shown and the program is ending.
@@ -127,6 +129,9 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     forms::Menu mnuObjectTree;
     forms::MenuItem mnuOpenObject, sepf, mnuFind, mnuFindText, mnuNextHit, mnuPreviousHit, sepe,
         mnuCollapseClasses, mnuExpandClasses;
+    // The toolbar's steps through the objects, in a menu too so that the keyboard has them.
+    forms::Menu mnuGo;
+    forms::MenuItem mnuBackward, mnuPrevious, mnuForward;
     forms::Menu mnuHelp;
     forms::MenuItem mnuAboutORB, sepd, www;
 

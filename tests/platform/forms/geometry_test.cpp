@@ -154,3 +154,42 @@ TEST_F(Geometry, AutoSizeLabelFollowsItsCaptionAndShowsTextAsTyped) {
 }
 
 } // namespace
+
+// The offscreen screen is 800 x 600 pixels: a window that fits keeps its twips, one that does
+// not is moved inside and shrunk to the screen's free area, its twips following.
+TEST_F(Geometry, FormsFitOnTheirScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_LT(area.width(), forms::twipsToPixels(20000));
+    struct Row {
+        const char* name;
+        int left, top, width, height;
+        bool fits;
+    } rows[] = {
+        {"fits as designed", 1470, 630, 8670, 6870, true},
+        {"too wide and too tall", 1470, 630, 20000, 15000, false},
+        {"fits in size but reaches past the right and bottom", forms::pixelsToTwips(700),
+         forms::pixelsToTwips(500), 3000, 3000, false},
+        {"left and above the screen", -3000, -3000, 3000, 3000, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        forms::Form form;
+        form.Move(row.left, row.top, row.width, row.height);
+        form.Show();
+        if (row.fits) {
+            EXPECT_EQ(form.Left(), row.left);
+            EXPECT_EQ(form.Top(), row.top);
+            EXPECT_EQ(form.Width(), row.width);
+            EXPECT_EQ(form.Height(), row.height);
+        } else {
+            EXPECT_LE(form.Width(), std::min(row.width, forms::pixelsToTwips(area.width())));
+            EXPECT_LE(form.Height(), std::min(row.height, forms::pixelsToTwips(area.height())));
+        }
+        const QRect outer(form.window()->pos(), form.window()->frameGeometry().size());
+        EXPECT_TRUE(area.contains(outer))
+            << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+        EXPECT_EQ(outer.width(), forms::twipsToPixels(form.Width()));
+        EXPECT_EQ(outer.height(), forms::twipsToPixels(form.Height()));
+        form.Hide();
+    }
+}

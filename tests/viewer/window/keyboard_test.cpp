@@ -1,0 +1,214 @@
+// The main window from the keyboard alone: the menus' keys and mnemonics, the links on the
+// page by Tab and Space, and Enter, which the loader sends to the window, acting nowhere.
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/viewer/window/window_fixture.h"
+#include "viewer/window/frmabout.h"
+
+namespace {
+
+using hdbpack::makeObject;
+using windowtest::WindowTest;
+namespace kind = orb::hdb::kind;
+
+// Topic 1 has a jump, a note label and a jump button at its top and a jump far below, past
+// what the window shows.
+hdbpack::Database links() {
+    std::string rtf = "{\\rtf1 start <jt=to two,2> and <jn=a note,5> and <jb=2>\\par ";
+    for (int i = 0; i < 80; ++i)
+        rtf += "line " + std::to_string(i) + "\\par ";
+    rtf += "end <jt=to three,3>\\par}";
+    hdbpack::Database db;
+    db.classes = {"Alpha"};
+    db.objects = {
+        makeObject(kind::Topic, "Alpha", "One", 1, rtf),
+        makeObject(kind::Topic, "Alpha", "Two", 2, "{\\rtf1 second page\\par}"),
+        makeObject(kind::Topic, "Alpha", "Three", 3, "{\\rtf1 third page\\par}"),
+        makeObject(kind::Note, "Alpha", "A note", 5, "the note text"),
+    };
+    db.keywords = {{"alpha", 1}, {"second", 2}, {"third", 3}, {"zeta", 1}};
+    return db;
+}
+
+std::vector<forms::MenuItem*> commands(orb::window::frmorb& f) {
+    return {&f.mnuFileOpen,      &f.mnuSaveAsRTF,
+            &f.mnuSaveAsText,    &f.mnuPrintTopic,
+            &f.fileExit,         &f.mnuOpenObject,
+            &f.mnuFind,          &f.mnuCollapseClasses,
+            &f.mnuExpandClasses, &f.mnuBackward,
+            &f.mnuPrevious,      &f.mnuForward,
+            &f.mnuAboutORB,      &f.www};
+}
+
+class Keyboard : public WindowTest {
+  protected:
+    Keyboard() {
+        frm.ORBinit("-db" + write("Links.hdb", links()) + " -jid1");
+        frm.Show();
+        QApplication::setActiveWindow(frm.window());
+    }
+    // A key as the desktop delivers it, to the widget with the focus: the window's shortcuts
+    // see it first.
+    void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at ? at : frm.window(), static_cast<Qt::Key>(key), mods);
+        QApplication::processEvents(); // the link clicks finish from the event loop
+    }
+    std::string status() const { return frm.stbORB.SimpleText(); }
+    std::string focusedCaption() const {
+        auto* label = qobject_cast<QLabel*>(QApplication::focusWidget());
+        return label ? label->text().toStdString() : "";
+    }
+};
+
+TEST_F(Keyboard, EveryCommandHasAKeyOfItsOwnAndNoneIsEnterAlone) {
+    std::map<QKeySequence, std::string> owner;
+    for (forms::MenuItem* m : commands(frm)) {
+        if (m == &frm.www || m == &frm.mnuSaveAsRTF || m == &frm.mnuSaveAsText ||
+            m == &frm.mnuCollapseClasses || m == &frm.mnuExpandClasses)
+            continue; // reached through their menus' mnemonics
+        SCOPED_TRACE(m->Caption());
+        EXPECT_FALSE(m->Shortcuts().isEmpty());
+        for (const QKeySequence& k : m->Shortcuts()) {
+            EXPECT_NE(k, QKeySequence(Qt::Key_Return));
+            EXPECT_NE(k, QKeySequence(Qt::Key_Enter));
+            EXPECT_TRUE(owner.emplace(k, m->Caption()).second)
+                << k.toString().toStdString() << " is " << owner[k] << "'s too";
+        }
+        EXPECT_EQ(m->action()->shortcuts(), m->Shortcuts()); // shown in the menu and live
+    }
+}
+
+// Within a menu, and across the menu bar, every mnemonic is a different letter.
+TEST_F(Keyboard, MenusAndTheirItemsHaveMnemonicsOfTheirOwn) {
+    auto mnemonic = [](const QString& text) {
+        const qsizetype at = text.indexOf(u'&');
+        return at >= 0 && at + 1 < text.size() ? text[at + 1].toLower() : QChar();
+    };
+    std::set<QChar> bar;
+    for (QAction* menu : frm.window()->menuBar()->actions()) {
+        SCOPED_TRACE(menu->text().toStdString());
+        EXPECT_TRUE(bar.insert(mnemonic(menu->text())).second);
+        std::set<QChar> items;
+        for (QAction* item : menu->menu()->actions()) {
+            if (item->isSeparator()) continue;
+            SCOPED_TRACE(item->text().toStdString());
+            const QChar m = mnemonic(item->text());
+            EXPECT_FALSE(m.isNull());
+            EXPECT_TRUE(items.insert(m).second);
+        }
+    }
+    EXPECT_FALSE(bar.count(QChar()));
+}
+
+TEST_F(Keyboard, TheKeysReachTheirCommands) {
+    frm.tvwAll.SetFocus();
+    auto firstPage = [&] { return pageText().rfind("start to two", 0) == 0; };
+    press(Qt::Key_Down, Qt::AltModifier); // Forward, in the tree's order
+    EXPECT_EQ(status(), "\\Alpha\\One");
+    press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(status(), "\\Alpha\\Two");
+    EXPECT_EQ(pageText(), "second page");
+    press(Qt::Key_Up, Qt::AltModifier); // Backward
+    EXPECT_EQ(status(), "\\Alpha\\One");
+    EXPECT_TRUE(firstPage());
+
+    // The tree's selected object opens with a key of its own.
+    frm.tvwAll.setSelectedItem(frm.tvwAll.Nodes.Item("_t3"));
+    press(Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(pageText(), "third page");
+    const QKeyCombination back = QKeySequence(QKeySequence::Back)[0];
+    press(back.key(), back.keyboardModifiers()); // Previous, through the history
+    EXPECT_TRUE(firstPage());
+
+    press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(frm.fraSearch.Visible());
+    EXPECT_FALSE(frm.tvwAll.Visible());
+
+    EXPECT_TRUE(fakes.fileDialogs->requests.empty());
+    press(Qt::Key_O, Qt::ControlModifier); // cancelled: the database stays open
+    EXPECT_EQ(fakes.fileDialogs->requests.size(), 1u);
+
+    press(Qt::Key_F1);
+    ASSERT_NE(frm.file.About(), nullptr);
+    EXPECT_TRUE(frm.file.About()->Visible());
+}
+
+// Search by keyboard: type into the box, Tab to the keywords, Space lists the topics, Tab to
+// them and Space shows one.
+TEST_F(Keyboard, SearchRunsWithoutTheMouse) {
+    press(Qt::Key_F, Qt::ControlModifier);
+    frm.txtKeyword.SetFocus();
+    QTest::keyClicks(QApplication::focusWidget(), "sec");
+    EXPECT_EQ(frm.lstKeywords.Text(), "second");
+    press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), frm.lstKeywords.widget());
+    press(Qt::Key_Space);
+    ASSERT_EQ(frm.lstTopicTitles.ListCount(), 1);
+    press(Qt::Key_Tab); // to the titles; Space chooses the one the focus is on
+    ASSERT_EQ(QApplication::focusWidget(), frm.lstTopicTitles.widget());
+    press(Qt::Key_Space);
+    QApplication::processEvents();
+    frm.tmrTextScan.Tick(); // the page timer lays the chosen topic out
+    EXPECT_EQ(pageText(), "second page");
+}
+
+TEST_F(Keyboard, TabReachesTheLinksInPageOrderAndSpaceFollowsThem) {
+    frm.picPA.SetFocus();
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedCaption(), "to two");
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedCaption(), "a note "); // a note label keeps its blank
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), frm.butJB(1)->widget());
+
+    // The last jump lies below what the page shows: reaching it scrolls it into view.
+    ASSERT_EQ(frm.vsbVP.Value(), 0);
+    press(Qt::Key_Tab);
+    ASSERT_EQ(focusedCaption(), "to three");
+    const QWidget* label = QApplication::focusWidget();
+    const QRect shown = frm.picVP.container()->rect();
+    EXPECT_GT(frm.vsbVP.Value(), 0);
+    EXPECT_TRUE(
+        shown.contains(QRect(label->mapTo(frm.picVP.container(), QPoint(0, 0)), label->size())));
+
+    press(Qt::Key_Space);
+    EXPECT_EQ(pageText(), "third page");
+}
+
+// The loader activates the window and sends it Enter: wherever the focus is, nothing happens.
+TEST_F(Keyboard, EnterActsOnNoControlOfTheWindow) {
+    frm.tvwAll.setSelectedItem(frm.tvwAll.Nodes.Item("_t2"));
+    frm.lstKeywords.setListIndex(0);
+    auto fingerprint = [&] {
+        return std::make_tuple(pageText(), status(), fakes.fileDialogs->requests.size(),
+                               fakes.messageBoxes->calls.size(), fakes.programs->starts.size(),
+                               frm.lstTopicTitles.ListCount(), frm.fraSearch.Visible());
+    };
+    const auto before = fingerprint();
+    std::set<QWidget*> seen;
+    frm.tvwAll.SetFocus();
+    for (int i = 0; i < 40; ++i) {
+        QWidget* at = QApplication::focusWidget();
+        if (!at || !seen.insert(at).second) break;
+        SCOPED_TRACE(at->metaObject()->className());
+        press(Qt::Key_Return);
+        press(Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(fingerprint(), before);
+        QApplication::setActiveWindow(frm.window());
+        at->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab);
+    }
+    EXPECT_GE(seen.size(), 5u); // the tree, the links, the button on the page...
+}
+
+} // namespace
