@@ -38,27 +38,32 @@ endif()
 # A database to open straight away.
 install(FILES ${PROJECT_BINARY_DIR}/examples/tour/tour.hdb DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
-# ---- the Debian package: cpack -G DEB in the build folder
+# ---- the Debian package: cpack in the build folder. The package installs where the build
+# was configured to (-DCMAKE_INSTALL_PREFIX=/usr for a package of the distribution's kind),
+# its private libraries in the multiarch library folder there. It carries no maintainer
+# scripts: the triggers of the desktop's own packages bring the launcher, file type and icon
+# caches up to date, and removing it leaves nothing behind.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orb)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The ORB developers")
 set(CPACK_PACKAGE_CONTACT "The ORB developers <orb@orb-viewer.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for hypertext topic databases")
-set(CPACK_PACKAGE_DESCRIPTION
-    "ORB shows the topics of hypertext topic databases (.hdb files) with their object tree,\n"
-    "keyword search, notes, pictures and attached files. The package holds the viewer, its\n"
-    "loader and setup program, and the tools hdbtool and hdbpack.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "ORB shows the topics of hypertext topic databases (.hdb files) with their\n"
+       "object tree, keyword search, notes, pictures and attached files. The package\n"
+       "holds the viewer, its loader and setup program, and the tools hdbtool and\n"
+       "hdbpack.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY orb)
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Like every Debian package, without the debug information the build keeps.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
-# The libraries the programs link decide the dependencies; ORB's own libraries are inside the
-# package, so dpkg-shlibdeps is told where they are instead of looking for their packages.
+# The libraries the programs link decide the dependencies (dpkg-shlibdeps); ORB's own are
+# found inside the package through the programs' run path.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-    ${CPACK_PACKAGING_INSTALL_PREFIX}/${ORB_INSTALL_LIBDIR})
 # What no program links: the fonts the pages are measured in ("Arial" is Liberation Sans
 # here), and the desktop's opener, the usual program for attached files.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")

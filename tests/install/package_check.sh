@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Makes the Debian package of the build and checks what apt relies on: the dependencies that
+# dpkg-shlibdeps found, the files in their places, and no maintainer scripts (the desktop's
+# caches are updated by their own packages' triggers, and removal leaves nothing behind).
+# Usage: package_check.sh BUILD_DIR SCRATCH_DIR APP_ID
+set -euo pipefail
+build=$1 scratch=$2 app=$3
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+fail() { echo "FAIL: $*"; exit 1; }
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cpack --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; fail "cpack failed"; }
+deb=$(ls "$scratch"/orb_*.deb)
+
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libxdo3 libstdc++6 fonts-liberation; do
+    case ", $depends" in *", $needed"*) ;; *) fail "Depends lacks $needed: $depends" ;; esac
+done
+dpkg-deb -e "$deb" "$scratch/control"
+for script in preinst postinst prerm postrm; do
+    [ ! -e "$scratch/control/$script" ] || fail "the package has a $script script"
+done
+
+dpkg-deb -c "$deb" | awk '{ print $6 }' >"$scratch/files"
+for f in usr/bin/orb usr/bin/orbldr usr/bin/UMASetup usr/bin/kelcmd usr/bin/hdbtool \
+         usr/bin/hdbpack "usr/share/applications/$app.desktop" "usr/share/mime/packages/$app.xml" \
+         "usr/share/metainfo/$app.metainfo.xml" "usr/share/icons/hicolor/48x48/apps/$app.png" \
+         usr/share/man/man1/orb.1 usr/share/doc/orb/examples/tour.hdb; do
+    grep -qx "\./$f" "$scratch/files" || fail "the package lacks /$f"
+done
+grep -q '/orb/liborb_forms\.so$' "$scratch/files" || fail "the package lacks ORB's libraries"
+echo "$(basename "$deb"): $(grep -vc '/$' "$scratch/files") files; Depends: $depends"
