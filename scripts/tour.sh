@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 build=${ORB_BUILD:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-      -DORB_TESTS=OFF >/dev/null
+      -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)"
 tour="$(cd "$build/examples/tour" && pwd)/tour.hdb"
 bin="$(cd "$build/bin" && pwd)"

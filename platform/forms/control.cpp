@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 #include "platform/forms/colour.h"
 #include "platform/forms/cursor.h"
@@ -166,12 +164,11 @@ bool Control::spaceClick(QKeyEvent* e) {
     return true;
 }
 
+// A plain frame in the selection colour: plain enough for text, clear on a light page.
 void Control::paintFocusFrame(QWidget* w) {
     QPainter p(w);
-    QStyleOptionFocusRect option;
-    option.initFrom(w);
-    option.backgroundColor = w->palette().color(w->backgroundRole());
-    w->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, w);
+    p.setPen(QPen(w->palette().color(QPalette::Highlight), 1));
+    p.drawRect(w->rect().adjusted(0, 0, -1, -1));
 }
 
 void Control::raiseMouse(const std::function<void(int, int, int, int)>& ev, QMouseEvent* e) const {

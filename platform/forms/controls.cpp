@@ -150,11 +150,17 @@ PictureBox::PictureBox(Control* parent) : Control(new Hooked<QWidget>(), parent)
     client->setFocusPolicy(Qt::ClickFocus);
     setBackColor(backColor_);
     place();
-    QObject::connect(qApp, &QApplication::focusChanged, client, [this](QWidget*, QWidget* now) {
-        if (!FocusInside || !now || now == client_ || !client_->isAncestorOf(now)) return;
-        const QPoint at = now->mapTo(client_, QPoint(0, 0));
-        FocusInside(pixelsToTwips(at.y()), pixelsToTwips(now->height()));
-    });
+    focusWatch_ =
+        QObject::connect(qApp, &QApplication::focusChanged, client, [this](QWidget*, QWidget* now) {
+            if (!FocusInside || !now || now == client_ || !client_->isAncestorOf(now)) return;
+            const QPoint at = now->mapTo(client_, QPoint(0, 0));
+            FocusInside(pixelsToTwips(at.y()), pixelsToTwips(now->height()));
+        });
+}
+
+// Taking the widgets down moves the focus; this box is gone by then.
+PictureBox::~PictureBox() {
+    QObject::disconnect(focusWatch_);
 }
 
 bool PictureBox::setBackColor(std::uint32_t colour) {

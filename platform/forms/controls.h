@@ -70,6 +70,7 @@ class CommandButton : public Control {
 class PictureBox : public Control {
   public:
     explicit PictureBox(Control* parent);
+    ~PictureBox() override;
     QWidget* container() const override { return client_; }
     std::uint32_t BackColor() const { return backColor_; }
     bool setBackColor(std::uint32_t colour);
@@ -92,6 +93,7 @@ class PictureBox : public Control {
     QWidget* client_;
     std::uint32_t backColor_ = kSystemButtonFace;
     int borderStyle_ = 1;
+    QMetaObject::Connection focusWatch_;
 };
 
 // What the scroll bar and the slider share: a value in a range with two step sizes.

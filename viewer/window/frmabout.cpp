@@ -51,6 +51,7 @@ frmAbout::frmAbout(state::ViewerState& state, forms::Form& owner)
     butOK.setCaption("OK");
     butOK.Click = [this] { butOK_Click(); };
     setDefaultButton(&butOK);
+    setCancelButton(&butOK); // Escape closes it too: there is nothing to cancel
 }
 
 void frmAbout::Form_Load() {

@@ -576,6 +576,7 @@ void frmorb::ShowSearchPanel() {
     tvwAll.setVisible(false);
     tabORB.setSelectedItem(2);
     fraSearch.setVisible(true);
+    txtKeyword.SetFocus(); // typing goes where the search is, from the keyboard as well
 }
 
 } // namespace orb::window

@@ -103,24 +103,27 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsAndStartStates) {
         bool enabled;
     };
     const Item items[] = {
-        {&frm.mnuFileOpen, "Open....", true},
+        {&frm.mnuFileOpen, "&Open....", true},
         {&frm.mnusepa, "-", true},
-        {&frm.mnuSaveAsRTF, "Save Topic as RTF....", false},
-        {&frm.mnuSaveAsText, "Save Topic as text....", false},
+        {&frm.mnuSaveAsRTF, "Save Topic as &RTF....", false},
+        {&frm.mnuSaveAsText, "Save Topic as &text....", false},
         {&frm.sepb, "-", true},
-        {&frm.mnuPrintTopic, "Print Topic", false},
+        {&frm.mnuPrintTopic, "&Print Topic", false},
         {&frm.mnusepc, "-", true},
-        {&frm.fileExit, "Exit", true},
-        {&frm.mnuOpenObject, "Open object", false},
+        {&frm.fileExit, "E&xit", true},
+        {&frm.mnuOpenObject, "&Open object", false},
         {&frm.sepf, "-", true},
-        {&frm.mnuFind, "Search for keywords....", false},
-        {&frm.mnuFindText, "Find text in topics....", false},
-        {&frm.mnuNextHit, "Next hit on the page", false},
-        {&frm.mnuPreviousHit, "Previous hit on the page", false},
+        {&frm.mnuFind, "&Search for keywords....", false},
+        {&frm.mnuFindText, "&Find text in topics....", false},
+        {&frm.mnuNextHit, "&Next hit on the page", false},
+        {&frm.mnuPreviousHit, "&Previous hit on the page", false},
         {&frm.sepe, "-", true},
-        {&frm.mnuCollapseClasses, "Collapse Classes", false},
-        {&frm.mnuExpandClasses, "Expand Classes", false},
-        {&frm.mnuAboutORB, "About the ORB", true},
+        {&frm.mnuCollapseClasses, "&Collapse Classes", false},
+        {&frm.mnuExpandClasses, "&Expand Classes", false},
+        {&frm.mnuBackward, "&Backward", false},
+        {&frm.mnuPrevious, "&Previous", false},
+        {&frm.mnuForward, "&Forward", false},
+        {&frm.mnuAboutORB, "&About the ORB", true},
         {&frm.sepd, "-", true},
     };
     for (const Item& i : items) {
@@ -128,12 +131,13 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsAndStartStates) {
         EXPECT_EQ(i.item->Caption(), i.caption);
         EXPECT_EQ(i.item->Enabled(), i.enabled);
     }
-    EXPECT_EQ(frm.www.Caption().rfind("Visit ", 0), 0u);
+    EXPECT_EQ(frm.www.Caption().rfind("&Visit ", 0), 0u);
     const auto menus = frm.window()->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 3);
+    ASSERT_EQ(menus.size(), 4);
     EXPECT_EQ(menus[0]->text(), "&File");
     EXPECT_EQ(menus[1]->text(), "&Object tree");
-    EXPECT_EQ(menus[2]->text(), "&Help");
+    EXPECT_EQ(menus[2]->text(), "&Go");
+    EXPECT_EQ(menus[3]->text(), "&Help");
 
     frm.SetMenuStatus(orb::state::True);
     for (const Item& i : items)

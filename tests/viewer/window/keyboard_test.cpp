@@ -141,13 +141,16 @@ TEST_F(Keyboard, TheKeysReachTheirCommands) {
     press(Qt::Key_F1);
     ASSERT_NE(frm.file.About(), nullptr);
     EXPECT_TRUE(frm.file.About()->Visible());
+    QApplication::setActiveWindow(frm.file.About()->window());
+    QTest::keyClick(frm.file.About()->window(), Qt::Key_Escape);
+    EXPECT_FALSE(frm.file.About()->Visible());
 }
 
-// Search by keyboard: type into the box, Tab to the keywords, Space lists the topics, Tab to
-// them and Space shows one.
+// Search by keyboard: the search takes the focus to its box, Tab to the keywords, Space lists the
+// topics, Tab to them and Space shows one.
 TEST_F(Keyboard, SearchRunsWithoutTheMouse) {
     press(Qt::Key_F, Qt::ControlModifier);
-    frm.txtKeyword.SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), frm.txtKeyword.widget());
     QTest::keyClicks(QApplication::focusWidget(), "sec");
     EXPECT_EQ(frm.lstKeywords.Text(), "second");
     press(Qt::Key_Tab);
