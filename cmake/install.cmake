@@ -6,8 +6,8 @@ install(TARGETS orb orbldr UMASetup kelcmd hdbtool hdbpack RUNTIME DESTINATION $
 
 # Every shared library the programs are built from, found by walking the build's folders, so
 # a library added later cannot be left behind. They find one another in their own folder.
-# The soft button library libORBSoftB.so is one of them: it is installed beside ORB's private
-# libraries, where ORB finds it.
+# The soft button library libORBSoftB.so is one of them: installed beside ORB's private
+# libraries, it is found there by ORB (viewer/main.cpp) and by its own run path.
 function(orb_shared_libraries dir out)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     set(found)
@@ -30,10 +30,6 @@ endfunction()
 orb_shared_libraries(${PROJECT_SOURCE_DIR} orb_libraries)
 set_target_properties(${orb_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ${orb_libraries} LIBRARY DESTINATION ${ORB_INSTALL_LIBDIR})
-if(NOT TARGET ORBSoftB)
-    # Until the soft button library is part of the build, the package goes without it.
-    message(STATUS "ORBSoftB is not part of this build: it is not installed")
-endif()
 
 # A database to open straight away.
 install(FILES ${PROJECT_BINARY_DIR}/examples/tour/tour.hdb DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

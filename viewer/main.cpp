@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/activex/registry.h"
 #include "platform/process/signals.h"
 #include "viewer/state/startup.h"
 #include "viewer/state/viewer_state.h"
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     start.appDir = QCoreApplication::applicationDirPath().toStdString();
+    // Installed, the soft button library stands with ORB's private libraries; in the build
+    // tree it stands beside the program, where ORB looks first.
+    activex::AddControlDirectory(start.appDir + "/" ORB_BIN_TO_LIBDIR);
     if (char* here = ::getcwd(nullptr, 0)) {
         start.workingDir = here;
         ::free(here);

@@ -19,7 +19,7 @@ share=$prefix/share
 lib=$(cd "$prefix" && find lib* -type d -name orb | head -n1)
 [ -n "$lib" ] || fail "no private library folder under $prefix"
 for f in bin/orb bin/orbldr bin/UMASetup bin/kelcmd bin/hdbtool bin/hdbpack \
-         "$lib/liborb_forms.so" "$lib/liborb_text.so" \
+         "$lib/liborb_forms.so" "$lib/liborb_text.so" "$lib/libORBSoftB.so" \
          "share/applications/$app.desktop" "share/mime/packages/$app.xml" \
          "share/metainfo/$app.metainfo.xml" "share/icons/hicolor/scalable/apps/$app.svg" \
          share/icons/hicolor/16x16/apps/$app.png share/icons/hicolor/256x256/apps/$app.png \
@@ -42,6 +42,16 @@ for elf in "$prefix"/bin/* "$prefix/$lib"/*.so; do
 done
 "$prefix/bin/hdbtool" info "$prefix/share/doc/orb/examples/tour.hdb" | grep -q '^line	1	The ORB tour$' ||
     fail "the installed hdbtool cannot read the installed tour"
+
+# The installed viewer runs, with its toolbar made of the installed soft button library.
+mkdir -p "$scratch/config/orb" "$scratch/run"
+chmod 700 "$scratch/run"
+printf '[kel]\nloc\\view=/bin/true\n[orb]\nloc\\view=/bin/true\n' >"$scratch/config/orb/settings.ini"
+(cd "$scratch" && XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/run \
+    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
+    timeout -k 10 3 "$prefix/bin/orb" "$prefix/share/doc/orb/examples/tour.hdb" 2>"$scratch/orb.err" || true)
+grep -q 'toolbar button' "$scratch/orb.err" && fail "the installed orb: $(cat "$scratch/orb.err")"
+grep -qx "$scratch" "$scratch/run/orb.lock" 2>/dev/null || fail "the installed orb did not run as the viewer: $(cat "$scratch/orb.err")"
 
 desktop-file-validate "$share/applications/$app.desktop" || fail "the launcher is not valid"
 appstreamcli validate --no-net "$share/metainfo/$app.metainfo.xml" || fail "the metainfo is not valid"

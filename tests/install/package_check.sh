@@ -2,9 +2,9 @@
 # Makes the Debian package of the build and checks what apt relies on: the dependencies that
 # dpkg-shlibdeps found, the files in their places, and no maintainer scripts (the desktop's
 # caches are updated by their own packages' triggers, and removal leaves nothing behind).
-# Usage: package_check.sh BUILD_DIR SCRATCH_DIR APP_ID
+# Usage: package_check.sh BUILD_DIR SCRATCH_DIR APP_ID PREFIX
 set -euo pipefail
-build=$1 scratch=$2 app=$3
+build=$1 scratch=$2 app=$3 prefix=${4#/}
 for tool in cpack dpkg-deb dpkg-shlibdeps; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
@@ -25,11 +25,13 @@ for script in preinst postinst prerm postrm; do
 done
 
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$scratch/files"
-for f in usr/bin/orb usr/bin/orbldr usr/bin/UMASetup usr/bin/kelcmd usr/bin/hdbtool \
-         usr/bin/hdbpack "usr/share/applications/$app.desktop" "usr/share/mime/packages/$app.xml" \
-         "usr/share/metainfo/$app.metainfo.xml" "usr/share/icons/hicolor/48x48/apps/$app.png" \
-         usr/share/man/man1/orb.1 usr/share/doc/orb/examples/tour.hdb; do
-    grep -qx "\./$f" "$scratch/files" || fail "the package lacks /$f"
+for f in bin/orb bin/orbldr bin/UMASetup bin/kelcmd bin/hdbtool bin/hdbpack \
+         "share/applications/$app.desktop" "share/mime/packages/$app.xml" \
+         "share/metainfo/$app.metainfo.xml" "share/icons/hicolor/48x48/apps/$app.png" \
+         share/man/man1/orb.1 share/doc/orb/examples/tour.hdb; do
+    grep -qx "\./$prefix/$f" "$scratch/files" || fail "the package lacks /$prefix/$f"
 done
-grep -q '/orb/liborb_forms\.so$' "$scratch/files" || fail "the package lacks ORB's libraries"
+for library in liborb_forms.so libORBSoftB.so; do
+    grep -q "^\./$prefix/lib.*/orb/$library\$" "$scratch/files" || fail "the package lacks $library"
+done
 echo "$(basename "$deb"): $(grep -vc '/$' "$scratch/files") files; Depends: $depends"
