@@ -65,10 +65,14 @@ std::string resultRow(const find::Hit& h) {
     return text::utf8ToCp1252(html);
 }
 
+// Built front to back: g++ 12 at -O2 warns (-Wrestrict) about inserting into the string.
 std::string thousands(std::size_t n) {
-    std::string s = std::to_string(n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
-        s.insert(static_cast<std::size_t>(i), ",");
+    const std::string digits = std::to_string(n);
+    std::string s;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) s += ',';
+        s += digits[i];
+    }
     return s;
 }
 
