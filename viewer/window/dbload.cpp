@@ -2,6 +2,7 @@
 // the loader's model; the tables go straight into the viewer state.
 #include "platform/forms/cursor.h"
 #include "platform/services/services.h"
+#include "platform/text/codepage.h"
 #include "viewer/hdb/loader.h"
 #include "viewer/window/frmorb.h"
 
@@ -10,7 +11,9 @@ namespace orb::window {
 void frmorb::applyModel(const hdb::DbModel& model) {
     for (const hdb::TreeNode& n : model.nodes) {
         if (n.ParentKey.empty())
-            tvwAll.Nodes.Add(n.Key, n.Caption, n.Icon);
+            // The root is captioned with the file's path, which is UTF-8 where the tree shows
+            // code page 1252: "Tür" would read "TÃ¼r".
+            tvwAll.Nodes.Add(n.Key, text::utf8ToCp1252(n.Caption), n.Icon);
         else
             tvwAll.Nodes.Add(n.ParentKey, forms::tvwChild, n.Key, n.Caption, n.Icon);
     }

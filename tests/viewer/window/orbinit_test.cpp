@@ -4,8 +4,10 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include <filesystem>
 #include <fstream>
 
+#include "platform/text/qtext.h"
 #include "tests/viewer/window/window_fixture.h"
 #include "viewer/state/handover.h"
 
@@ -123,6 +125,22 @@ TEST_F(ORBinit, BarePathKeepsTheJidShown) {
     EXPECT_EQ(g.gDBPath, second);
     EXPECT_EQ(g.gJID, 7);
     EXPECT_EQ(pageText(), "second seven");
+}
+
+// The file manager hands over the path as it is, blanks, "-" and letters beyond ASCII and
+// all: the file opens, and the tree's root shows the path as written.
+TEST_F(ORBinit, FileManagersPathOpensAndTheRootShowsIt) {
+    std::filesystem::create_directories(dir.path() + "my docs");
+    const std::string path = dir.path() + "my docs/x-ray T\xC3\xBCr -k.hdb";
+    ASSERT_TRUE(hdbpack::build(sample("tour")).write(path));
+    frm.ORBinit(path);
+    EXPECT_TRUE(g.gDBFile.isOpen());
+    ASSERT_NE(frm.tvwAll.Nodes.Item(1), nullptr);
+    const QString root = text::toQString(frm.tvwAll.Nodes.Item(1)->Text());
+    EXPECT_EQ(root, QString::fromUtf8(g.gDBPath.c_str()));
+    EXPECT_TRUE(root.endsWith(QString::fromUtf8("my docs/x-ray t\xC3\xBCr -k.hdb")))
+        << root.toStdString();
+    EXPECT_EQ(frm.tvwAll.Nodes.Count(), 6); // root, two classes, three topics
 }
 
 TEST_F(ORBinit, KeywordOpensTheSearchPanelInsteadOfATopic) {
