@@ -88,8 +88,8 @@ class Control {
     void setFontUnderline(bool on);
 
     void SetFocus();
-    // Whether Tab stops at the control. A label or picture that is a tab stop shows that it
-    // has the focus, and Space clicks it, as Space presses a button.
+    // Whether Tab stops at the control. A label or picture given the focus (as a tab stop, or
+    // by its owner) shows that it has it, and Space clicks it, as Space presses a button.
     bool TabStop() const;
     void setTabStop(bool on);
 
@@ -121,8 +121,8 @@ class Control {
     // Top-level windows start hidden; controls start Visible as designed.
     void startHidden() { visible_ = false; }
     template <class W> void hookEvents(Hooked<W>* w, bool clickOnRelease);
-    // For widgets with no keyboard action of their own (labels, pictures): once they are
-    // tab stops, they draw a focus frame and Space raises Click.
+    // For widgets with no keyboard action of their own (labels, pictures): with the focus they
+    // draw a focus frame, and Space raises Click.
     template <class W> void clicksOnSpace(Hooked<W>* w);
 
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;

@@ -1,6 +1,5 @@
 #include "platform/forms/controls.h"
 
-#include <QApplication>
 #include <QGroupBox>
 
 #include "platform/forms/twips.h"
@@ -150,17 +149,8 @@ PictureBox::PictureBox(Control* parent) : Control(new Hooked<QWidget>(), parent)
     client->setFocusPolicy(Qt::ClickFocus);
     setBackColor(backColor_);
     place();
-    focusWatch_ =
-        QObject::connect(qApp, &QApplication::focusChanged, client, [this](QWidget*, QWidget* now) {
-            if (!FocusInside || !now || now == client_ || !client_->isAncestorOf(now)) return;
-            const QPoint at = now->mapTo(client_, QPoint(0, 0));
-            FocusInside(pixelsToTwips(at.y()), pixelsToTwips(now->height()));
-        });
-}
-
-// Taking the widgets down moves the focus; this box is gone by then.
-PictureBox::~PictureBox() {
-    QObject::disconnect(focusWatch_);
+    for (auto* w : {outer, client})
+        w->onTab = [this](bool next) { return TabKey && TabKey(next); };
 }
 
 bool PictureBox::setBackColor(std::uint32_t colour) {

@@ -70,7 +70,6 @@ class CommandButton : public Control {
 class PictureBox : public Control {
   public:
     explicit PictureBox(Control* parent);
-    ~PictureBox() override;
     QWidget* container() const override { return client_; }
     std::uint32_t BackColor() const { return backColor_; }
     bool setBackColor(std::uint32_t colour);
@@ -83,9 +82,9 @@ class PictureBox : public Control {
     // Painting on the client area, in pixels.
     std::function<void(QPainter&, const QRect& dirty)> Paint;
     std::function<void()> Resize;
-    // A control inside took the focus: its top and height in twips of the inside, so that
-    // the owner can bring it into view.
-    std::function<void(int top, int height)> FocusInside;
+    // Tab (forward) or Shift+Tab on the box or a control inside it: true when the owner moved
+    // the focus itself, which it may do in an order of its own; otherwise it moves on as usual.
+    std::function<bool(bool forward)> TabKey;
 
   private:
     void place() override;
@@ -93,7 +92,6 @@ class PictureBox : public Control {
     QWidget* client_;
     std::uint32_t backColor_ = kSystemButtonFace;
     int borderStyle_ = 1;
-    QMetaObject::Connection focusWatch_;
 };
 
 // What the scroll bar and the slider share: a value in a range with two step sizes.

@@ -24,6 +24,9 @@ template <class W> class Hooked : public W {
     // True when the hook took the key or the wheel turn; otherwise it goes on to the parent.
     std::function<bool(QKeyEvent*)> onKey;
     std::function<bool(QWheelEvent*)> onWheel;
+    // Tab (next) or Shift+Tab on the widget or one inside it; true when the hook moved the
+    // focus itself.
+    std::function<bool(bool next)> onTab;
 
   protected:
     void mousePressEvent(QMouseEvent* e) override {
@@ -67,6 +70,10 @@ template <class W> class Hooked : public W {
             return;
         }
         W::wheelEvent(e);
+    }
+    bool focusNextPrevChild(bool next) override {
+        if (onTab && onTab(next)) return true;
+        return W::focusNextPrevChild(next);
     }
     void closeEvent(QCloseEvent* e) override {
         if (onClose) onClose(e);

@@ -53,7 +53,9 @@ frmorb::frmorb(state::ViewerState& state, ProgramForms& forms)
 }
 
 frmorb::~frmorb() {
-    // No tick may reach a window that is being taken apart.
+    // Nothing may reach a window that is being taken apart: no tick, and no focus moving on
+    // from a link widget as it goes.
+    picPA.box().TabKey = nullptr;
     tmrFileScan.setEnabled(false);
     tmrTextScan.setEnabled(false);
 }
@@ -143,6 +145,7 @@ void frmorb::makeControls() {
     forms::PictureBox& pa = picPA.box();
     pa.Move(180, 240, 5055, 8000);
     pa.setBorderStyle(0);
+    pa.setTabStop(true); // Tab reaches the page, and from there its links (PageLinks)
     pa.setBackColor(kSystemWindow);
     pa.setFontName("Arial");
     pa.setFontSize(9);
@@ -198,7 +201,7 @@ void frmorb::wireEvents() {
     picVP.MouseWheel = [this](int lines) { return picVP_MouseWheel(lines); };
     picVP.Resize = [this] { picVP_Resize(); };
     picVP.KeyDown = [this](int key, int shift) { return picVP_KeyDown(key, shift); };
-    picPA.box().FocusInside = [this](int top, int height) { picPA_FocusInside(top, height); };
+    picPA.box().TabKey = [this](bool forward) { return links.picPA_TabKey(forward); };
     tmrFileScan.Tick = [this] { tmrFileScan_Timer(); };
     tmrTextScan.Tick = [this] { tmrTextScan_Timer(); };
     fileExit.Click = [this] { fileExit_Click(); };
@@ -436,8 +439,8 @@ bool frmorb::lstKeywords_KeyDown(int keyCode, int shift) {
     return true;
 }
 
-// A link reached with Tab is scrolled into view, whole where it fits.
-void frmorb::picPA_FocusInside(int top, int height) {
+// A part of the page scrolled into view, whole where it fits, its top where it does not.
+void frmorb::BringIntoView(int top, int height) {
     if (!vsbVP.Visible()) return;
     const int step = page::kScrollStepTwips;
     const int shown = picVP.ScaleHeight();

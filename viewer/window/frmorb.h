@@ -69,7 +69,6 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     bool picVP_MouseWheel(int lines);
     void picVP_Resize();
     bool picVP_KeyDown(int keyCode, int shift);
-    void picPA_FocusInside(int top, int height);
     bool lstKeywords_KeyDown(int keyCode, int shift);
 
     // ---- the database and the page (dbload.cpp, tree.cpp, orbinit.cpp)
@@ -83,6 +82,8 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
         picPA.box().setTop(twips);
         links.ShowInView();
     }
+    // Scrolls the page so that its part from `top` (twips), `height` tall, is in view.
+    void BringIntoView(int top, int height);
     // A new page starts at its top, with the scroll bar there too.
     void topOfPage() {
         setPageTop(0);

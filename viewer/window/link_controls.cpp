@@ -61,6 +61,7 @@ void style(forms::CommandButton& b, LinkArray a) {
     b.setHeight(kButtonSize);
     b.setPicture(render::LinkButtonPicture(a));
     b.setMousePointer(forms::vbArrowQuestion);
+    b.setTabStop(false); // Tab goes through the page's links in page order (PageLinks)
 }
 
 // Deleted once the event loop has control again: the widget may be the one an event that

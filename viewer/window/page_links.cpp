@@ -1,5 +1,6 @@
 #include "viewer/window/page_links.h"
 
+#include <QApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -91,6 +92,45 @@ void PageLinks::ShowInView() {
               [](const LinkControl* x, const LinkControl* y) { return x->Order() < y->Order(); });
     for (LinkControl* e : realized)
         e->control()->widget()->raise();
+}
+
+bool PageLinks::picPA_TabKey(bool forward) {
+    // Qt moves the focus on this way from a widget that is being hidden too: not a Tab.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible()) return false;
+    if (!f_.picVP.Visible() || !f_.picPA.Visible()) return false;
+    // The links a reader can reach, in the order the layout placed them.
+    std::vector<LinkControl*> links;
+    for (LinkArray a : page::kLinkArrays) {
+        LinkControlArray& arr = array(a);
+        for (int i = 1; i < arr.Bound(); ++i)
+            if (LinkControl* e = arr(i);
+                e && e->Visible() && !(e->IsLabel() && e->Caption().empty()))
+                links.push_back(e);
+    }
+    std::sort(links.begin(), links.end(),
+              [](const LinkControl* x, const LinkControl* y) { return x->Order() < y->Order(); });
+    QWidget* page = f_.picPA.box().widget(); // where the page's own focus is
+    long at = -1;
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (links[i]->control() && links[i]->control()->widget() == focus)
+            at = static_cast<long>(i);
+    if (at < 0 && focus != page) return false;
+    for (long next = at < 0 ? (forward ? 0 : -1) : at + (forward ? 1 : -1);
+         next >= 0 && next < static_cast<long>(links.size()); next += forward ? 1 : -1) {
+        LinkControl* e = links[static_cast<std::size_t>(next)];
+        f_.BringIntoView(e->Top(), e->Height());
+        // A link the page gives no widget in view (one covered by the same picture) is passed.
+        if (!e->control()) continue;
+        e->control()->widget()->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    // Back from the first link, the page itself has the focus.
+    if (at >= 0 && !forward) {
+        page->setFocus(Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
 }
 
 // ---- the clicks

@@ -26,6 +26,11 @@ class PageLinks : public page::PageControls {
     // the rest; after every layout, scroll and resize of the viewport.
     void ShowInView();
 
+    // Tab and Shift+Tab on the page: the focus goes through the links in page order, those
+    // out of view as well, each scrolled into view as it is reached. False at either end,
+    // where the focus leaves the page as usual.
+    bool picPA_TabKey(bool forward);
+
     // The clicks of the six arrays, with the index of the clicked element.
     void lblJT_Click(int Index);
     void lblJN_Click(int Index);

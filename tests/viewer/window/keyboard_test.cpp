@@ -172,10 +172,13 @@ TEST_F(Keyboard, TabReachesTheLinksInPageOrderAndSpaceFollowsThem) {
     press(Qt::Key_Tab);
     EXPECT_EQ(focusedCaption(), "a note "); // a note label keeps its blank
     press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), frm.butJB(1)->widget());
+    ASSERT_NE(frm.butJB(1)->control(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), frm.butJB(1)->control()->widget());
 
-    // The last jump lies below what the page shows: reaching it scrolls it into view.
+    // The last jump lies below what the page shows, with no widget yet: reaching it scrolls
+    // it into view.
     ASSERT_EQ(frm.vsbVP.Value(), 0);
+    EXPECT_EQ(frm.lblJT(2)->control(), nullptr);
     press(Qt::Key_Tab);
     ASSERT_EQ(focusedCaption(), "to three");
     const QWidget* label = QApplication::focusWidget();
@@ -184,8 +187,32 @@ TEST_F(Keyboard, TabReachesTheLinksInPageOrderAndSpaceFollowsThem) {
     EXPECT_TRUE(
         shown.contains(QRect(label->mapTo(frm.picVP.container(), QPoint(0, 0)), label->size())));
 
+    // Back again, in page order, to the page itself; then on out of it.
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frm.butJB(1)->control()->widget());
+    EXPECT_EQ(frm.vsbVP.Value(), 0);
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), frm.picPA.box().widget());
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_NE(QApplication::focusWidget(), frm.picPA.box().widget());
+
+    frm.picPA.SetFocus();
+    for (int i = 0; i < 4; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(focusedCaption(), "to three");
     press(Qt::Key_Space);
     EXPECT_EQ(pageText(), "third page");
+}
+
+// Tab from the tree reaches the page, and from there its first link.
+TEST_F(Keyboard, TabFromTheTreeGoesToThePageThenItsFirstLink) {
+    frm.tvwAll.SetFocus();
+    for (int i = 0; i < 10 && QApplication::focusWidget() != frm.picPA.box().widget(); ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), frm.picPA.box().widget());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(focusedCaption(), "to two");
 }
 
 // The loader activates the window and sends it Enter: wherever the focus is, nothing happens.

@@ -77,9 +77,10 @@ TEST_F(DarkTheme, ThePageAndItsLinksKeepTheirLightColours) {
             darkest = std::min(darkest, luminance(page.pixelColor(x, y)));
     EXPECT_LT(darkest, 0.05);
 
+    // The links in view have their widgets.
     struct Link {
         const char* name;
-        const forms::Label* label;
+        const orb::window::LinkControl* link;
         QColor authored;
     } links[] = {
         {"jump", frm.lblJT(1), *forms::toQColor(orb::page::kJumpLabelColour)},
@@ -87,13 +88,14 @@ TEST_F(DarkTheme, ThePageAndItsLinksKeepTheirLightColours) {
     };
     for (const Link& l : links) {
         SCOPED_TRACE(l.name);
-        ASSERT_NE(l.label, nullptr);
-        const QPalette& p = l.label->widget()->palette();
+        ASSERT_NE(l.link, nullptr);
+        ASSERT_NE(l.link->control(), nullptr);
+        const QPalette& p = l.link->control()->widget()->palette();
         EXPECT_EQ(p.color(QPalette::Window), QColor(Qt::white));
         EXPECT_EQ(p.color(QPalette::WindowText), l.authored);
     }
     // The jump label reads as well as on the light desktop it was written on.
-    const QPalette& jump = frm.lblJT(1)->widget()->palette();
+    const QPalette& jump = frm.lblJT(1)->control()->widget()->palette();
     EXPECT_GE(contrast(jump.color(QPalette::WindowText), jump.color(QPalette::Window)), 4.5);
 }
 
