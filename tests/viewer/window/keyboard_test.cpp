@@ -40,13 +40,23 @@ hdbpack::Database links() {
 }
 
 std::vector<forms::MenuItem*> commands(orb::window::frmorb& f) {
-    return {&f.mnuFileOpen,      &f.mnuSaveAsRTF,
-            &f.mnuSaveAsText,    &f.mnuPrintTopic,
-            &f.fileExit,         &f.mnuOpenObject,
-            &f.mnuFind,          &f.mnuCollapseClasses,
-            &f.mnuExpandClasses, &f.mnuBackward,
-            &f.mnuPrevious,      &f.mnuForward,
-            &f.mnuAboutORB,      &f.www};
+    return {&f.mnuFileOpen,
+            &f.mnuSaveAsRTF,
+            &f.mnuSaveAsText,
+            &f.mnuPrintTopic,
+            &f.fileExit,
+            &f.mnuOpenObject,
+            &f.mnuFind,
+            &f.mnuFindText,
+            &f.mnuNextHit,
+            &f.mnuPreviousHit,
+            &f.mnuCollapseClasses,
+            &f.mnuExpandClasses,
+            &f.mnuBackward,
+            &f.mnuPrevious,
+            &f.mnuForward,
+            &f.mnuAboutORB,
+            &f.www};
 }
 
 class Keyboard : public WindowTest {
