@@ -114,6 +114,8 @@ const Scratch& Files() {
 }
 
 void BM_ReadPlainText(benchmark::State& state) {
+    // Generating the database takes longer than reading it: done before the clock starts.
+    Files();
     std::size_t bytes = 0, topics = 0;
     for (auto _ : state) {
         orb::find::TopicSource source;
@@ -139,6 +141,7 @@ BENCHMARK(BM_ReadPlainText)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_BuildIndex(benchmark::State& state) {
     const std::atomic<bool> never{false};
     orb::find::Progress progress;
+    Files();
     for (auto _ : state) {
         if (orb::find::BuildIndex(Files().db(), Files().root(), never, &progress) !=
             orb::find::BuildStatus::Built) {

@@ -1,7 +1,9 @@
 #include "viewer/find/index.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xapian.h>
@@ -179,18 +181,26 @@ std::string IndexDir(const Stamp& stamp, const std::string& root) {
 
 namespace {
 
+// Xapian keeps the postings of the documents added since the last commit in trees in memory;
+// at its default of 10,000 documents they outgrow the caches, adding a document took a third
+// longer, and a build thread held some hundred megabytes of them instead of some ten.
+constexpr std::size_t kCommitEvery = 1000;
+
 // Documents first..last of source into a new database at path; false on cancel or failure.
 bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
                 const std::string& path, const std::atomic<bool>& cancel, std::atomic<bool>& failed,
                 Progress* progress) {
     try {
-        // Nothing is synced while building: an index that is lost in a crash is built again.
+        // The shard is this build's own and thrown away unless complete: nothing is synced,
+        // and blocks are changed in place, as no reader needs the revision before.
         Xapian::WritableDatabase db(path, Xapian::DB_CREATE_OR_OVERWRITE |
-                                              Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_SYNC);
+                                              Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_SYNC |
+                                              Xapian::DB_DANGEROUS);
         // Xapian's reference counts are not atomic: each thread has its own stemmer.
         Xapian::TermGenerator tg;
         tg.set_stemmer(Xapian::Stem("english"));
         tg.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
+        std::size_t pending = 0;
         for (std::size_t i = first; i < last; ++i) {
             if (cancel.load(std::memory_order_relaxed) || failed.load(std::memory_order_relaxed))
                 return false;
@@ -201,6 +211,10 @@ bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
                 indexTopic(tg, *t);
                 doc.set_data(encodeData(*t, place));
                 db.add_document(doc);
+                if (++pending == kCommitEvery) {
+                    db.commit();
+                    pending = 0;
+                }
             }
             if (progress) progress->done.fetch_add(1, std::memory_order_relaxed);
         }
@@ -213,14 +227,28 @@ bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
     }
 }
 
+// The cores this process may run on: fewer than the machine has under a CPU set or taskset.
+std::size_t usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // Term generation and posting lists cost far more than reading: the documents are split
 // into consecutive runs, one database each built on its own core, and merged at the end in
 // their order, so document numbers follow the topic index.
 std::size_t shardCount(std::size_t documents) {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    // One core stays with the window; small databases are not worth the merge.
-    const std::size_t wanted = std::clamp<std::size_t>(cores > 2 ? cores - 1 : 1, 1, 8);
+    // Every core builds, the window's too: the builders run below its priority. Small
+    // databases are not worth the merge.
+    const std::size_t wanted = std::clamp<std::size_t>(usableCores(), 1, 8);
     return std::max<std::size_t>(1, std::min(wanted, documents / 2000));
+}
+
+// A build thread gives way to the window's thread (and to anything else the user runs), so
+// typing and scrolling stay quick while all cores build.
+void belowWindowPriority() {
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
 }
 
 } // namespace
@@ -253,12 +281,12 @@ BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
     std::atomic<bool> failed{false};
     {
         std::vector<std::thread> workers;
-        for (std::size_t k = 1; k < shards; ++k)
+        for (std::size_t k = 0; k < shards; ++k)
             workers.emplace_back([&, k] {
+                belowWindowPriority();
                 buildShard(source, k * n / shards, (k + 1) * n / shards, paths[k], cancel, failed,
                            progress);
             });
-        buildShard(source, 0, n / shards, paths[0], cancel, failed, progress);
         for (std::thread& w : workers)
             w.join();
     }
