@@ -94,7 +94,7 @@ TEST_F(DarkTheme, ThePageAndItsLinksKeepTheirLightColours) {
         EXPECT_EQ(p.color(QPalette::Window), QColor(Qt::white));
         EXPECT_EQ(p.color(QPalette::WindowText), l.authored);
     }
-    // The jump label reads as well as on the light desktop it was written on.
+    // The jump label keeps the contrast it was written with, on a light page.
     const QPalette& jump = frm.lblJT(1)->control()->widget()->palette();
     EXPECT_GE(contrast(jump.color(QPalette::WindowText), jump.color(QPalette::Window)), 4.5);
 }
