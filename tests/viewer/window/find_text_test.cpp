@@ -17,16 +17,6 @@ class FindText : public windowtest::WindowTest {
   protected:
     FindText() { frm.findText.cacheRoot = dir.path() + "cache"; }
 
-    // Lets the timers and the build run until done() or the time is up.
-    template <class Done> bool pumpUntil(Done done, int ms = 20000) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (done()) return true;
-        }
-        return done();
-    }
     orb::window::frmFind& form() { return *frm.findText.Form(); }
     bool indexes() const {
         const auto root = std::filesystem::path(dir.path() + "cache");

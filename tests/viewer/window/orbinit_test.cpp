@@ -190,16 +190,6 @@ class HandOver : public ORBinit {
     void put(const std::string& bytes) const {
         std::ofstream(handOverFile(), std::ios::binary) << bytes;
     }
-    // Lets the timers tick until done() or the time is up.
-    template <class Done> bool pumpUntil(Done done, int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (done()) return true;
-        }
-        return done();
-    }
 };
 
 TEST_F(HandOver, TimerPicksUpTheFileAndShowsTheTopic) {

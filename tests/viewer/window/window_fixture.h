@@ -1,5 +1,8 @@
 #pragma once
 // The real main window, offscreen, with recording services and small databases from hdbpack.
+#include <QApplication>
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +58,16 @@ class WindowTest : public testing::Test, AppFirst {
         for (char& c : s)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
         return s;
+    }
+    // Lets the timers (and any work in the background) run until done() or the time is up.
+    template <class Done> static bool pumpUntil(Done done, int ms = 20000) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (done()) return true;
+        }
+        return done();
     }
     // Everything drawn on the page, in drawing order, without the blanks that fill the last
     // chunk past the text's end.
