@@ -19,7 +19,7 @@ namespace orb::find {
 std::string PlainText(char kind, std::string_view stored) {
     const std::string trimmed = text::RTrim(std::string(stored));
     if (kind == 'n') return trimmed;
-    return hdb::StripTags(rtf::read(trimmed).text);
+    return hdb::StripTags(rtf::read(trimmed).text, " ");
 }
 
 // ---- ByteFile

@@ -30,7 +30,8 @@ struct TextPlace {
 };
 
 // The text a reader sees of stored bytes: a topic's rich text as the editor gives it, its
-// tags stripped and jump captions kept; a note as the note window shows it.
+// tags stripped and jump captions kept with the blank the page sets after them; a note as
+// the note window shows it.
 std::string PlainText(char kind, std::string_view stored);
 
 // A database file read at byte positions through one handle of its own.

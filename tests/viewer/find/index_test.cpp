@@ -38,9 +38,10 @@ hdbpack::Database library() {
         // "print" in the title only (as "Printing").
         topic("Devices", "Printing at home", 2,
               "Choose a device, load paper, and wait until the lamp turns green."),
-        // Stemmed forms twice in the text, one of them in a jump caption.
+        // Stemmed forms twice in the text, one of them in a jump caption, written against the
+        // next word as the page's blank after a label allows.
         topic("Paper", "Paper sizes", 3,
-              "Pages get printed on A4.<jt=More about printing,2> Letter is common too."),
+              "Pages get printed on A4. <jt=More about printing,2>Letter is common too."),
         hdbpack::makeObject(kind::Note, "Kitchen", "Oven note", 4,
                             "Preheat the oven.\r\nThe quick brown fox sleeps."),
         topic("Kitchen", "Fox recipes", 5, "The brown quick fox is not on the menu."),
@@ -109,8 +110,10 @@ TEST_F(FindIndex, queries_find_their_topics_best_first) {
         // Fields.
         {"title:fox", {5}},
         {"class:paper", {3}},
-        // A jump caption is text of its page.
+        // A jump caption is text of its page, and the word after it a word of its own.
         {"about", {3}},
+        {"letter", {3}},
+        {"\"printing letter\"", {3}},
         {"", {}},
         {"nothing-like-this", {}},
         // Unbalanced syntax is read as plain words, never refused.
