@@ -196,6 +196,30 @@ void Form::CentreOnScreen() {
     setTop(pixelsToTwips(area.y()) + (pixelsToTwips(area.height()) - Height()) / 2);
 }
 
+void Form::PlaceBeside(const Form& owner) {
+    // Where the owner is now: the reader may have moved it since its twips were set.
+    const QRect o = owner.widget()->isVisible()
+                        ? owner.widget()->frameGeometry()
+                        : QRect(twipsToPixels(owner.Left()), twipsToPixels(owner.Top()),
+                                twipsToPixels(owner.Width()), twipsToPixels(owner.Height()));
+    QScreen* s = QGuiApplication::screenAt(o.center());
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect area = s->availableGeometry();
+    const int w = twipsToPixels(Width());
+    const int roomRight = area.x() + area.width() - (o.x() + o.width());
+    const int roomLeft = o.x() - area.x();
+    int x;
+    if (roomRight >= w)
+        x = o.x() + o.width();
+    else if (roomLeft >= w)
+        x = o.x() - w;
+    else
+        x = roomRight >= roomLeft ? area.x() + area.width() - w : area.x();
+    setLeft(pixelsToTwips(x));
+    setTop(pixelsToTwips(o.y()));
+}
+
 void CloseModalWindows() {
     // Bounded: a window that refuses to close, or closes and stays modal, ends the loop.
     for (int open = 0; open < 64; ++open) {

@@ -41,6 +41,11 @@ class Form : public Control {
     void setShowInTaskbar(bool show);
     // Left and top so that the window stands in the middle of the primary screen.
     void CentreOnScreen();
+    // Left and top so that the window stands beside owner, level with its top, on owner's
+    // screen: to its right where there is room, else to its left; where neither side has
+    // room, against the screen's edge on the roomier side, so it covers as little of owner
+    // as it can.
+    void PlaceBeside(const Form& owner);
     // Enter anywhere in the window presses the default button, Escape the cancel button.
     void setDefaultButton(CommandButton* button);
     void setCancelButton(CommandButton* button);

@@ -9,14 +9,32 @@
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 
+#include "platform/forms/twips.h"
 #include "platform/text/codepage.h"
 
 namespace orb::window {
 namespace {
 
 constexpr std::size_t kMaxResults = 50;
-constexpr const char* kMarkOpen = "<span style=\"background-color:#ffd84d\">";
+constexpr const char* kMarkOpen = "<span class=\"hit\">";
 constexpr const char* kMarkClose = "</span>";
+
+// The row's colours come from the list's palette when it is painted, so a selected row and
+// a dark theme stay readable; a hit is dark on yellow under any of them.
+QString rowStyle(const QPalette& palette, bool selected) {
+    const QColor text = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor ground = palette.color(selected ? QPalette::Highlight : QPalette::Base);
+    const QColor dim = QColor::fromRgbF(0.6f * text.redF() + 0.4f * ground.redF(),
+                                        0.6f * text.greenF() + 0.4f * ground.greenF(),
+                                        0.6f * text.blueF() + 0.4f * ground.blueF());
+    const bool darkGround = ground.lightnessF() < 0.5f;
+    const QColor note = selected     ? text
+                        : darkGround ? QColor(0x5f, 0xd3, 0x5f)
+                                     : QColor(0, 0x70, 0);
+    return QString(".hit { background-color: #ffd84d; color: #000000 } .cls { color: %1 } "
+                   ".note { color: %2 }")
+        .arg(dim.name(), note.name());
+}
 
 // Each result row is a little page of rich text: class and title, then the snippet.
 class ResultDelegate : public QStyledItemDelegate {
@@ -30,14 +48,15 @@ class ResultDelegate : public QStyledItemDelegate {
         o.text.clear();
         QStyle* style = o.widget ? o.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
+        const bool selected = o.state & QStyle::State_Selected;
         QTextDocument doc;
         doc.setDefaultFont(o.font);
+        doc.setDefaultStyleSheet(rowStyle(o.palette, selected));
         doc.setTextWidth(o.rect.width() - 8);
         doc.setHtml(html);
         QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.palette.setColor(QPalette::Text, o.palette.color(o.state & QStyle::State_Selected
-                                                                 ? QPalette::HighlightedText
-                                                                 : QPalette::Text));
+        ctx.palette.setColor(
+            QPalette::Text, o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         ctx.clip = QRectF(0, 0, o.rect.width() - 8, o.rect.height() - 4);
         p->save();
         p->translate(o.rect.left() + 4, o.rect.top() + 2);
@@ -59,8 +78,8 @@ std::string escaped(const std::string& cp1252) {
 std::string resultRow(const find::Hit& h) {
     std::string html = "<b>" + escaped(h.Title.empty() ? "(untitled)" : h.Title) + "</b>";
     if (!h.ClassName.empty())
-        html += " &nbsp;<span style=\"color:#707070\">" + escaped(h.ClassName) + "</span>";
-    if (h.Kind == 'n') html += " <span style=\"color:#007000\">(note)</span>";
+        html += " &nbsp;<span class=\"cls\">" + escaped(h.ClassName) + "</span>";
+    if (h.Kind == 'n') html += " <span class=\"note\">(note)</span>";
     html += "<br>" + find::SnippetHtml(h.Snippet, kMarkOpen, kMarkClose);
     return text::utf8ToCp1252(html);
 }
@@ -104,7 +123,7 @@ int ProgressBar::Max() const {
 
 frmFind::frmFind(FindHost& host, forms::Form& owner, std::string cacheRoot)
     : lblFindWhat(this), txtFindText(this), lblFindStatus(this), prgFindIndex(this),
-      lstFindResults(this), host_(host), cacheRoot_(std::move(cacheRoot)) {
+      lstFindResults(this), host_(host), owner_(owner), cacheRoot_(std::move(cacheRoot)) {
     // A tool window of the viewer: above it, and gone with it.
     window()->setParent(owner.window(), Qt::Window);
     makeControls();
@@ -165,6 +184,11 @@ void frmFind::Open() {
     const std::string path = host_.DatabasePath();
     if (path != dbPath_) DatabaseClosed();
     dbPath_ = path;
+    // Beside the viewer, so the topics it opens are not hidden behind it.
+    if (!placed_) {
+        PlaceBeside(owner_);
+        placed_ = true;
+    }
     Show();
     window()->raise();
     window()->activateWindow();
@@ -242,6 +266,8 @@ void frmFind::Form_Unload(bool& cancel) {
     tmrIndexPoll.setEnabled(false);
     prgFindIndex.setVisible(false);
     if (!index_) lblFindStatus.setCaption("");
+    setLeft(forms::pixelsToTwips(window()->x()));
+    setTop(forms::pixelsToTwips(window()->y()));
     Hide();
 }
 

@@ -80,6 +80,8 @@ class frmFind : public forms::Form {
     void showResult(int row);
 
     FindHost& host_;
+    forms::Form& owner_;
+    bool placed_ = false; // beside the owner on the first opening, then where the reader left it
     std::string cacheRoot_;
     std::string dbPath_;
     find::BackgroundBuild build_;

@@ -193,3 +193,37 @@ TEST_F(Geometry, FormsFitOnTheirScreen) {
         form.Hide();
     }
 }
+
+// A helper window opens beside its owner where the owner is now, covering as little of it
+// as the screen allows.
+TEST_F(Geometry, FormsPlacedBesideTheirOwner) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int w = 300; // pixels, the helper's width
+    ASSERT_GE(area.width(), 2 * w + 100);
+    struct Row {
+        const char* name;
+        int ownerX, ownerWidth; // pixels from the screen's left edge
+        int wantX;              // pixels from the screen's left edge
+    } rows[] = {
+        {"room on the right", 20, 300, 320},
+        {"room on the left only", area.width() - 340, 300, area.width() - 340 - w},
+        {"no room, more on the right", 60, area.width() - w, area.width() - w},
+        {"no room, more on the left", w - 40, area.width() - w, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        forms::Form owner, helper;
+        owner.Move(forms::pixelsToTwips(area.x()), forms::pixelsToTwips(area.y() + 40),
+                   forms::pixelsToTwips(row.ownerWidth), 3000);
+        owner.Show();
+        // The reader moved the owner since its twips were set.
+        owner.window()->move(area.x() + row.ownerX, area.y() + 30);
+        helper.Move(0, 0, forms::pixelsToTwips(w), 2000);
+        helper.PlaceBeside(owner);
+        helper.Show();
+        EXPECT_EQ(helper.window()->x(), area.x() + row.wantX);
+        EXPECT_EQ(helper.window()->y(), area.y() + 30);
+        helper.Hide();
+        owner.Hide();
+    }
+}
