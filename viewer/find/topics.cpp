@@ -11,15 +11,62 @@
 #include "platform/text/vbstring.h"
 #include "viewer/hdb/loader.h"
 #include "viewer/hdb/records.h"
-#include "viewer/hdb/topic.h"
+#include "viewer/page/tags.h"
 #include "viewer/state/viewer_state.h"
 
 namespace orb::find {
 
+std::string ReaderText(std::string_view t) {
+    std::string out;
+    out.reserve(t.size());
+    page::TagArgs args; // a tag without a caption shows the one before, as on the page
+    std::size_t i = 0;
+    while (i < t.size()) {
+        const std::size_t lt = t.find('<', i);
+        const std::size_t gt = lt == std::string_view::npos ? lt : t.find('>', lt);
+        if (gt == std::string_view::npos) {
+            // The page refuses a "<" that nothing closes; its words are still the topic's.
+            out.append(t.substr(i));
+            break;
+        }
+        out.append(t.substr(i, lt - i));
+        const page::Tag tag = page::ReadTag(t.substr(lt, gt - lt + 1), args);
+        i = gt + 1;
+        switch (tag.Kind) {
+        case page::TagKind::Jt:
+        case page::TagKind::Jn:
+            out += page::TagPiece(tag.Kind, tag.Args);
+            break;
+        case page::TagKind::Th:
+        case page::TagKind::Tl:
+            out += tag.Args.Arg1;
+            break;
+        case page::TagKind::Ta:
+        case page::TagKind::Jb:
+        case page::TagKind::As:
+        case page::TagKind::Qv:
+            out += ' ';
+            break;
+        case page::TagKind::Literal: {
+            // Positions of the tag reader count from 1.
+            const page::LiteralBlock block = page::FindLiteral(t, static_cast<long>(gt) + 1);
+            if (block.Closed) {
+                out += block.Text;
+                i = static_cast<std::size_t>(block.Resume - 1);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return out;
+}
+
 std::string PlainText(char kind, std::string_view stored) {
     const std::string trimmed = text::RTrim(std::string(stored));
     if (kind == 'n') return trimmed;
-    return hdb::StripTags(rtf::read(trimmed).text, " ");
+    return ReaderText(rtf::read(trimmed).text);
 }
 
 // ---- ByteFile

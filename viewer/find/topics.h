@@ -29,9 +29,14 @@ struct TextPlace {
     std::int64_t Length = 0;
 };
 
-// The text a reader sees of stored bytes: a topic's rich text as the editor gives it, its
-// tags stripped and jump captions kept with the blank the page sets after them; a note as
-// the note window shows it.
+// The words a reader sees of a topic's tagged text, as the page lays them out: the text
+// between the tags, each label's caption with the blank after it, raised and lowered text,
+// a literal block as it stands. A tab or a button stands between two words as a blank, so
+// the words on either side stay apart.
+std::string ReaderText(std::string_view tagged);
+
+// The text a reader sees of stored bytes: a topic's rich text as the editor gives it, read
+// as the page reads it (ReaderText); a note as the note window shows it.
 std::string PlainText(char kind, std::string_view stored);
 
 // A database file read at byte positions through one handle of its own.

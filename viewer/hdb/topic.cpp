@@ -59,7 +59,7 @@ void GetTopic(orb::state::ViewerState& g, TopicEditor& editor) {
     }
 }
 
-std::string StripTags(std::string_view in, std::string_view afterCaption) {
+std::string StripTags(std::string_view in) {
     std::string t(in);
     t.push_back('<');
     const std::size_t n = t.size();
@@ -84,7 +84,6 @@ std::string StripTags(std::string_view in, std::string_view afterCaption) {
         }
         result.append(t, s, i - s);
         result.append(caption);
-        if (!caption.empty()) result.append(afterCaption);
         s = c + 1;
         i = c;
     }

@@ -20,9 +20,8 @@ struct TopicEditor {
 // ends it silently, keeping what was set so far.
 void GetTopic(orb::state::ViewerState& g, TopicEditor& editor);
 
-// The text without tags; a jump tag leaves its caption, followed by afterCaption (the page
-// sets a blank after each label, which a reader's text needs to keep the next word apart).
-std::string StripTags(std::string_view text, std::string_view afterCaption = {});
+// The text without tags; a jump tag leaves its caption.
+std::string StripTags(std::string_view text);
 inline void StripTags(orb::state::ViewerState& g) {
     g.gTopicText = StripTags(std::string_view(g.gTopicText));
 }

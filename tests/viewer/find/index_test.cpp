@@ -12,6 +12,7 @@
 #include "tools/hdbpack/builder.h"
 #include "viewer/find/background.h"
 #include "viewer/find/index.h"
+#include "viewer/find/topics.h"
 
 namespace {
 
@@ -273,6 +274,38 @@ TEST_F(FindIndex, cancelling_a_build_leaves_no_index) {
     auto index = Index::Open(path, root);
     ASSERT_TRUE(index);
     EXPECT_EQ(index->DocumentCount(), 8000u);
+}
+
+// The words of a topic are those the page shows, each kept apart from the next.
+TEST(ReaderText, gives_the_words_the_page_shows) {
+    const struct Row {
+        const char* tagged;
+        const char* words;
+    } rows[] = {
+        {"<b>Bold<b> and <i>slanted<i>", "Bold and slanted"},
+        // The page sets a blank after a label's caption.
+        {"<jt=Jump labels,1>are blue", "Jump labels are blue"},
+        {"<jn=Notes,2>pop up", "Notes pop up"},
+        // A caption left out shows the one before, as the page does.
+        {"<jt=Next,1>one <jt=,2>two", "Next one Next two"},
+        // Tabs and buttons part words; a picture or a rule shows none.
+        {"a sheet: EXE<ta>a program", "a sheet: EXE a program"},
+        {"back<jb=welcome,1>home", "back home"},
+        {"run<as=x,3>it, view<qv=txt,4>it", "run it, view it"},
+        {"logo<sp=logo,201>here<hl>", "logohere"},
+        // Raised and lowered text are drawn, so they are words of the page.
+        {"H<tl=2>O and E = mc<th=2>", "H2O and E = mc2"},
+        // A literal block stands as written, its tags unread.
+        {"see <l><b> is bold<l> here", "see <b> is bold here"},
+        {"open <l>never closed", "open never closed"},
+        // The page refuses a "<" that nothing closes; its words are still found.
+        {"less < more", "less < more"},
+        {"<fd=Arial,14><fc=255><bc=&H80000005><tn><u>plain<u><xyz>", "plain"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.tagged);
+        EXPECT_EQ(orb::find::ReaderText(r.tagged), r.words);
+    }
 }
 
 } // namespace

@@ -263,14 +263,9 @@ TEST(StripTags, removes_tags_and_keeps_jump_captions) {
     struct Case {
         const char* in;
         const char* out;
-        const char* afterCaption = "";
     };
     const std::vector<Case> cases = {
         {"a<b>c<jt=Next page,12>d", "acNext paged"},
-        // A reader's text keeps the page's blank after each label, and only after a label.
-        {"a<b>c<jt=Next page,12>d", "acNext page d", " "},
-        {"<jn=Note one,4><jt=Two,5>", "Note one Two ", " "},
-        {"x<jt=,5>y<jt=NoComma>z", "xyz", " "},
         {"x<jt=NoComma>y", "xy"},
         {"x<qv", "x<qv"},
         {"no tags at all", "no tags at all"},
@@ -289,7 +284,7 @@ TEST(StripTags, removes_tags_and_keeps_jump_captions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
-        EXPECT_EQ(orb::hdb::StripTags(std::string_view(c.in), c.afterCaption), c.out);
+        EXPECT_EQ(orb::hdb::StripTags(std::string_view(c.in)), c.out);
     }
     orb::state::ViewerState g;
     g.gTopicText = "a<b>c<jt=Next page,12>d";
