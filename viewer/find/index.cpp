@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Changing how documents are made must change this, so old indexes count as stale.
-constexpr const char* kFormat = "orb-find 2";
+constexpr const char* kFormat = "orb-find 3";
 constexpr const char* kStampKey = "orb.stamp";
 constexpr const char* kTitlePrefix = "S";
 constexpr const char* kClassPrefix = "XC";
