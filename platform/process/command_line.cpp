@@ -1,5 +1,9 @@
 #include "platform/process/command_line.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace process {
 
 std::string JoinArguments(const std::vector<std::string>& arguments) {
@@ -13,6 +17,18 @@ std::string JoinArguments(const std::vector<std::string>& arguments) {
 
 std::string CommandLine(int argc, const char* const* argv) {
     return JoinArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+}
+
+bool AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view help,
+                         std::string_view nameAndVersion) {
+    if (argc != 2) return false;
+    const std::string_view arg = argv[1];
+    if (arg != "--help" && arg != "--version") return false;
+    if (::access(argv[1], F_OK) == 0) return false;
+    const std::string_view text = arg == "--help" ? help : nameAndVersion;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
+    return true;
 }
 
 } // namespace process

@@ -43,6 +43,16 @@ done
 "$prefix/bin/hdbtool" info "$prefix/share/doc/orb/examples/tour.hdb" | grep -q '^line	1	The ORB tour$' ||
     fail "the installed hdbtool cannot read the installed tour"
 
+# The programs with windows answer --help and --version like any command, with no display.
+for program in orb orbldr UMASetup; do
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ASAN_OPTIONS=detect_leaks=0 \
+        timeout 10 "$prefix/bin/$program" --version) || fail "$program --version failed"
+    [[ $out =~ ^$program\ [0-9]+\.[0-9]+$ ]] || fail "$program --version printed '$out'"
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ASAN_OPTIONS=detect_leaks=0 \
+        timeout 10 "$prefix/bin/$program" --help) || fail "$program --help failed"
+    [[ $out == "usage: $program"* && $out == *"$program(1)"* ]] || fail "$program --help printed '$out'"
+done
+
 # The installed viewer runs, with its toolbar made of the installed soft button library.
 mkdir -p "$scratch/config/orb" "$scratch/run"
 chmod 700 "$scratch/run"
