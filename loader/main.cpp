@@ -12,19 +12,18 @@
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "usage: orbldr REQUEST...\n"
     "Writes its arguments, as one request, to ORBTopic.dat in the working directory and\n"
     "brings the running ORB to the front, which then carries the request out. ORB starts it\n"
-    "when it is started a second time.\n\n"
-    "  --help     show this text\n"
-    "  --version  show the program's version\n\n"
+    "when it is started a second time.\n";
+constexpr const char* kClosing =
     "Exit status: 0 written, 1 the file could not be written. See orbldr(1).\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (process::AnswerHelpOrVersion(argc, argv, kHelp, "orbldr " ORB_VERSION)) return 0;
+    if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, "orbldr " ORB_VERSION)) return 0;
     // Taken before Qt sees anything: the arguments are an invocation text, and Qt would take
     // words such as -display or -style out of it as options of its own.
     const std::string commandLine = process::CommandLine(argc, argv);

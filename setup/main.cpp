@@ -9,19 +9,18 @@
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "usage: UMASetup\n"
     "Looks for the programs ORB opens attached files with, lets you check and change them\n"
     "and the folder for temporary files, and stores them in ORB's settings. ORB starts it on\n"
-    "its first run.\n\n"
-    "  --help     show this text\n"
-    "  --version  show the program's version\n\n"
-    "See UMASetup(1).\n";
+    "its first run.\n";
+constexpr const char* kClosing = "See UMASetup(1).\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (process::AnswerHelpOrVersion(argc, argv, kHelp, "UMASetup " ORB_VERSION)) return 0;
+    if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, "UMASetup " ORB_VERSION))
+        return 0;
     QApplication app(argc, argv);
     QApplication::setApplicationName("UMASetup");
     // The interpreter inherits the root as an absolute path: it starts in another directory.

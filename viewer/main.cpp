@@ -18,15 +18,13 @@
 
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "usage: orb [FILE.hdb]\n"
     "       orb -DBPATH [-JIDN] [-KKEYWORD]\n"
     "Shows a hypertext topic database (.hdb): its tree of classes and objects, its topics and\n"
     "notes with their jump and note labels, pictures and attached files. Only one ORB runs:\n"
-    "a second start hands its request to the running one and ends.\n\n"
-    "  --help     show this text\n"
-    "  --version  show the program's version\n\n"
-    "See orb(1).\n";
+    "a second start hands its request to the running one and ends.\n";
+constexpr const char* kClosing = "See orb(1).\n";
 
 // The launcher's icon: from the desktop's icon theme, where an installed ORB's icon is found,
 // else from the files beside the program, where the build tree has them too.
@@ -44,7 +42,7 @@ QIcon programIcon(const QString& appDir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (process::AnswerHelpOrVersion(argc, argv, kHelp, "orb " ORB_VERSION)) return 0;
+    if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, "orb " ORB_VERSION)) return 0;
     // Taken before Qt sees them: Qt would take words such as "-style" out of the request.
     orb::window::StartContext start;
     start.arguments.assign(argv + 1, argv + argc);

@@ -19,15 +19,22 @@ std::string CommandLine(int argc, const char* const* argv) {
     return JoinArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
 }
 
-bool AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view help,
-                         std::string_view nameAndVersion) {
+bool AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view about,
+                         std::string_view closing, std::string_view nameAndVersion) {
     if (argc != 2) return false;
     const std::string_view arg = argv[1];
     if (arg != "--help" && arg != "--version") return false;
     if (::access(argv[1], F_OK) == 0) return false;
-    const std::string_view text = arg == "--help" ? help : nameAndVersion;
+    std::string text;
+    if (arg == "--help")
+        text = std::string(about) +
+               "\n  --help     show this text\n"
+               "  --version  show the program's version\n\n" +
+               std::string(closing);
+    else
+        text = nameAndVersion;
+    if (text.empty() || text.back() != '\n') text += '\n';
     std::fwrite(text.data(), 1, text.size(), stdout);
-    if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
     return true;
 }
 

@@ -19,7 +19,7 @@ namespace orb::find {
 std::string ReaderText(std::string_view t) {
     std::string out;
     out.reserve(t.size());
-    page::TagArgs args; // a tag without a caption shows the one before, as on the page
+    page::TagArgs args; // a tag that leaves its caption out shows the caption before it
     std::size_t i = 0;
     while (i < t.size()) {
         const std::size_t lt = t.find('<', i);
