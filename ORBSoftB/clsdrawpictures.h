@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The button's picture drawing: a bitmap copied unchanged, copied with one colour
 // transparent, or drawn greyed for the disabled state. Greying uses DrawState; on a system

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tooltip window shared by the buttons of one thread, and the window procedure every
 // run-time button window is subclassed with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-process server: the control object a host gets from the class factory, and the
 // library's four entry points.
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SoftCmd, the flat picture button: flat at rest, raised while the pointer rests on it,
 // sunken while pressed, its picture greyed while disabled. It raises Click when the left

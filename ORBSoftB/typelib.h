@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The library's type library and resources, carried as data: what a host reads to find the
 // control's properties and events, and the toolbox bitmap (resource 30000).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding text in every topic of a database of 32,000 topics (about 30 MB of text):
 // building the index against reading the same topics' plain text alone (goal: at most 3x),
 // and the time of ten typical queries on the index (goal: each under 20 ms; the median is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input built to be slow: the RTF reader and the tag stripper must take about as long as for
 // ordinary input of the same size, never time that grows with the nesting or with the number
 // of tags. (Huge section bounds in a header are measured in load_bench.cpp.) A topic with

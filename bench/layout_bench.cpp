@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDText of a 1 MB topic on the recording surface against QTextDocument laying out the same
 // plain text at the same width. Goal: SDText at most half the QTextDocument time.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A page of many link controls on the real window (offscreen): the layout of 20,000 of them
 // must take under a second and under 200 MB, in time that grows with their number; and forty
 // tags of one large picture cost the memory of one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyword search's sorted title list: K equal keywords times I titled index entries make
 // K x I rows, 250,000 of them here. Added at once they cost a sort; added one at a time each
 // shifts the rows after it, which grows with the square of their number.

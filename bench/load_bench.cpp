@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a database of 32,000 objects, keywords and index entries into the viewer state and
 // the tree model, against reading the same file's bytes. Goal: loading within 3x the read.
 // And a header whose index span claims two billion records: the bounds are clamped to the

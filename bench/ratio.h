@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the benchmarks and prints how one's time compares with another's against its goal.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building and walking 32,000 nodes under one class, the shape the loader gives a large
 // database: in the node collection alone and in the tree view that shows it. Keys are found
 // through a hash and siblings are linked, so both stay linear; a search per node would take

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's line count of a 1 MB text against QTextDocument laying out the same text at
 // the same width: the page asks for it on every layout, so it must stay far cheaper.
 #include "platform/forms/richtextbox.h"

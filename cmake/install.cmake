@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where, and the Debian package CPack makes of it.
 
 # The programs stand side by side in one folder: ORB starts orbldr and UMASetup from its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any byte string as a database file: loading, reading texts (also with every index entry
 // naming one JID) and stripping tags must neither crash nor hang nor allocate beyond what the
 // input holds.

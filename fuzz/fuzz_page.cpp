@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any byte string as a topic's stored text: the editor's rich-text reading, the tag reader
 // and the page layout (pictures and link controls included) must neither crash nor hang,
 // whatever the author wrote.

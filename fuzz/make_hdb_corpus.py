@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the seed databases of fuzz_hdb into corpus/hdb: a few small good files and one of
 each kind of damage the loader has to survive. Run it again after changing a seed."""
 import os

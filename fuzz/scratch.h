@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A directory of the harness's own under TMPDIR for the files an input makes, with a trailing
 // "/"; made on first use and removed with its contents at exit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "loader/frmorbldr.h"
 
 #include "loader/handover.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loader's window: it writes the invocation text for the running viewer, shows itself for
 // a moment, brings the viewer to the front with Enter and ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loader's side of the hand-over: the invocation text goes into "ORBTopic.dat", where the
 // running viewer's poll picks it up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbldr: hands its command line to the running viewer and brings the viewer to the front.
 #include <QApplication>
 

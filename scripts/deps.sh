@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build, the tests and the tour need, when any is missing.
 set -euo pipefail
 packages=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything twice and runs every test on each build: with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer; and with g++ as a distribution builds it (optimised, for /usr,
 # installed and packaged by the tests). Warnings are errors in both.
@@ -8,6 +9,14 @@ scripts/deps.sh
 # The style is part of the test: an unformatted file fails here, before anything is built.
 find . \( -path './build*' -o -path ./.git \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
     xargs -0 clang-format --dry-run -Werror
+# Every source, script and build file says its licence in its first lines.
+unlicensed=$(git ls-files -- '*.cpp' '*.h' '*.py' '*.sh' '*.cmake' '*CMakeLists.txt' .ci/run |
+    while read -r f; do head -n 3 "$f" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || echo "$f"; done)
+if [ -n "$unlicensed" ]; then
+    echo "No SPDX-License-Identifier line at the top of:" >&2
+    echo "$unlicensed" >&2
+    exit 1
+fi
 
 build_and_test() {
     local build=$1

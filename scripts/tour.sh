@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the programs and opens the tour database in ORB. Without a display ORB runs on a
 # virtual one and leaves a screenshot behind (shot.png, or $ORB_SHOT).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message shown while the disk is being listed: a bordered box without title bar,
 // centred on the screen, that holds one label. It has no behaviour of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UMASetup's window. Its load writes the batch file that lists the disk's programs, starts
 // the interpreter on it and shows the message window; a 10-second timer waits for the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // kelcmd: the command interpreter that runs UMASetup's batch file. It knows the three
 // commands that file uses, "cd", "dir" with /b and /s, and "exit", and runs in a process of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kelcmd BATCHFILE: runs UMASetup's batch file (see interpreter.h).
 #include <cstdio>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What UMASetup does without its windows: the batch file that lists the disk's programs,
 // reading that listing into program locations, and the settings that OK writes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UMASetup: finds the programs ORB hands attached files to and stores their locations.
 #include <QApplication>
 

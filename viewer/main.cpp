@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orb: the viewer. The splash window decides how this start goes; the program runs in Qt's
 // event loop until the shutdown window ends it.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the tour's picture: a small shaded orb on white, as a 24-bit Windows bitmap.
 #include <cmath>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // OLE colours to plain RGB: 0x00BBGGRR stays, 0x80000000 + index is the desktop palette's
 // system colour, 0x02BBGGRR (palette-relative RGB) is its RGB part.

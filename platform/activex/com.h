@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The few COM pieces an in-process control server and its host share: identifiers, result
 // codes, IUnknown and the class factory, and the four entry points every control library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a host and a control object meet. The host offers a ControlSite (the container's
 // ambient properties, the extender it wraps around the control, and where events and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Run-time errors as the control code raises and catches them: a number, as the handlers test
 // it ("error 481 skips the picture, any other error the whole drawing").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A control made by its programmatic identifier and placed on a form like any other: the
 // extender the container wraps around it (geometry in twips, Name, TabStop, ToolTipText) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a control library tells the process about itself when it is loaded: its module handle,
 // its type library, its bitmap resources and the classes it serves by programmatic identifier.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Identifiers, type library look-ups and the table of loaded control modules.
 #include <dlfcn.h>
 

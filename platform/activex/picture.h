@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The standard picture object: a bitmap or icon handle it owns, its type and its size in
 // HIMETRIC (hundredths of a millimetre). Shared: whoever holds a reference keeps it alive,

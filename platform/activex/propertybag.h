@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Named values with defaults: where a container keeps a control's design between sessions.
 // Names compare without regard to case; writes keep their order. Contents() is the bag as

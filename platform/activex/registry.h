@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Controls by programmatic identifier. A per-user registry file
 // ($XDG_DATA_HOME/orb/controls.ini) maps an identifier to its class identifier and library;

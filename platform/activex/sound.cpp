@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop event sounds through libcanberra and the freedesktop sound theme. play() waits
 // until the sound has ended; no sound, or no sound server, returns at once.
 #include <canberra.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A type library as data: the library, its interfaces and classes with their identifiers,
 // versions, help strings and flags, and each member's DISPID, kind, argument types and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user-control surface a control is built on: a window with a handle and a persistent
 // device context it draws into, a coordinate unit, background colour, enabled flag and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values that cross between a control and its host: property values, event arguments and
 // what a property bag stores. Conversions follow the control language's: a number reads from

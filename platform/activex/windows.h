@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window handles over Qt widgets, with the window-manager calls a control relies on: a window
 // procedure per window that SetWindowLongA can replace (subclassing) and CallWindowProcA

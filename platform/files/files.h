@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files as the programs use them: random-access 128-byte records, byte reads, lengths and
 // wildcard deletes. Every file is opened once, without waiting (a FIFO or device at the name

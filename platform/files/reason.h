@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Why a file cannot be read or written, in the system's words, for the messages of
 // command-line programs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bars aligned to an edge of their form: the toolbar at the top (a container for buttons) and
 // the status bar at the bottom, with one simple text across its width.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours as the programs store them: 0x00BBGGRR, or 0x80000000 + index for a system colour,
 // which follows this desktop's palette.

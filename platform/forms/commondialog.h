@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common dialog: file open and save, and the print dialog, each through its service. A
 // cancel is reported as an error when CancelError is set, so a handler that runs under an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every control: geometry in twips stored exactly as set, Visible/Enabled/Tag,
 // font, mouse pointer and the common events. Each control owns its Qt widget; pixels are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simple intrinsic controls: labels, command buttons, picture boxes, vertical scroll bars,
 // timers and image lists.

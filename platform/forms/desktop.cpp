@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop side of the services: message boxes, file and print dialogs, the pointer, the
 // clipboard and ending the program, on Qt. They go into the registry when this library is loaded,
 // so every program with windows has them without asking.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A top-level window. Left/Top/Width/Height are the outer frame in twips, ScaleWidth and
 // ScaleHeight the client area below the menu bar, where the form's controls live. A window

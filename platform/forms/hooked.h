@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Qt widget whose event handlers call std::function hooks. The build runs no moc, so this
 // is how controls hear about mouse, focus, paint and resize events.

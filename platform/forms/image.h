@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The image control: a picture from a file, sized to the picture.
 #include "platform/forms/control.h"

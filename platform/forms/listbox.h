@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list box: items with item data, 0-based positions, ListIndex -1 for no selection.
 // A sorted list inserts each item at its place in case-insensitive order; its item data

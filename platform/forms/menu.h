@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Menus of a form's menu bar and their items. Captions mark their mnemonic with "&" ("&&" is
 // one "&"); an item captioned "-" is a separator. A menu can also pop up on its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tree view's node collection as a model of its own, with no widget behind it: keys
 // unique in the tree, 1-based indices in adding order, sibling links, the expanded state, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print dialog as a service: the one slot of the registry that needs the toolkit's printer
 // object, so it is declared here rather than with the others.

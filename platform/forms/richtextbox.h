@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rich-text box: RTF in and out, its plain text with CR LF paragraph ends, the selection
 // font, and the line a character falls on when the text is wrapped at the right margin.

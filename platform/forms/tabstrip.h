@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tab strip: a row of tabs over a client area that other controls of the same container
 // are placed on. Tabs are 1-based; selecting one, by the user or from code, raises Click.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A flat picture button for toolbars: raised only under the mouse, a tool tip, Click.
 #include "platform/forms/control.h"

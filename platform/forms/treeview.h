@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tree view: shows a node collection (nodes.h) and follows every change made to it; a
 // click or a key that moves the current row changes the collection's selection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programs think in twips (1440 per inch); Qt places widgets in pixels. This is the one
 // conversion between them, at the screen's logical DPI.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Device contexts, colour and monochrome bitmaps, brushes, palettes and icons over QImage,
 // with the raster rules the drawing code relies on: ternary raster operations on 24-bit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting other programs. A program gets its arguments as a vector, exactly as given: there
 // is no shell in between, so no file name or setting can change what runs. The start itself

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGTERM and SIGINT as an event of the program's event loop: the handler only wakes the
 // loop, and the callback runs there like any other event, so a program can end through its

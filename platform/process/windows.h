@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window activation and the Enter key on an X11 display, through libxdo. This is the Windows
 // service every program gets when the process library is loaded; a test may make its own for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small RTF reader and writer: enough to load the rich text stored in databases, give its
 // plain text the way the rich-text editor gives it, and save plain 8-bit text as RTF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the programs show the user or do to the world outside goes through one
 // replaceable registry: message boxes, dialogs, the clipboard, the clock, starting programs,

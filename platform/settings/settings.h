@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-user settings store: values by application, section and key. The store is the
 // SettingsStore service; its default keeps one INI file, $XDG_CONFIG_HOME/orb/settings.ini

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Code page 1252 is the 8-bit character set of stored texts; everything shown or printed
 // on this platform is Unicode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Qt boundary: 8-bit code page 1252 strings in, QString out, and back.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // 8-bit strings, one character per byte, with the string helpers the programs use.
 // Positions are 1-based, as the programs count them; out-of-range arguments clamp instead of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture drawing's pixel rules: plain and transparent copies, greying by embossing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties as they are set, announced, saved and read back.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The library as a host meets it: type library, resources, registration and the factory.
 #include <gtest/gtest.h>
 

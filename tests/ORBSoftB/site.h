@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A container for one button in a test: ambient and extender values to set, and a record of
 // the events and property announcements the button makes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The button on screen: the mouse table, states and their drawing, sounds, the tooltip.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks what the desktop and a user rely on:
 # every file in its place, every program finding its libraries there (not in the build tree),
 # the launcher, the metainfo and the file type valid, the manual pages readable.

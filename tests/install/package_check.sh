@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package of the build and checks what apt relies on: the dependencies that
 # dpkg-shlibdeps found, the files in their places, and no maintainer scripts (the desktop's
 # caches are updated by their own packages' triggers, and removal leaves nothing behind).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orbldr as the viewer starts it: a process with arguments, a working directory and an
 // environment, judged by its exit status, its standard error and the file it leaves.
 #include <gtest/gtest.h>

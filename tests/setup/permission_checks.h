@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes the permission bits count for this thread, also when the tests run as root: root
 // reads and writes every directory through two capabilities, which this takes out of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small images written as rows of letters, one letter a colour, so a test shows the pixels it
 // expects.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print dialog's double: it records the flags it was shown with and, when it answers
 // "print", points the printer at a PDF file instead of a real printer.

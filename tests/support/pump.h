@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the event loop until done() holds or a generous bound passes; the caller asserts on
 // done(), never on how long it took.

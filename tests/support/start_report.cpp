@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Started by tests as an attached program: writes "ran" and the descriptors it was given to the
 // file named by ORB_START_REPORT, whole (by a rename), so a waiting test reads it complete.
 #include <dirent.h>

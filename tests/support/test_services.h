@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Doubles for every service: they record what the program asked for and answer with a preset
 // value. ScopedTestServices puts them all in the registry for one scope and the previous

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The packer's layouts, read back by the viewer's own loader and text access.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hdbtool find: ranked lines with marked snippets, the index kept under XDG_CACHE_HOME.
 #include <gtest/gtest.h>
 

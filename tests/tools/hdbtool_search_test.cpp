@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hdbtool search and topics, run as the built program: the row the search panel selects for
 // typed text, and the topic titles listed for a keyword row.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hdbtool's output forms and exit statuses, run as the built program.
 #include <gtest/gtest.h>
 

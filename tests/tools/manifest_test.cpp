@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manifest reader and the hdbpack command.
 #include <gtest/gtest.h>
 

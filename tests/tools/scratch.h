@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private directory per test, and running a built tool with captured output.
 #include <sys/wait.h>

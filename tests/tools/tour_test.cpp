@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tour database as the build makes it: every kind of object, every tag, and no link or
 // keyword that leads nowhere.
 #include <gtest/gtest.h>

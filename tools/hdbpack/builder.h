@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lays out a whole database from a description: record 1 the header, 2 to 6 blank, 7 to 9
 // the information lines, then the class, object, keyword and index sections, one HDBTopic

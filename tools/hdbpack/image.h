@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A database file under construction, record by record. Nothing here checks that the result
 // is a sensible database: tests use it to write exactly the bytes they want, malformed or not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hdbpack MANIFEST.json OUT.hdb: builds a database file from its readable source.
 #include <cerrno>
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The readable source of a database: a JSON manifest naming the header font, the three
 // information lines, the classes, the objects with their contents, the keywords and the index.

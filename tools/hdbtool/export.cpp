@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // export: what the viewer's save commands write for one topic, without a window or a dialog.
 #include <QSaveFile>
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // find: the full-text search of ORB's "Find text in topics", ranked best first, with the
 // index kept where the viewer keeps it (built first when it is missing or stale).
 #include <atomic>

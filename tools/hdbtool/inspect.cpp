@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inspecting commands: one line per record, fields separated by a TAB.
 #include <istream>
 #include <iterator>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hdbtool: inspects a database with the viewer's own loading code.
 #include <iostream>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // layout and render: a topic laid out by the viewer's own layout and painted by its renderer,
 // without a window.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // search and topics: the keyword search panel's results, with the viewer's own search code
 // and its sorted list box.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // hdbtool's commands. Each command is a function over its arguments and three streams, so
 // new commands are one table row in tool.cpp plus their own file.

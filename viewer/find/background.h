@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Building a database's index off the window's thread: the window starts it, polls its
 // state and progress from a timer, and cancels it when it closes or another database opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The full-text index of a database's topics and notes, and ranked queries over it. One
 // Xapian database per HDB file under the cache directory; it carries a stamp of the file it

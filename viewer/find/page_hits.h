@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a query's words stand on a laid-out page: the words of the page's recorded text that
 // the query would find (the same stems, or the prefix of a prefix*), as boxes in twips, and

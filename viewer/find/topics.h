@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The topics and notes of a database as the find index reads them: through handles of its
 // own (never the viewer's gDBFile, which the window's thread uses), one text per JID as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Loading an open database: the header, the four sections, the keyword table and the topic
 // index go straight into the viewer state; what the window shows (tree nodes, keyword list)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The HDB record kinds, decoded field by field from 128 little-endian bytes. Text fields keep
 // their padding here; the loader trims them the way each use needs. Fields the viewer never

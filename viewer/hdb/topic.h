@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shared text procedures: reading an object's stored text, removing the tags of a
 // topic's text for print and export, and cleaning up the temporary files.

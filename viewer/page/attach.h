@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Attached files: a database object written to gTmpDir as "orb" + the two digits of the
 // current seconds + its type's extension, then handed to the program the settings name for

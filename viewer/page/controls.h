@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls of frmorb that a page layout touches besides the page itself: the viewport,
 // the scroll bar, the two timers, the pointers, message boxes and the link control arrays.

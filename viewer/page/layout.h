@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SDText: lays the current topic out on the page. Wrapping counts characters against a
 // column budget taken from the width of "X"; nothing is measured while lines are filled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recorded page as one JSON object (for hdbtool's layout command): metrics, drawing
 // operations in order, loaded link controls and the message boxes shown. Coordinates in

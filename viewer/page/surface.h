@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page surface picPA as the layout sees it: a drawing surface with a current font,
 // colours and drawing position, in twips. RecordingSurface keeps what is drawn as a list of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The topic tag language as the page reads it: tag names, arguments, the values carried by
 // arguments and literal blocks. Pure functions over 8-bit text; positions count from 1.

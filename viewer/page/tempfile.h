@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Temporary files handed to pictures and external programs: gTmpDir + "orb" + the two
 // digits of the current seconds + an extension.

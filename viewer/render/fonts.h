@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page's fonts on this platform: the Qt font for a page font, and the table of advances
 // the layout measures with.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small pictures drawn rather than shipped: the link buttons here, the window's toolbar and
 // tree icons, all from the same few strokes.

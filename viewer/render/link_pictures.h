@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures of the page's link buttons: jump, start and quick view.
 #include <QIcon>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Painting what a layout recorded: the page's drawing operations, and for pictures of a whole
 // page (the layout tool) its link controls as well. Everything is placed in twips and painted

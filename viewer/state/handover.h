@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The running viewer's side of the hand-over: a second start leaves its invocation text in
 // "ORBTopic.dat" and each tick of tmrFileScan takes it from there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The invocation text: what ORB is asked to show, from its command line or from a hand-over.
 // Everything here is decided without windows, so ORBinit only carries the plan out.

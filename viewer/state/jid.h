@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JIDs written as text (link Tags, tree keys, the -jid flag, picture tags).
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What ORB decides before any window exists: the settings it reads once per process, where
 // its temporary files go, whether this is the first run, and whether another viewer of the

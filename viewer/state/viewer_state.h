@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program-wide state every window and procedure of the viewer shares. One instance lives
 // for the whole process and is never reset; everything starts as 0, False or empty.

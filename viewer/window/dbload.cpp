@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the open database into the window: the object tree and the keyword list come from
 // the loader's model; the tables go straight into the viewer state.
 #include "platform/forms/cursor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of the File and Help menus and their toolbar buttons: opening another
 // database, saving the topic as RTF or text, printing it, the About box and the web link.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Find text in topics: the Object tree menu's command that opens the find window, showing a
 // result on the page with its hits marked, and F3 / Shift+F3 through those hits.

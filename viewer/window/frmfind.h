@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The find window: words typed at the top find every topic and note that holds them, best
 // first, each with its class, title and a snippet with the hits marked. The first search of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The note window: a small white pop-up without title bar that shows a note's title and
 // text beside the page and hides itself as soon as it loses the activation. It is never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: toolbar, splitter slider, the tab strip with the object tree and the search
 // panel, the page in its viewport with the scroll bar, the hidden editor that carries the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shutdown window: "Halting.................." for three seconds, then all files closed,
 // the temporary files deleted (and the directory made for them, when it may go) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The splash window, ORB's first: its load decides how this start goes (the first run hands
 // over to the setup program, a second start hands its request to the running viewer), and two

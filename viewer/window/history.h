@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history of shown objects: a ring of 100 slots in the viewer state (gHistory,
 // gHistoryTop), written by OpenTopic and read back by Previous. It lives in the state so it

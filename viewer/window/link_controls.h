@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page's link controls as the window keeps them: each element is a light value (place,
 // Tag, caption, font, visibility, picture) and becomes a widget only while it lies in view,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening the selected object of the tree and the tree's commands: double-click, the pop-up
 // menu, Forward and Backward through the classes in tree order, Previous through the history,

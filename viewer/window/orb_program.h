@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ORB as a whole program: the splash window first, then the main window, at the end the
 // shutdown window; each form is made when it is needed and goes when it is done.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests to the viewer: the invocation text from the command line or a hand-over, and the
 // two timers that take up hand-overs and deferred layouts.
 #include "platform/services/services.h"

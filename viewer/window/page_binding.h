@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page as the layout sees it, on the window's real controls: picPA draws what the layout
 // records (only where visible), and the topic comes from the hidden editor txtEditor and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page's link controls: the window side of a layout (viewport, scroll bar, timers,
 // pointers, message boxes and the six link control arrays), and what a click on a link does:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's own pictures, drawn rather than shipped: toolbar glyphs and the tree's icons by
 // their keys. The link buttons' pictures come with the page's rendering.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's other forms as the main window sees them: the splash window that made it and
 // the shutdown window that ends the program after it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search panel's commands: the toolbar's search button, the type-ahead search as
 // txtKeyword changes, the titles of a keyword and the topic of a title. They reach the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyword search without its window: the type-ahead search over the keyword table, the
 // titles Show Topics lists for a keyword row, and the record View Topic reads. The window

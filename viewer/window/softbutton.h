@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The toolbar's picture buttons: SoftCmd controls made by their identifier "ORBSoftB.SoftCmd"
 // from the soft button library, each restored from the window's stored design of it. The

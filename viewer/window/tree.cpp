@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Folding and unfolding the class nodes of the object tree.
 #include "viewer/window/frmorb.h"
 

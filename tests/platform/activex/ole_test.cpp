@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values, property bags, pictures and colours as controls and hosts exchange them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user-control surface: the toolkit's input as messages, its own capture and click,
 // cancel mode, downloads and raising events.
 #include <gtest/gtest.h>

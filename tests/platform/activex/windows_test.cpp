@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window procedures, subclassing, capture and the tooltip window class.
 #include <gtest/gtest.h>
 

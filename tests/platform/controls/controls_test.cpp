@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tab strip, bars, menus and the picture controls: the values the main window relies on.
 #include "platform/forms/bars.h"
 #include "platform/forms/image.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening files once: whatever stands at a name, a read neither waits on it nor reads
 // anything but a regular file, and what was checked is what is read.
 #include "platform/files/files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A change made from code raises the control's change event, exactly once per actual change.
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"

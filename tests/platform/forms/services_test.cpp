@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's services that the forms library provides, and how tests replace them.
 #include <QCursor>
 #include <QGuiApplication>

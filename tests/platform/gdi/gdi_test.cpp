@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raster rules of the device-context layer, as the drawing code relies on them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A library loaded at run time, linked against the platform like the soft button library.
 #include "platform/services/services.h"
 #include "platform/text/vbstring.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry itself: what an empty slot answers, and that a shared library loaded at run
 // time sees the same registry as the program that loads it.
 #include <dlfcn.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The full-text index: what a query finds and in which order, and that an index is never
 // trusted beyond the file it was built from.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hits on a laid-out page: which words of the page a query marks, where their boxes stand,
 // and how F3 steps and scrolls through them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A database written to a private temporary directory, loaded into a fresh viewer state.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record layouts as a table: decoding, encoding and loading all trust it.
 #include <gtest/gtest.h>
 

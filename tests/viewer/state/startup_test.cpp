@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up before any window: the settings in their order, the temporary directory, the
 // first-run and single-instance decision, and the lock a running viewer holds.
 #include "viewer/state/startup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, saving, printing, About and the web link on the real offscreen window, with the
 // dialogs answered by doubles.
 #include <QFile>

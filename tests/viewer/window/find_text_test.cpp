@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find text in topics in the real window: results from the background index, a result shown
 // as a jump label shows it with its hits marked, F3 through them, and a build that stops
 // when the window closes or another database opens.

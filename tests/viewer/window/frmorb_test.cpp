@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's designed state and its layout pass.
 #include <QMenuBar>
 #include <QMouseEvent>

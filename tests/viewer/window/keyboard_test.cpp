@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window from the keyboard alone: the menus' keys and mnemonics, the links on the
 // page by Tab and Space, and Enter, which the loader sends to the window, acting nowhere.
 #include <QApplication>

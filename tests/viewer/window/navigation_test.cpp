@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tree commands on the tree's node collection alone, with a window that records what it
 // is asked to show: no widgets and no application object.
 #include <gtest/gtest.h>

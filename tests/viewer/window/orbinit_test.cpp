@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ORBinit's branches and the hand-over, against the real offscreen window.
 #include <QBuffer>
 #include <QElapsedTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's life on the offscreen platform: the splash's load and its three ways, the
 // main window taking over, and the shutdown window ending it all.
 #include <QApplication>

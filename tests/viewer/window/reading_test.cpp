@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a long topic on the real offscreen window: every line reachable at the scroll bar's
 // end, the wheel and the keys scrolling the page, whole titles in the tree.
 #include <QApplication>

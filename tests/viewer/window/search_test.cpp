@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search panel on the real offscreen window: keystrokes into txtKeyword, mouse clicks on
 // the two lists, the toolbar button, and the keyword request of the command line.
 #include <QApplication>

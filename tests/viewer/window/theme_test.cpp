@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A dark desktop theme: the page keeps the light colours its topics were written against, so
 // authored colours keep their contrast; the rest of the window follows the theme.
 #include <QApplication>

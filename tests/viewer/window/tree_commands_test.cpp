@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tree commands and the page's links on the real main window: the wiring from controls
 // to handlers and from handlers to the window's page, tree, status bar and note window.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real main window, offscreen, with recording services and small databases from hdbpack.
 #include <QApplication>
