@@ -18,15 +18,18 @@ if [ -n "$unlicensed" ]; then
     exit 1
 fi
 
+# ORB_JOBS caps the parallel jobs, for a machine that runs other builds beside this one.
+jobs=${ORB_JOBS:-$(nproc)}
+
 build_and_test() {
     local build=$1
     shift
     cmake -S . -B "$build" -G Ninja -DORB_WERROR=ON -DBUILD_TESTING=ON -DORB_BENCH=OFF "$@" >/dev/null
-    cmake --build "$build" -j "$(nproc)"
+    cmake --build "$build" -j "$jobs"
     # A virtual display of its own, so the tests of window activation run too (the rest draw
     # off screen). No tests at all is a failure, not a pass.
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 300 --no-tests=error
+        ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 --no-tests=error
 }
 
 build_and_test "${ORB_TEST_BUILD:-build/test}" -DCMAKE_BUILD_TYPE=Debug \
