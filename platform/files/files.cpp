@@ -159,4 +159,31 @@ int KillMatching(const std::string& dir, const std::string& pattern) {
     return count;
 }
 
+int WriteWhole(const std::string& path, std::string_view bytes) {
+    const auto slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string scratch;
+    int fd = -1;
+    // O_EXCL with a fresh name, so the umask sets the permissions as for any new file.
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        scratch = dir + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
+        fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return errno;
+    }
+    if (fd < 0) return EEXIST;
+    int error = 0;
+    while (error == 0 && !bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            error = n < 0 ? errno : EIO;
+        else
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(scratch.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(scratch.c_str());
+    return error;
+}
+
 } // namespace files

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace files {
 
@@ -74,6 +75,10 @@ std::optional<std::string> ReadFile(const std::string& path, FinalLink link = Fi
 // Deletes the files in dir whose names match pattern ('?' one byte, '*' any run); failures
 // are ignored. Returns how many were deleted.
 int KillMatching(const std::string& dir, const std::string& pattern);
+// Writes a whole file the reader asked for: under a scratch name beside path, then renamed
+// over it, so a failed write leaves what was there. The file gets the usual permissions
+// (0666 less the umask). 0 when written, else the errno of the step that failed.
+int WriteWhole(const std::string& path, std::string_view bytes);
 // Glob-style match of a whole file name.
 bool NameMatches(const std::string& name, const std::string& pattern);
 

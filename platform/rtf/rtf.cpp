@@ -25,6 +25,7 @@ struct State {
     int halfPoints = 24;
     bool bold = false, italic = false, underline = false;
     int colour = 0; // index into the colour table; 0 is the automatic colour
+    int raise = 0;  // \up (above 0) or \dn (below 0), half points
     int uc = 1;     // characters of fallback after \u
 };
 
@@ -309,11 +310,16 @@ class Reader {
             s.underline = on;
         else if (w == "cf")
             s.colour = p;
+        else if (w == "up")
+            s.raise = hasParam ? std::clamp(p, 0, 3276) : 6;
+        else if (w == "dn")
+            s.raise = -(hasParam ? std::clamp(p, 0, 3276) : 6);
         else if (w == "plain") {
             s.font = -1;
             s.halfPoints = 24;
             s.bold = s.italic = s.underline = false;
             s.colour = 0;
+            s.raise = 0;
         } else if (w == "emdash")
             character(0x97);
         else if (w == "endash")
@@ -392,7 +398,7 @@ class Reader {
         int font = s.font >= 0 ? s.font : defaultFont_;
         bool same = !doc_.runs.empty() && font == runFont_ && s.halfPoints == runHalfPoints_ &&
                     s.bold == runBold_ && s.italic == runItalic_ && s.underline == runUnderline_ &&
-                    s.colour == runColour_;
+                    s.colour == runColour_ && s.raise == runRaise_;
         if (!same) {
             Run r;
             r.start = doc_.text.size();
@@ -402,6 +408,7 @@ class Reader {
             r.bold = s.bold;
             r.italic = s.italic;
             r.underline = s.underline;
+            r.raise = s.raise;
             // Entry 0 of the table is the automatic colour, written as an empty entry.
             if (s.colour > 0 && static_cast<std::size_t>(s.colour) < colours_.size()) {
                 const Colour& k = colours_[static_cast<std::size_t>(s.colour)];
@@ -419,6 +426,7 @@ class Reader {
             runItalic_ = s.italic;
             runUnderline_ = s.underline;
             runColour_ = s.colour;
+            runRaise_ = s.raise;
         }
         doc_.text.push_back(static_cast<char>(c));
         ++doc_.runs.back().length;
@@ -453,7 +461,7 @@ class Reader {
     std::vector<Colour> colours_;
     Colour colour_;
 
-    int runFont_ = 0, runHalfPoints_ = 0, runColour_ = 0;
+    int runFont_ = 0, runHalfPoints_ = 0, runColour_ = 0, runRaise_ = 0;
     bool runBold_ = false, runItalic_ = false, runUnderline_ = false;
 
     Document doc_;
@@ -526,6 +534,74 @@ std::string write(std::string_view text, std::string_view fontName, int fontSize
         lineStart = i + 1;
     }
     out += "}";
+    return out;
+}
+
+std::string write(const Document& doc, int tabTwips) {
+    // Tables first: every font and colour the runs use, each once, in order of use.
+    std::vector<std::string> fonts;
+    std::vector<std::uint32_t> colours;
+    auto indexOf = [](auto& table, const auto& value) {
+        const auto it = std::find(table.begin(), table.end(), value);
+        if (it != table.end()) return static_cast<int>(it - table.begin());
+        table.push_back(value);
+        return static_cast<int>(table.size() - 1);
+    };
+    auto fontOf = [&](const Run& r) {
+        std::string name;
+        for (char c : r.fontName)
+            if (c != ';') name.push_back(c);
+        return indexOf(fonts, name.empty() ? std::string("Arial") : name);
+    };
+    for (const Run& r : doc.runs) {
+        fontOf(r);
+        if (!r.autoColour) indexOf(colours, r.colour);
+    }
+    if (fonts.empty()) fonts.push_back("Arial");
+
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+    for (std::size_t f = 0; f < fonts.size(); ++f) {
+        out += "{\\f" + std::to_string(f) + "\\fnil\\fcharset0 ";
+        appendEscaped(out, fonts[f]);
+        out += ";}";
+    }
+    out += "}";
+    if (!colours.empty()) {
+        out += "\r\n{\\colortbl ;"; // entry 0: the automatic colour
+        for (std::uint32_t c : colours)
+            out += "\\red" + std::to_string(c & 0xFF) + "\\green" +
+                   std::to_string((c >> 8) & 0xFF) + "\\blue" + std::to_string((c >> 16) & 0xFF) +
+                   ";";
+        out += "}";
+    }
+    if (tabTwips > 0) out += "\\deftab" + std::to_string(tabTwips);
+    out += "\r\n\\viewkind4\\uc1\\pard ";
+    out.reserve(out.size() + doc.text.size() + doc.text.size() / 8 + 16);
+    for (const Run& r : doc.runs) {
+        if (r.start >= doc.text.size()) continue;
+        const std::string_view text = std::string_view(doc.text).substr(
+            r.start, std::min(r.length, doc.text.size() - r.start));
+        out += "\\plain\\f" + std::to_string(fontOf(r)) + "\\fs" +
+               std::to_string(std::clamp(r.halfPoints, 2, 3276));
+        if (r.bold) out += "\\b";
+        if (r.italic) out += "\\i";
+        if (r.underline) out += "\\ul";
+        if (!r.autoColour) out += "\\cf" + std::to_string(indexOf(colours, r.colour) + 1);
+        if (r.raise > 0) out += "\\up" + std::to_string(r.raise);
+        if (r.raise < 0) out += "\\dn" + std::to_string(-r.raise);
+        out += ' ';
+        std::size_t from = 0;
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
+            appendEscaped(out, text.substr(from, i - from));
+            if (i == text.size()) break;
+            out += "\\par\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            from = i + 1;
+        }
+    }
+    // The editor's own last paragraph mark, which read() does not count as text.
+    out += "\\par\r\n}";
     return out;
 }
 

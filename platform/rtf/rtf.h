@@ -23,12 +23,13 @@ struct Run {
     bool underline = false;
     std::uint32_t colour = 0; // 0x00BBGGRR; 0 (black) for the automatic colour
     bool autoColour = true;   // \cf0 or no \cf: the editor's text colour
+    int raise = 0;            // \up (above 0) or \dn (below 0): shift in half points
 
     double points() const { return halfPoints / 2.0; }
     bool sameFormat(const Run& o) const {
         return fontName == o.fontName && halfPoints == o.halfPoints && bold == o.bold &&
                italic == o.italic && underline == o.underline && colour == o.colour &&
-               autoColour == o.autoColour;
+               autoColour == o.autoColour && raise == o.raise;
     }
 };
 
@@ -49,6 +50,11 @@ Document read(std::string_view data);
 // Plain text -> RTF with one \par per line; CR LF, CR and LF each end a line.
 // fontSize is in points.
 std::string write(std::string_view text, std::string_view fontName, int fontSize);
+
+// A document with its runs: each in its font (the first, or Arial, when it names none),
+// size, style, colour and shift; tabs as \tab, CR LF as \par. read() gives it back.
+// tabTwips: the distance of the default tab stops (0: the reader's own).
+std::string write(const Document& doc, int tabTwips = 0);
 
 // CR LF, lone CR and lone LF all become CR LF.
 std::string normalizeLineEnds(std::string_view text);

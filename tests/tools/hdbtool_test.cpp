@@ -182,11 +182,11 @@ TEST_F(HdbTool, ExportWritesWhatTheSaveCommandsWrite) {
     EXPECT_EQ(rtfRun.status, 0) << rtfRun.err;
     const std::string saved = testutil::slurp(dir.file("out.rtf"));
     EXPECT_TRUE(rtf::isRtf(saved));
-    EXPECT_EQ(rtf::read(saved).text, "Caf\xE9 the hall and bold\r\nend");
+    EXPECT_EQ(rtf::read(saved).text, "Caf\xE9 the hall  and bold\r\nend");
 
     auto textRun = tool({"export", file, "3", "--text", dir.file("out.txt")});
     EXPECT_EQ(textRun.status, 0) << textRun.err;
-    EXPECT_EQ(testutil::slurp(dir.file("out.txt")), "Caf\xC3\xA9 the hall and bold\r\nend");
+    EXPECT_EQ(testutil::slurp(dir.file("out.txt")), "Caf\xC3\xA9 the hall  and bold\nend\n");
 
     auto bad = tool({"export", file, "3", "--pdf", dir.file("out.pdf")});
     EXPECT_EQ(bad.status, 1);

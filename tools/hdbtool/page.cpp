@@ -117,8 +117,6 @@ class DocumentTopic : public orb::page::TopicSource, public orb::hdb::TopicEdito
     rtf::Document doc_;
 };
 
-constexpr double kScreenDpi = 96;
-
 // Loads the file and lays JID out on a page whose viewport is r.width twips wide inside, as
 // the viewer's window would; then hands the page to `after`.
 template <class After> int layOut(const PageRequest& r, Io& io, After after) {

@@ -69,6 +69,9 @@ struct PlainTextEditor : orb::hdb::TopicEditor {
     void setTextRTF(const std::string& rtf) override;
 };
 
+// The tools measure and draw pages for a screen of this many dots per inch.
+constexpr double kScreenDpi = 96;
+
 // An offscreen application object for commands that need the viewer's controls, or null
 // when one exists already.
 std::unique_ptr<QApplication> offscreenApplication();

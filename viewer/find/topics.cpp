@@ -12,56 +12,37 @@
 #include "platform/text/vbstring.h"
 #include "viewer/hdb/loader.h"
 #include "viewer/hdb/records.h"
-#include "viewer/page/tags.h"
+#include "viewer/page/reading.h"
 #include "viewer/state/viewer_state.h"
 
 namespace orb::find {
 
-std::string ReaderText(std::string_view t) {
+namespace {
+
+// The words alone: a tab or a button parts the words beside it like a blank.
+class WordsOnly final : public page::TopicReader {
+  public:
     std::string out;
-    out.reserve(t.size());
-    page::TagArgs args; // a tag that leaves its caption out shows the caption before it
-    std::size_t i = 0;
-    while (i < t.size()) {
-        const std::size_t lt = t.find('<', i);
-        const std::size_t gt = lt == std::string_view::npos ? lt : t.find('>', lt);
-        if (gt == std::string_view::npos) {
-            // The page refuses a "<" that nothing closes; its words are still the topic's.
-            out.append(t.substr(i));
-            break;
-        }
-        out.append(t.substr(i, lt - i));
-        const page::Tag tag = page::ReadTag(t.substr(lt, gt - lt + 1), args);
-        i = gt + 1;
-        switch (tag.Kind) {
-        case page::TagKind::Jt:
-        case page::TagKind::Jn:
-            out += page::TagPiece(tag.Kind, tag.Args);
-            break;
-        case page::TagKind::Th:
-        case page::TagKind::Tl:
-            out += tag.Args.Arg1;
-            break;
-        case page::TagKind::Ta:
-        case page::TagKind::Jb:
-        case page::TagKind::As:
-        case page::TagKind::Qv:
-            out += ' ';
-            break;
-        case page::TagKind::Literal: {
-            // Positions of the tag reader count from 1.
-            const page::LiteralBlock block = page::FindLiteral(t, static_cast<long>(gt) + 1);
-            if (block.Closed) {
-                out += block.Text;
-                i = static_cast<std::size_t>(block.Resume - 1);
-            }
-            break;
-        }
-        default:
-            break;
-        }
+    void Text(std::string_view t, const page::TextStyle&) override { out += t; }
+    void Label(page::TagKind, std::string_view caption, std::string_view,
+               const page::TextStyle&) override {
+        out += caption;
     }
-    return out;
+    void Button(page::TagKind, std::string_view) override { out += ' '; }
+    void Picture(std::string_view) override {}
+    void Tab(const page::TextStyle&) override { out += ' '; }
+    void Rule(const page::TextStyle&) override {}
+    void Shifted(std::string_view t, bool, const page::TextStyle&) override { out += t; }
+    void Background(std::uint32_t) override {}
+};
+
+} // namespace
+
+std::string ReaderText(std::string_view t) {
+    WordsOnly words;
+    words.out.reserve(t.size());
+    page::ReadTopic(t, page::PageFont{}, words);
+    return std::move(words.out);
 }
 
 std::string PlainText(char kind, std::string_view stored) {

@@ -308,7 +308,7 @@ void Layout::tag(std::string_view chunk) {
         picture(t);
         break;
     case TagKind::Ta: {
-        const double zone = 14 * pa_.AverageCharWidth();
+        const double zone = kPrintZoneColumns * pa_.AverageCharWidth();
         if (zone > 0) pa_.SetCurrentX((std::floor(pa_.CurrentX() / zone) + 1) * zone);
         break;
     }

@@ -34,6 +34,9 @@ struct PageContext {
 
 void SDText(PageContext& page);
 
+// A tab moves to the next print zone, every this many average characters of the font.
+inline constexpr int kPrintZoneColumns = 14;
+
 // One step of the page's scroll bar moves the page this far.
 inline constexpr int kScrollStepTwips = 250;
 

@@ -3,9 +3,12 @@
 
 #include <exception>
 
+#include "platform/files/files.h"
+#include "platform/files/reason.h"
 #include "platform/forms/commondialog.h"
 #include "platform/process/shell.h"
 #include "platform/services/services.h"
+#include "viewer/export/text.h"
 #include "viewer/hdb/topic.h"
 #include "viewer/window/frmabout.h"
 #include "viewer/window/frmorb.h"
@@ -39,34 +42,40 @@ void FileCommands::butOpen_Click() {
     mnuFileOpen_Click();
 }
 
-// The editor's text without the tags (jump tags become their captions), back in the editor.
-void FileCommands::stripTags() {
-    f_.g.gTopicText = f_.txtEditor.TextRTF();
-    hdb::StripTags(f_.g);
-    f_.txtEditor.setTextRTF(f_.g.gTopicText);
+// The page's topic as a file: the editor keeps its text, so the page stays as it is.
+std::string FileCommands::topicFile(SavedAs as) const {
+    const std::string& tagged = f_.txtEditor.Text();
+    if (as == SavedAs::Text) return exporting::TopicText(tagged);
+    const page::PageFont font{f_.g.gFontName, static_cast<double>(f_.g.gFontSize)};
+    // The page's print zones, so the saved tabs line up as the page's do.
+    const double zone = page::kPrintZoneColumns * f_.picPA.Metrics().AverageCharWidth(font);
+    return exporting::TopicRtf(tagged, font, zone);
 }
 
-void FileCommands::saveTopic(const char* title, const char* extension, int format) {
+void FileCommands::saveTopic(const char* title, const char* extension, SavedAs as) {
     try {
         forms::Node* selected = f_.tvwAll.SelectedItem();
         if (!selected) return;
         f_.dlgORB.setDialogTitle(title);
         f_.dlgORB.setFileName(selected->Text() + extension);
         f_.dlgORB.ShowSave();
-        stripTags();
-        if (!f_.txtEditor.SaveFile(f_.dlgORB.FileName(), format)) return;
+        if (const int error = files::WriteWhole(f_.dlgORB.FileName(), topicFile(as))) {
+            services::MsgBox("The topic could not be saved: " + files::ErrorText(error) + ".",
+                             services::vbExclamation + services::vbOKOnly);
+            return;
+        }
         f_.tree.OpenTopic();
     } catch (const std::exception&) {
-        // A cancelled dialog writes nothing; the editor keeps its text.
+        // A cancelled dialog writes nothing.
     }
 }
 
 void FileCommands::mnuSaveAsRTF_Click() {
-    saveTopic("Save Topic as RTF", ".rtf", 0);
+    saveTopic("Save Topic as RTF", ".rtf", SavedAs::Rtf);
 }
 
 void FileCommands::mnuSaveAsText_Click() {
-    saveTopic("Save Topic as Text", ".txt", 1);
+    saveTopic("Save Topic as Text", ".txt", SavedAs::Text);
 }
 
 void FileCommands::butSave_Click() {
@@ -78,7 +87,7 @@ void FileCommands::butSave_Click() {
 void FileCommands::butPrint_Click() {
     if (!f_.g.gDBFile.isOpen()) return;
     const std::string tagged = f_.txtEditor.TextRTF();
-    stripTags();
+    f_.txtEditor.setTextRTF(hdb::StripTags(std::string_view(tagged)));
     f_.dlgORB.setFlags(forms::cdlPDReturnDC + forms::cdlPDNoPageNums +
                        (f_.txtEditor.SelLength() > 0 ? forms::cdlPDSelection : 0));
     try {

@@ -18,8 +18,9 @@ class FileCommands {
     // Works whether or not a database is open. A cancelled dialog changes nothing.
     void mnuFileOpen_Click();
     void butOpen_Click();
-    // The topic without its tags, under the tree's selected node's name; afterwards the
-    // selected object is opened again. A cancel or any failure ends the command.
+    // The page's topic, its words as the page shows them, under the tree's selected node's
+    // name; afterwards the selected object is opened again. A cancel ends the command; a file
+    // that cannot be written is reported.
     void mnuSaveAsRTF_Click();
     void mnuSaveAsText_Click();
     // Only while a database is open.
@@ -34,8 +35,9 @@ class FileCommands {
     frmAbout* About() const { return about_.get(); }
 
   private:
-    void saveTopic(const char* title, const char* extension, int format);
-    void stripTags();
+    enum class SavedAs { Rtf, Text };
+    std::string topicFile(SavedAs as) const;
+    void saveTopic(const char* title, const char* extension, SavedAs as);
 
     frmorb& f_;
     std::unique_ptr<frmAbout> about_;

@@ -53,7 +53,8 @@ class FileCommands : public WindowTest {
     std::string path;
 };
 
-TEST_F(FileCommands, SaveAsRtfWritesTheTopicWithCaptionsInPlaceOfJumpTags) {
+// The caption keeps the blank the page sets after it, so the page's two blanks are saved.
+TEST_F(FileCommands, SaveAsRtfWritesThePageWordsWithCaptionsInPlaceOfJumpTags) {
     openKitchen();
     const std::int32_t historyBefore = g.gHistoryTop;
     const std::string out = dir.path() + "kitchen.rtf";
@@ -64,7 +65,7 @@ TEST_F(FileCommands, SaveAsRtfWritesTheTopicWithCaptionsInPlaceOfJumpTags) {
     EXPECT_EQ(fakes.fileDialogs->requests[0].fileName, "Kitchen.rtf");
     const std::string saved = slurp(out);
     ASSERT_TRUE(rtf::isRtf(saved));
-    EXPECT_EQ(rtf::read(saved).text, "Caf\xe9 first, then the hall and bold.");
+    EXPECT_EQ(rtf::read(saved).text, "Caf\xe9 first, then the hall  and bold.");
     EXPECT_THAT(saved, Not(HasSubstr("<jt=")));
     // The selected object is opened again: tags back on the page, one more history slot.
     EXPECT_THAT(frm.txtEditor.TextRTF(), HasSubstr("<jt=the hall,2>"));
@@ -79,12 +80,12 @@ TEST_F(FileCommands, SaveAsTextWritesUtf8) {
     frm.mnuSaveAsText.PerformClick();
     EXPECT_EQ(fakes.fileDialogs->requests.at(0).title, "Save Topic as Text");
     EXPECT_EQ(fakes.fileDialogs->requests.at(0).fileName, "Kitchen.txt");
-    EXPECT_EQ(slurp(out), "Caf\xc3\xa9 first, then the hall and bold.");
+    EXPECT_EQ(slurp(out), "Caf\xc3\xa9 first, then the hall  and bold.\n");
 }
 
-// The proposed name is the class's, and opening a class does nothing: the editor keeps the
-// text without its tags.
-TEST_F(FileCommands, SavingWithAClassSelectedKeepsTheStrippedText) {
+// The proposed name is the class's, and opening a class does nothing; the page keeps its
+// links, since saving leaves the editor's text alone.
+TEST_F(FileCommands, SavingWithAClassSelectedKeepsThePage) {
     frm.tvwAll.setSelectedItem(frm.tvwAll.Nodes.Item("_cRooms"));
     const std::int32_t historyBefore = g.gHistoryTop;
     fakes.fileDialogs->answers = {dir.path() + "rooms.rtf"};
@@ -92,7 +93,18 @@ TEST_F(FileCommands, SavingWithAClassSelectedKeepsTheStrippedText) {
     EXPECT_EQ(fakes.fileDialogs->requests.at(0).fileName, "Rooms.rtf");
     EXPECT_TRUE(fs::exists(dir.path() + "rooms.rtf"));
     EXPECT_EQ(g.gHistoryTop, historyBefore);
-    EXPECT_THAT(frm.txtEditor.TextRTF(), Not(HasSubstr("<jt=")));
+    EXPECT_THAT(frm.txtEditor.TextRTF(), HasSubstr("<jt="));
+}
+
+TEST_F(FileCommands, AFileThatCannotBeWrittenIsReported) {
+    openKitchen();
+    const std::int32_t historyBefore = g.gHistoryTop;
+    fakes.fileDialogs->answers = {dir.path() + "no/such/folder/kitchen.txt"};
+    frm.mnuSaveAsText.PerformClick();
+    ASSERT_EQ(fakes.messageBoxes->calls.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes->calls[0].prompt,
+              "The topic could not be saved: No such file or directory.");
+    EXPECT_EQ(g.gHistoryTop, historyBefore);
 }
 
 TEST_F(FileCommands, CancelledDialogsWriteAndChangeNothing) {
