@@ -7,7 +7,8 @@ packages=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
           libxdo-dev libcanberra-dev libxapian-dev fonts-liberation fonts-dejavu-core
           xvfb xauth x11-apps imagemagick xdg-utils
           librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db
-          groff-base dpkg-dev file)
+          groff-base dpkg-dev file
+          dbus at-spi2-core python3-pyatspi)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -13,6 +13,7 @@
 #include "platform/process/shell.h"
 #include "platform/services/services.h"
 #include "platform/settings/settings.h"
+#include "platform/text/qtext.h"
 #include "platform/text/vbstring.h"
 #include "setup/interpreter.h"
 
@@ -110,6 +111,21 @@ void frmLocations::makeControls() {
     fraTMP.setCaption("Location of temporarily files");
     txtTMP.Move(240, 300, 4035, 285); // its text comes from Form_Load
     txtTMP.setToolTipText("This is mandatory. Specify an existing directory.");
+
+    // A screen reader names each box, and each Browse button, after the frame around it.
+    struct Group {
+        forms::Frame& frame;
+        forms::TextBox& box;
+        forms::CommandButton* browse;
+    };
+    for (const Group& g :
+         {Group{fraQuikview, txtQV, &butBrowseQV}, Group{fraInternet, txtInet, &butBrowseInet},
+          Group{fraUNZIP, txtUnzip, &butBrowseUnzip}, Group{fraAcrobat, txtPDF, &butBrowsePDF},
+          Group{fraTMP, txtTMP, nullptr}}) {
+        const QString name = text::toQString(g.frame.Caption());
+        g.box.setAccessibleName(name);
+        if (g.browse) g.browse->setAccessibleDescription(name);
+    }
 
     butCancel.Move(3540, 4800, 1095, 375);
     butCancel.setCaption("Cancel");

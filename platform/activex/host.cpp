@@ -1,10 +1,55 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/activex/host.h"
 
+#include <QMouseEvent>
+
 #include "platform/activex/registry.h"
+#include "platform/activex/windows.h"
 #include "platform/forms/hooked.h"
 
 namespace activex {
+namespace {
+
+// Follows the left button on the control's window: down on it, and held while over it.
+class HeldWatcher : public QObject {
+  public:
+    HeldWatcher(QWidget* window, std::function<void(bool)> held)
+        : window_(window), held_(std::move(held)) {
+        window_->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != window_) return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) held_(true);
+            break;
+        case QEvent::MouseMove: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            if (m->buttons() & Qt::LeftButton)
+                held_(window_->rect().contains(m->position().toPoint()));
+            break;
+        }
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) held_(false);
+            break;
+        case QEvent::Hide:
+        case QEvent::WindowDeactivate:
+            held_(false);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    std::function<void(bool)> held_;
+};
+
+} // namespace
 
 ControlExtender::ControlExtender(forms::Control* parent, std::string_view progId, std::string name)
     : forms::Control(new forms::Hooked<QWidget>(), parent), name_(std::move(name)) {
@@ -15,13 +60,33 @@ ControlExtender::ControlExtender(forms::Control* parent, std::string_view progId
     w->show();
     object_->SetSite(this);
     setTabStop(tabStop_);
+    heldWatcher_ = std::make_unique<HeldWatcher>(w, [this](bool held) { setHeld(held); });
     static_cast<forms::Hooked<QWidget>*>(widget())->onResize = [this](QResizeEvent*) {
         object_->SetExtent(widget()->width(), widget()->height());
     };
 }
 
 ControlExtender::~ControlExtender() {
+    heldWatcher_.reset();
     if (object_) object_->Release();
+}
+
+void ControlExtender::setHeld(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (MouseHeldChange) MouseHeldChange();
+}
+
+void ControlExtender::ClickAsMouse() {
+    const HWND h = object_ ? WidgetWindow(object_->Window()) : nullptr;
+    if (!h) return;
+    const QWidget* w = object_->Window();
+    const LPARAM middle = MAKELPARAM(w->width() / 2, w->height() / 2);
+    SendMessageA(h, WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    SendMessageA(h, WM_LBUTTONUP, 0, middle);
+    // The click leaves the control hovering, holding the pointer as if the mouse were on it;
+    // cancelling that lets the pointer go, as the mouse moving away would.
+    if (IsWindow(h)) SendMessageA(h, WM_CANCELMODE, 0, 0);
 }
 
 bool ControlExtender::InitNew() {

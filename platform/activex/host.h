@@ -6,6 +6,7 @@
 // events arrive in ObjectEvent with their name and arguments, by reference; its own
 // properties are reached by name.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,14 @@ class ControlExtender : public forms::Control, private ControlSite {
     bool TabStop() const { return tabStop_; }
     void setTabStop(bool tabStop);
 
+    // The left mouse button went down on the control and is held there (not after the
+    // pointer left it); MouseHeldChange follows it.
+    bool MouseHeld() const { return held_; }
+    std::function<void()> MouseHeldChange;
+    // A left click in the middle of the control, given to its window as the mouse gives it;
+    // the control is left as the pointer leaving it leaves it.
+    void ClickAsMouse();
+
     std::function<void(std::string_view name, std::span<Variant> args)> ObjectEvent;
     std::function<void(std::string_view name)> ObjectPropertyChanged;
 
@@ -54,9 +63,13 @@ class ControlExtender : public forms::Control, private ControlSite {
     void OnPropertyChanged(std::string_view name) override;
     void OnEvent(const MemberDesc& event, std::span<Variant> args) override;
 
+    void setHeld(bool held);
+
     IControl* object_ = nullptr;
     std::string name_;
     bool tabStop_ = true;
+    bool held_ = false;
+    std::unique_ptr<QObject> heldWatcher_;
 };
 
 } // namespace activex

@@ -214,6 +214,13 @@ QWidget* WindowWidget(HWND hwnd) {
     return w ? w->widget.data() : nullptr;
 }
 
+HWND WidgetWindow(const QWidget* widget) {
+    if (!widget) return nullptr;
+    for (const auto& [h, w] : windows())
+        if (w.widget == widget) return h;
+    return nullptr;
+}
+
 void* WindowInternal(HWND hwnd) {
     Window* w = find(hwnd);
     return w ? w->internal : nullptr;

@@ -117,6 +117,8 @@ struct MSG {
 // (`internal`), apart from the user data that the window's code may use.
 HWND CreateWidgetWindow(QWidget* widget, WNDPROC proc, void* internal);
 QWidget* WindowWidget(HWND hwnd);
+// The window of a widget; nullptr for a widget that has none.
+HWND WidgetWindow(const QWidget* widget);
 void* WindowInternal(HWND hwnd);
 
 BOOL IsWindow(HWND hwnd);

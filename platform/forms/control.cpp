@@ -89,6 +89,14 @@ void Control::setToolTipText(std::string text) {
     if (widget_) widget_->setToolTip(text::toQString(toolTip_));
 }
 
+void Control::setAccessibleName(const QString& name) {
+    if (widget_) widget_->setAccessibleName(name);
+}
+
+void Control::setAccessibleDescription(const QString& description) {
+    if (widget_) widget_->setAccessibleDescription(description);
+}
+
 void Control::setMousePointer(int pointer) {
     mousePointer_ = pointer;
     if (!widget_) return;

@@ -73,6 +73,11 @@ class Control {
     const std::string& ToolTipText() const { return toolTip_; }
     void setToolTipText(std::string text);
 
+    // What a screen reader calls the control and says of it; the description is the tool tip
+    // unless set. Needed where no caption names the control.
+    void setAccessibleName(const QString& name);
+    void setAccessibleDescription(const QString& description);
+
     int MousePointer() const { return mousePointer_; }
     void setMousePointer(int pointer);
 

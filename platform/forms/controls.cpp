@@ -3,6 +3,7 @@
 
 #include <QGroupBox>
 
+#include "platform/access/access.h"
 #include "platform/forms/twips.h"
 #include "platform/text/qtext.h"
 
@@ -78,6 +79,12 @@ bool Label::setBackColor(std::uint32_t colour) {
     return true;
 }
 
+void Label::setBuddy(Control& control) {
+    buddy_ = &control;
+    label()->setBuddy(control.widget());
+    refresh();
+}
+
 void Label::fontChanged() {
     refresh();
 }
@@ -97,6 +104,7 @@ void Label::refresh() {
         text = shown;
     }
     label()->setText(text);
+    if (buddy_) buddy_->setAccessibleName(accessible::LabelName(text));
     if (autoSize_) {
         QFontMetrics fm(label()->font());
         QSize s = fm.size(0, text.isEmpty() ? QStringLiteral(" ") : text);

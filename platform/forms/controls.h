@@ -43,11 +43,15 @@ class Label : public Control {
     bool setForeColor(std::uint32_t colour);
     std::uint32_t BackColor() const { return backColor_; }
     bool setBackColor(std::uint32_t colour);
+    // The control this label names: a screen reader reads the control by the caption (without
+    // its colon), and as labelled by this label.
+    void setBuddy(Control& control);
 
   private:
     void fontChanged() override;
     void refresh();
     QLabel* label() const { return static_cast<QLabel*>(widget()); }
+    Control* buddy_ = nullptr;
     std::string caption_;
     bool autoSize_ = false, wordWrap_ = true, useMnemonic_ = true;
     int alignment_ = 0;

@@ -74,6 +74,12 @@ void ListBox::insertAt(int index, std::string item) {
     newIndex_ = index;
 }
 
+bool ListBox::setItemAccessibleText(int index, const QString& text) {
+    if (index < 0 || index >= ListCount()) return false;
+    list()->item(index)->setData(Qt::AccessibleTextRole, text);
+    return true;
+}
+
 void ListBox::AddItem(std::string item) {
     int index = sorted_ ? sortedPosition(text::toQString(item)) : ListCount();
     insertAt(index, std::move(item));

@@ -43,6 +43,9 @@ class ListBox : public Control {
 
     std::int32_t ItemData(int index) const; // 0 outside the list
     bool setItemData(int index, std::int32_t data);
+    // What a screen reader reads of an item that shows more than its text says (rich text);
+    // false outside the list.
+    bool setItemAccessibleText(int index, const QString& text);
 
     int ListIndex() const { return listIndex_; }
     // -1 clears the selection; anything outside -1..ListCount-1 is refused (false).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/forms/menu.h"
 
+#include "platform/access/access.h"
 #include "platform/forms/twips.h"
 #include "platform/text/qtext.h"
 
@@ -10,6 +11,7 @@
 namespace forms {
 
 Menu::Menu(Form* form, std::string caption) : caption_(std::move(caption)) {
+    accessible::Install(); // its items are read without their dots
     QMenuBar* bar = form->window()->menuBar();
     menu_ = new QMenu(text::toQString(caption_), bar);
     bar->addMenu(menu_);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -345,6 +346,32 @@ TEST_F(Setup, BrowseOffersThePatternAndKeepsTheBoxWhenCancelled) {
         EXPECT_EQ(box.Text(), "/opt/Some Program/run");
     }
     EXPECT_TRUE(writes().empty());
+}
+
+// A screen reader reads each box, and each Browse button, by the frame that names it on
+// screen, and the boxes' tips as what they say of themselves.
+TEST_F(Setup, ScreenReaderNamesEachBoxByItsFrame) {
+    struct Row {
+        forms::TextBox& box;
+        forms::CommandButton* browse;
+        const char* name;
+    } rows[] = {
+        {frm->txtQV, &frm->butBrowseQV, "Location of Quikview"},
+        {frm->txtInet, &frm->butBrowseInet, "Location of the Internet Browser"},
+        {frm->txtUnzip, &frm->butBrowseUnzip, "Location of the unzip program"},
+        {frm->txtPDF, &frm->butBrowsePDF, "Location of the PDF reader"},
+        {frm->txtTMP, nullptr, "Location of temporarily files"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        QAccessibleInterface* box = QAccessible::queryAccessibleInterface(r.box.widget());
+        EXPECT_EQ(box->text(QAccessible::Name), r.name);
+        EXPECT_EQ(box->text(QAccessible::Description).toStdString(), r.box.ToolTipText());
+        if (!r.browse) continue;
+        QAccessibleInterface* b = QAccessible::queryAccessibleInterface(r.browse->widget());
+        EXPECT_EQ(b->text(QAccessible::Name), "Browse");
+        EXPECT_EQ(b->text(QAccessible::Description), r.name);
+    }
 }
 
 } // namespace

@@ -85,6 +85,16 @@ std::string resultRow(const find::Hit& h) {
     return text::utf8ToCp1252(html);
 }
 
+// A row as a screen reader reads it: the words it shows, without the markup.
+QString resultReadAs(const find::Hit& h) {
+    QString s =
+        QString::fromStdString(text::cp1252ToUtf8(h.Title.empty() ? "(untitled)" : h.Title));
+    if (!h.ClassName.empty())
+        s += QStringLiteral(", ") + QString::fromStdString(text::cp1252ToUtf8(h.ClassName));
+    if (h.Kind == 'n') s += QStringLiteral(" (note)");
+    return s + QStringLiteral(": ") + QString::fromStdString(find::SnippetText(h.Snippet, "", ""));
+}
+
 // Built front to back: g++ 12 at -O2 warns (-Wrestrict) about inserting into the string.
 std::string thousands(std::size_t n) {
     const std::string digits = std::to_string(n);
@@ -142,13 +152,16 @@ void frmFind::makeControls() {
     Move(2400, 1500, 7200, 6600);
     lblFindWhat.Move(120, 120, 6000, 255);
     lblFindWhat.setCaption("Find topics that contain:");
+    lblFindWhat.setBuddy(txtFindText);
     txtFindText.Move(120, 400, 6840, 315);
     lblFindStatus.Move(120, 800, 6840, 255);
     lblFindStatus.setCaption("");
     prgFindIndex.Move(120, 1080, 6840, 255);
     prgFindIndex.setVisible(false);
+    prgFindIndex.setAccessibleName("Indexing progress");
     lstFindResults.Move(120, 1440, 6840, 4500);
     lstFindResults.setSorted(false);
+    lstFindResults.setAccessibleName("Topics found");
     auto* list = static_cast<QListWidget*>(lstFindResults.widget());
     list->setItemDelegate(new ResultDelegate(list));
     list->setUniformItemSizes(true);
@@ -231,6 +244,7 @@ void frmFind::runQuery() {
     for (const find::Hit& h : hits_) {
         lstFindResults.AddItem(resultRow(h));
         lstFindResults.setItemData(lstFindResults.NewIndex(), h.JID);
+        lstFindResults.setItemAccessibleText(lstFindResults.NewIndex(), resultReadAs(h));
     }
     if (query.find_first_not_of(' ') == std::string::npos)
         lblFindStatus.setCaption(thousands(index_->DocumentCount()) +

@@ -76,19 +76,22 @@ void frmorb::makeControls() {
 
     tbrORB.Align();
     butOpen = MakeSoftButton(&tbrORB, 120, 60, 435, 435, ToolPicture::Open,
-                             "Opens another database and closes the current one.");
+                             "Opens another database and closes the current one.", "Open");
     butSave = MakeSoftButton(&tbrORB, 660, 60, 435, 435, ToolPicture::Save,
-                             "Saves the current Topic as a RTF file.");
+                             "Saves the current Topic as a RTF file.", "Save");
     butPrint = MakeSoftButton(&tbrORB, 1200, 60, 435, 435, ToolPicture::Print,
-                              "Prints the current Topic (does not print pictures)");
+                              "Prints the current Topic (does not print pictures)", "Print");
     butSearch = MakeSoftButton(&tbrORB, 2040, 60, 435, 435, ToolPicture::Search,
-                               "Activates the search dialog");
-    butBackward = MakeSoftButton(&tbrORB, 2880, 60, 435, 435, ToolPicture::Backward,
-                                 "Steps one object back using the order of the ObjectTree.");
-    butPrevious = MakeSoftButton(&tbrORB, 3360, 60, 1035, 435, ToolPicture::Previous,
-                                 "Steps back using the order of previously showed objects.");
-    butForward = MakeSoftButton(&tbrORB, 4440, 60, 435, 435, ToolPicture::Forward,
-                                "Step one object forward using the order of the ObjectTree.");
+                               "Activates the search dialog", "Search");
+    butBackward =
+        MakeSoftButton(&tbrORB, 2880, 60, 435, 435, ToolPicture::Backward,
+                       "Steps one object back using the order of the ObjectTree.", "Backward");
+    butPrevious =
+        MakeSoftButton(&tbrORB, 3360, 60, 1035, 435, ToolPicture::Previous,
+                       "Steps back using the order of previously showed objects.", "Previous");
+    butForward =
+        MakeSoftButton(&tbrORB, 4440, 60, 435, 435, ToolPicture::Forward,
+                       "Step one object forward using the order of the ObjectTree.", "Forward");
 
     sldORB.Move(0, 480, 8115, 405);
     sldORB.setVisible(false);
@@ -98,6 +101,7 @@ void frmorb::makeControls() {
     sldORB.setValue(2500);
     sldORB.setLargeChange(750);
     sldORB.setSmallChange(1);
+    sldORB.setAccessibleName("Width of the side panel");
 
     tabORB.Move(0, 840, 3975, 735);
     tabORB.AddTab("Contents", "contents");
@@ -105,6 +109,7 @@ void frmorb::makeControls() {
 
     tvwAll.Move(180, 1620, 1695, 2475);
     tvwAll.setImageList(&ilsOff95);
+    tvwAll.setAccessibleName("Object tree");
 
     fraSearch.Move(2160, 780, 5535, 5235);
     fraSearch.setBorderStyle(0);
@@ -118,16 +123,20 @@ void frmorb::makeControls() {
     lblTypeSearchW.Move(60, 60, 3615, 255);
     lblTypeSearchW.setCaption("Search for:");
     lblTypeSearchW.setForeColor(kSystemWindowText);
+    lblTypeSearchW.setBuddy(txtKeyword);
     txtKeyword.Move(60, 300, 3795, 285);
     txtKeyword.setLightColours(); // its white needs the dark text it was designed with
     txtKeyword.setBackColor(0xFFFFFF);
     lstKeywords.Move(300, 720, 4995, 2010);
     lstKeywords.setSorted(false);
+    lstKeywords.setAccessibleName("Keywords");
     lblSelTopic.Move(60, 3120, 3015, 255);
     lblSelTopic.setCaption("Double Click to select:");
     lblSelTopic.setForeColor(kSystemWindowText);
     lstTopicTitles.Move(60, 3480, 5295, 1620);
     lstTopicTitles.setSorted(true);
+    lstTopicTitles.setAccessibleName("Topics");
+    lstTopicTitles.setAccessibleDescription("Double Click to select");
     butShowTopics.Move(4140, 240, 1275, 375);
     butShowTopics.setCaption("Show Topics");
     butShowTopics.setVisible(false);
@@ -155,6 +164,7 @@ void frmorb::makeControls() {
     vsbVP.setVisible(false);
     vsbVP.setMin(0);
     vsbVP.setMax(100);
+    vsbVP.setAccessibleName("Page position");
 
     txtEditor.Move(4980, 4440, 3975, 1215);
     txtEditor.setVisible(false);

@@ -69,6 +69,12 @@ SoftButton::SoftButton(forms::Control* toolbar, std::string name)
     if (!Created())
         std::fprintf(stderr, "orb: the toolbar button %s could not be made (%s)\n", Name().c_str(),
                      kProgId);
+    MouseHeldChange = [this] { accessible::StateChanged(widget()); };
+    accessible::Tie(widget(), this);
+}
+
+SoftButton::~SoftButton() {
+    accessible::Untie(widget());
 }
 
 bool SoftButton::Enabled() const {
@@ -79,6 +85,7 @@ bool SoftButton::Enabled() const {
 void SoftButton::setEnabled(bool enabled) {
     if (!setProperty("Enabled", activex::Variant::Boolean(enabled)))
         forms::Control::setEnabled(enabled);
+    accessible::StateChanged(widget());
 }
 
 activex::PropertyBag ToolbarButtonDesign(ToolPicture picture, int width, int height) {
@@ -96,10 +103,11 @@ activex::PropertyBag ToolbarButtonDesign(ToolPicture picture, int width, int hei
 
 std::unique_ptr<SoftButton> MakeSoftButton(forms::Control* toolbar, int left, int top, int width,
                                            int height, ToolPicture picture,
-                                           const std::string& toolTip) {
+                                           const std::string& toolTip, const QString& command) {
     auto b = std::make_unique<SoftButton>(toolbar, nameOf(picture));
     b->setTabStop(false);
     b->setToolTipText(toolTip);
+    b->setAccessibleName(command);
     b->Move(left, top, width, height);
     // The glyph leaves a margin for the edge and the pressed offset.
     const int side = std::max(1, forms::twipsToPixels(std::min(width, height)) - 7);

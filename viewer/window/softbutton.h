@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/access/access.h"
 #include "platform/activex/host.h"
 #include "platform/activex/propertybag.h"
 
@@ -14,12 +15,19 @@ namespace orb::window {
 
 enum class ToolPicture { Open, Save, Print, Search, Backward, Previous, Forward };
 
-class SoftButton : public activex::ControlExtender {
+// A screen reader reads it as a push button named by its command (setAccessibleName).
+class SoftButton : public activex::ControlExtender, private accessible::Button {
   public:
     SoftButton(forms::Control* toolbar, std::string name);
+    ~SoftButton() override;
     // The control's own Enabled, which greys its picture.
     bool Enabled() const;
     void setEnabled(bool enabled);
+
+  private:
+    bool AccessibleEnabled() const override { return Enabled(); }
+    bool AccessiblePressed() const override { return MouseHeld(); }
+    void AccessiblePress() override { ClickAsMouse(); }
 };
 
 // The stored design of a toolbar button whose picture is width x height pixels: the
@@ -27,9 +35,10 @@ class SoftButton : public activex::ControlExtender {
 // own.
 activex::PropertyBag ToolbarButtonDesign(ToolPicture picture, int width, int height);
 
-// A button on the toolbar at its designed place (twips), with its picture and tool tip.
+// A button on the toolbar at its designed place (twips), with its picture and tool tip, read
+// by a screen reader as the command it gives.
 std::unique_ptr<SoftButton> MakeSoftButton(forms::Control* toolbar, int left, int top, int width,
                                            int height, ToolPicture picture,
-                                           const std::string& toolTip);
+                                           const std::string& toolTip, const QString& command);
 
 } // namespace orb::window

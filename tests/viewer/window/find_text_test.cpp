@@ -2,6 +2,7 @@
 // Find text in topics in the real window: results from the background index, a result shown
 // as a jump label shows it with its hits marked, F3 through them, and a build that stops
 // when the window closes or another database opens.
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -57,6 +58,18 @@ TEST_F(FindText, a_result_shows_its_topic_with_the_hits_marked_and_f3_steps_thro
     EXPECT_EQ(form().Results()[0].JID, 3); // the note's title holds the word
     EXPECT_EQ(form().Results()[1].JID, 2);
     EXPECT_NE(form().Caption(), "orb"); // the loader looks for the viewer by that title
+    // A screen reader reads the rows' words, not their markup, and the box by its label.
+    QAccessibleInterface* list =
+        QAccessible::queryAccessibleInterface(form().lstFindResults.widget());
+    EXPECT_EQ(list->text(QAccessible::Name), "Topics found");
+    ASSERT_GE(list->childCount(), 2);
+    const QString row = list->child(list->childCount() - 1)->text(QAccessible::Name);
+    EXPECT_TRUE(row.startsWith("Hall, House: ")) << row.toStdString();
+    EXPECT_TRUE(row.contains("Lamps light the hall")) << row.toStdString();
+    EXPECT_FALSE(row.contains(u'<')) << row.toStdString();
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(form().txtFindText.widget())->text(QAccessible::Name),
+        "Find topics that contain");
 
     const std::int32_t historyTop = g.gHistoryTop;
     form().lstFindResults.setListIndex(1);

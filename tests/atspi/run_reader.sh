@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs reader_check.py against ORB on a session bus of its own, where the accessibility bus
+# of at-spi2-core is started on demand; scratch XDG folders with the locations set up, so ORB
+# opens the database at once. A missing tool is a failure, never a skip.
+set -euo pipefail
+orb=$1 db=$2 check=$3
+python=/usr/bin/python3 # Debian's, which has pyatspi
+for tool in dbus-run-session "$python" /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/deps.sh installs it)" >&2; exit 1; }
+done
+"$python" -c 'import pyatspi' || { echo "missing: python3-pyatspi" >&2; exit 1; }
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
+export XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -p "$XDG_CONFIG_HOME/orb" "$XDG_RUNTIME_DIR" "$scratch/tmp"
+chmod 700 "$XDG_RUNTIME_DIR"
+{
+    printf '[kel]\nloc\\view=/bin/true\n[orb]\n'
+    for key in view htm pdf zip; do printf 'loc\\%s=/bin/true\n' "$key"; done
+    printf 'loc\\tmp=%s\n' "$scratch/tmp"
+} > "$XDG_CONFIG_HOME/orb/settings.ini"
+# Qt offers its accessibility without a screen reader asking for it first.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
+# The sanitizers' leak report at exit is about the libraries the desktop's fonts come from.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+cd "$scratch"
+exec dbus-run-session -- "$python" "$check" "$orb" "$db"
