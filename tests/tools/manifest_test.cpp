@@ -122,6 +122,12 @@ TEST(HdbPackManifest, ErrorsNameThePlace) {
         {"missing file",
          obj(R"("type": "pdf", "class": "C", "title": "t", "jid": 1, "file": "nope.pdf")"),
          "objects[0].file: cannot read"},
+        {"raw inline text",
+         obj(R"("type": "note", "class": "C", "title": "t", "jid": 1, "text": "", "raw": true)"),
+         "objects[0].raw: only a file is stored as it is"},
+        {"kind of two characters",
+         obj(R"("type": "note", "class": "C", "title": "t", "jid": 1, "text": "", "kind": "nn")"),
+         "objects[0].kind:"},
         {"same key twice", "{" + cls + R"("objects": [
             {"type": "topic", "class": "C", "title": "a", "jid": 1, "text": ""},
             {"type": "web", "class": "C", "title": "b", "jid": 1, "text": ""}]})",

@@ -8,16 +8,7 @@
 namespace hdbpack {
 
 std::string kindFor(std::int16_t type) {
-    switch (type) {
-    case orb::hdb::kind::Topic:
-        return "t";
-    case orb::hdb::kind::Note:
-        return "n";
-    case orb::hdb::kind::Picture:
-        return "b";
-    default:
-        return "a";
-    }
+    return orb::hdb::DefaultTopicKind(type);
 }
 
 ObjectDesc makeObject(std::int16_t type, std::string className, std::string title, std::int32_t jid,

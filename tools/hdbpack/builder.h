@@ -57,8 +57,7 @@ struct Layout {
     std::vector<Entry> entries;
 };
 
-// "t" for topics, "n" for notes; pictures "b" and attached files "a", which the viewer gives
-// no meaning, so opening them never loads their bytes as a page or a note.
+// HDBTopic.Kind by default for a type (orb::hdb::DefaultTopicKind).
 std::string kindFor(std::int16_t type);
 
 // The order the keyword search relies on: ascending by the first 14 characters, lower-cased

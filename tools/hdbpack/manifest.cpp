@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -163,6 +162,13 @@ void readContent(const json& o, std::string where, const std::string& baseDir, c
     const json* file = member(o, "file");
     const json* inl = member(o, "text");
     if (file && inl) fail(where, "give either \"file\" or \"text\", not both");
+    bool asStored = false;
+    if (const json* r = member(o, "raw")) {
+        if (!r->is_boolean())
+            fail(at(where, "raw"), std::string("expected true or false, found ") + typeName(*r));
+        asStored = r->get<bool>();
+        if (asStored && !file) fail(at(where, "raw"), "only a file is stored as it is");
+    }
     std::string raw;
     TextSource source;
     bool isRtf = false, isText = true;
@@ -189,7 +195,9 @@ void readContent(const json& o, std::string where, const std::string& baseDir, c
         fail(where, "an attached object needs \"file\" or \"text\"");
     }
 
-    if (d.type == orb::hdb::kind::Topic) {
+    if (asStored) {
+        d.content = std::move(raw);
+    } else if (d.type == orb::hdb::kind::Topic) {
         if (isRtf) {
             d.content = std::move(raw);
         } else {
@@ -216,20 +224,7 @@ std::string jidKey(const ObjectDesc& d) {
 } // namespace
 
 std::optional<std::int16_t> typeByName(std::string_view name) {
-    static const std::map<std::string, std::int16_t, std::less<>> types{
-        {"topic", orb::hdb::kind::Topic},
-        {"note", orb::hdb::kind::Note},
-        {"picture", orb::hdb::kind::Picture},
-        {"program", orb::hdb::kind::Program},
-        {"file", orb::hdb::kind::Binary},
-        {"web", orb::hdb::kind::WebPage},
-        {"pdf", orb::hdb::kind::Pdf},
-        {"document", orb::hdb::kind::Document},
-        {"spreadsheet", orb::hdb::kind::Spreadsheet},
-        {"archive", orb::hdb::kind::Archive}};
-    auto it = types.find(name);
-    if (it == types.end()) return std::nullopt;
-    return it->second;
+    return orb::hdb::ObjectTypeByName(name);
 }
 
 Database readManifest(std::string_view source, const std::string& baseDir) {
@@ -271,7 +266,9 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
         std::string where = "objects[" + std::to_string(o) + "]";
         const json& v = objects[o];
         if (!v.is_object()) fail(where, std::string("expected an object, found ") + typeName(v));
-        onlyKeys(v, {"type", "class", "title", "jid", "file", "text", "font", "index"}, where);
+        onlyKeys(v,
+                 {"type", "class", "title", "jid", "file", "text", "font", "index", "raw", "kind"},
+                 where);
         ObjectDesc d;
         const json& type = required(v, "type", where);
         if (type.is_string()) {
@@ -299,6 +296,10 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
                  "JID " + std::to_string(d.jid) + " is already used by an object of the same kind");
         if (const json* f = member(v, "font"))
             readFont(*f, at(where, "font"), d.fontName, d.fontSize);
+        if (const json* k = member(v, "kind")) {
+            d.kind = text(*k, at(where, "kind"), 1);
+            if (d.kind.empty()) fail(at(where, "kind"), "a kind is one character");
+        }
         if (const json* ix = member(v, "index")) {
             if (!ix->is_boolean())
                 fail(at(where, "index"),

@@ -24,7 +24,9 @@ std::optional<std::int16_t> typeByName(std::string_view name);
 // Texts in the manifest and in topic and note files are UTF-8 and are stored in code page
 // 1252. Topic files ending in ".rtf" are stored as they are; any other topic source is tag
 // language text, wrapped into RTF in the topic's font. Other contents are stored byte for
-// byte. Relative paths resolve against baseDir. Throws ManifestError.
+// byte, and so is any file an object marks "raw" (a topic or note kept in code page 1252).
+// An object's "kind" sets its HDBTopic Kind. Relative paths resolve against baseDir. Throws
+// ManifestError.
 Database readManifest(std::string_view json, const std::string& baseDir);
 Database readManifestFile(const std::string& path);
 

@@ -9,6 +9,7 @@
 #include "platform/rtf/rtf.h"
 #include "tools/hdbtool/tool.h"
 #include "viewer/export/text.h"
+#include "viewer/export/unpack.h"
 #include "viewer/page/layout.h"
 #include "viewer/render/fonts.h"
 
@@ -40,6 +41,22 @@ int cmdExport(const Args& a, Io& io) {
     }
     if (const int error = files::WriteWhole(a[3], bytes)) {
         io.err << "hdbtool: cannot write " << a[3] << ": " << files::ErrorText(error) << '\n';
+        return kUsage;
+    }
+    return kOk;
+}
+
+// FILE DIR
+int cmdUnpack(const Args& a, Io& io) {
+    const orb::exporting::UnpackResult r = orb::exporting::Unpack(a[0], a[1]);
+    for (const std::string& w : r.warnings)
+        io.err << "hdbtool: " << w << '\n';
+    if (r.invalid) {
+        io.err << r.error << '\n';
+        return kInvalid;
+    }
+    if (!r.error.empty()) {
+        io.err << "hdbtool: " << r.error << '\n';
         return kUsage;
     }
     return kOk;

@@ -26,6 +26,7 @@ const std::vector<Command>& commands() {
         {"topics", "FILE ROW", 2, cmdTopics},
         {"export", "FILE JID --rtf|--text OUT", 4, cmdExport},
         {"find", "FILE QUERY [--limit N]", 2, cmdFind, 4},
+        {"unpack", "FILE DIR", 2, cmdUnpack},
     };
     return table;
 }

@@ -90,6 +90,7 @@ int cmdRender(const Args&, Io&);
 int cmdSearch(const Args&, Io&);
 int cmdTopics(const Args&, Io&);
 int cmdExport(const Args&, Io&);
+int cmdUnpack(const Args&, Io&);
 int cmdFind(const Args&, Io&);
 
 } // namespace hdbtool

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "viewer/hdb/records.h"
 
+#include <array>
+
 namespace orb::hdb {
 namespace {
 template <Field F> std::int16_t i16(const Record& r) {
@@ -117,6 +119,46 @@ Record blankRecord() {
     Record r;
     r.fill(0);
     return r;
+}
+
+namespace {
+constexpr std::array<std::pair<std::int16_t, const char*>, 10> kTypeNames{{
+    {kind::Topic, "topic"},
+    {kind::Note, "note"},
+    {kind::Picture, "picture"},
+    {kind::Program, "program"},
+    {kind::Binary, "file"},
+    {kind::WebPage, "web"},
+    {kind::Pdf, "pdf"},
+    {kind::Document, "document"},
+    {kind::Spreadsheet, "spreadsheet"},
+    {kind::Archive, "archive"},
+}};
+} // namespace
+
+const char* ObjectTypeName(std::int16_t type) {
+    for (const auto& [t, name] : kTypeNames)
+        if (t == type) return name;
+    return nullptr;
+}
+
+std::optional<std::int16_t> ObjectTypeByName(std::string_view name) {
+    for (const auto& [t, n] : kTypeNames)
+        if (n == name) return t;
+    return std::nullopt;
+}
+
+std::string DefaultTopicKind(std::int16_t type) {
+    switch (type) {
+    case kind::Topic:
+        return "t";
+    case kind::Note:
+        return "n";
+    case kind::Picture:
+        return "b";
+    default:
+        return "a";
+    }
 }
 
 } // namespace orb::hdb

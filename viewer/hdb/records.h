@@ -4,6 +4,7 @@
 // their padding here; the loader trims them the way each use needs. Fields the viewer never
 // reads are not decoded, but encode() leaves their bytes as given so writers can fill them.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -141,6 +142,17 @@ constexpr std::int16_t Document = 132;
 constexpr std::int16_t Spreadsheet = 133;
 constexpr std::int16_t Archive = 134;
 } // namespace kind
+
+// The names the sources of a database give the object types ("topic", "note", "picture",
+// "program", "file", "web", "pdf", "document", "spreadsheet", "archive"): nullptr and
+// nullopt outside that table.
+const char* ObjectTypeName(std::int16_t type);
+std::optional<std::int16_t> ObjectTypeByName(std::string_view name);
+
+// The HDBTopic Kind a writer gives an object type by default: "t" for topics, "n" for notes;
+// pictures "b" and attached files "a", which the viewer gives no meaning, so opening them
+// never loads their bytes as a page or a note.
+std::string DefaultTopicKind(std::int16_t type);
 
 HDBHeader decodeHeader(const Record& r);
 HDBInfoLine decodeInfoLine(const Record& r);
