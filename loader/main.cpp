@@ -9,6 +9,7 @@
 
 #include "loader/frmorbldr.h"
 #include "loader/handover.h"
+#include "orb_version.h"
 #include "platform/process/command_line.h"
 
 namespace {
@@ -24,7 +25,8 @@ constexpr const char* kClosing =
 } // namespace
 
 int main(int argc, char** argv) {
-    if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, "orbldr " ORB_VERSION)) return 0;
+    if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, ORB_VERSION_TEXT("orbldr")))
+        return 0;
     // Taken before Qt sees anything: the arguments are an invocation text, and Qt would take
     // words such as -display or -style out of it as options of its own.
     const std::string commandLine = process::CommandLine(argc, argv);

@@ -2,8 +2,10 @@
 // UMASetup: finds the programs ORB hands attached files to and stores their locations.
 #include <QApplication>
 
+#include <cstdio>
 #include <cstdlib>
 
+#include "orb_version.h"
 #include "platform/process/command_line.h"
 #include "setup/frmlocations.h"
 #include "setup/interpreter.h"
@@ -15,14 +17,19 @@ constexpr const char* kAbout =
     "Looks for the programs ORB opens attached files with, lets you check and change them\n"
     "and the folder for temporary files, and stores them in ORB's settings. ORB starts it on\n"
     "its first run.\n";
-constexpr const char* kClosing = "See UMASetup(1).\n";
+constexpr const char* kClosing = "Exit status: 0, 2 for arguments. See UMASetup(1).\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, "UMASetup " ORB_VERSION))
+    if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, ORB_VERSION_TEXT("UMASetup")))
         return 0;
     QApplication app(argc, argv);
+    // Qt has taken its own options (-style, -platform, ...); the program itself takes none.
+    if (QCoreApplication::arguments().size() > 1) {
+        std::fputs("usage: UMASetup\n", stderr);
+        return 2;
+    }
     QApplication::setApplicationName("UMASetup");
     // The interpreter inherits the root as an absolute path: it starts in another directory.
     const std::string root = setup::RootDirectory();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "orb_version.h"
 #include "platform/activex/registry.h"
 #include "platform/process/command_line.h"
 #include "platform/process/signals.h"
@@ -25,7 +26,8 @@ constexpr const char* kAbout =
     "Shows a hypertext topic database (.hdb): its tree of classes and objects, its topics and\n"
     "notes with their jump and note labels, pictures and attached files. Only one ORB runs:\n"
     "a second start hands its request to the running one and ends.\n";
-constexpr const char* kClosing = "See orb(1).\n";
+constexpr const char* kClosing =
+    "Exit status: 0, or 1 after a file that is no valid database. See orb(1).\n";
 
 // The launcher's icon: from the desktop's icon theme, where an installed ORB's icon is found,
 // else from the files beside the program, where the build tree has them too.
@@ -43,7 +45,8 @@ QIcon programIcon(const QString& appDir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, "orb " ORB_VERSION)) return 0;
+    if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, ORB_VERSION_TEXT("orb")))
+        return 0;
     // Taken before Qt sees them: Qt would take words such as "-style" out of the request.
     orb::window::StartContext start;
     start.arguments.assign(argv + 1, argv + argc);

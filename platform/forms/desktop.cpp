@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/forms/commondialog.h"
@@ -80,13 +81,19 @@ class QtMessageBoxes : public MessageBoxes {
 
 class QtEnding : public Ending {
   public:
-    void end() override {
+    void end(int status) override {
+        // A failure is not lost to an ordinary end asked for around it (a signal's, say).
+        status_ = std::max(status_, status);
         QCoreApplication* app = QCoreApplication::instance();
-        if (!app) std::exit(0);
-        QCoreApplication::exit(0);
-        // exit() does nothing before exec() starts; the queued quit ends that loop at once.
-        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+        if (!app) std::exit(status_);
+        QCoreApplication::exit(status_);
+        // exit() does nothing before exec() starts; the queued exit ends that loop at once.
+        QMetaObject::invokeMethod(
+            app, [this] { QCoreApplication::exit(status_); }, Qt::QueuedConnection);
     }
+
+  private:
+    int status_ = 0;
 };
 
 // The pointer shows over every window of the program.

@@ -21,7 +21,7 @@ std::string CommandLine(int argc, const char* const* argv) {
 }
 
 bool AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view about,
-                         std::string_view closing, std::string_view nameAndVersion) {
+                         std::string_view closing, std::string_view versionText) {
     if (argc != 2) return false;
     const std::string_view arg = argv[1];
     if (arg != "--help" && arg != "--version") return false;
@@ -33,7 +33,7 @@ bool AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view abo
                "  --version  show the program's version\n\n" +
                std::string(closing);
     else
-        text = nameAndVersion;
+        text = versionText;
     if (text.empty() || text.back() != '\n') text += '\n';
     std::fwrite(text.data(), 1, text.size(), stdout);
     return true;

@@ -15,10 +15,10 @@ std::string JoinArguments(const std::vector<std::string>& arguments);
 std::string CommandLine(int argc, const char* const* argv);
 
 // A program asked for nothing but --help or --version prints help (about, the two options,
-// then closing), or its name and version, on standard output and reports true, so it can end
+// then closing), or its version text, on standard output and reports true, so it can end
 // with status 0 before it opens a window. A file of that name in the working directory is a
 // request for the file instead.
 bool AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view about,
-                         std::string_view closing, std::string_view nameAndVersion);
+                         std::string_view closing, std::string_view versionText);
 
 } // namespace process

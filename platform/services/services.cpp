@@ -66,10 +66,10 @@ int MsgBox(std::string_view prompt, int style, std::string_view title) {
     return boxes->show(std::string(prompt), style, std::string(title));
 }
 
-void End() {
+void End(int status) {
     std::shared_ptr<Ending> ending = registry().ending;
-    if (!ending) std::exit(0);
-    ending->end();
+    if (!ending) std::exit(status);
+    ending->end(status);
 }
 
 std::string TimeOfDay() {

@@ -59,8 +59,9 @@ class Ending {
   public:
     virtual ~Ending() = default;
     // Callers return right after it; the program ends as soon as control gets back to its
-    // event loop (or at once when it has none).
-    virtual void end() = 0;
+    // event loop (or at once when it has none), with the exit status, or with the highest one
+    // asked for when it is asked to end more than once.
+    virtual void end(int status) = 0;
 };
 
 class Pointers {
@@ -185,7 +186,7 @@ template <class T> bool provide(std::shared_ptr<T> Registry::*slot, std::shared_
 
 // The services as the programs call them. An empty slot gives the fallback described above.
 int MsgBox(std::string_view prompt, int style = vbOKOnly, std::string_view title = {});
-void End();
+void End(int status = 0);
 std::string TimeOfDay();
 
 // The Screen object of the programs: Screen.setMousePointer(vbHourglass).

@@ -48,7 +48,8 @@ done
 for program in orb orbldr UMASetup; do
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ASAN_OPTIONS=detect_leaks=0 \
         timeout 10 "$prefix/bin/$program" --version) || fail "$program --version failed"
-    [[ $out =~ ^$program\ [0-9]+\.[0-9]+$ ]] || fail "$program --version printed '$out'"
+    [[ ${out%%$'\n'*} =~ ^$program\ [0-9]+\.[0-9]+$ && $out == *GPL-3.0-or-later* ]] ||
+        fail "$program --version printed '$out'"
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ASAN_OPTIONS=detect_leaks=0 \
         timeout 10 "$prefix/bin/$program" --help) || fail "$program --help failed"
     [[ $out == "usage: $program"* && $out == *"$program(1)"* ]] || fail "$program --help printed '$out'"

@@ -35,7 +35,11 @@ class RecordingMessageBoxes : public services::MessageBoxes {
 class RecordingEnding : public services::Ending {
   public:
     int count = 0;
-    void end() override { ++count; }
+    int status = -1; // of the last end
+    void end(int s) override {
+        ++count;
+        status = s;
+    }
 };
 
 class RecordingPointers : public services::Pointers {

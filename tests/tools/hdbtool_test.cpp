@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "orb_version.h"
 #include "platform/rtf/rtf.h"
 #include "scratch.h"
 #include "tools/hdbpack/builder.h"
@@ -73,8 +74,6 @@ TEST_F(HdbTool, ShowPrintsKeyFontAndTheTextOfEachKind) {
         {"12", "key\t_t12\nfont\tTimes\t7\ntext\n<b>Hi<b>\r\nthere"},
         // JID 5 has a note and then a picture entry: the later one wins, as bytes.
         {"5", "key\t\nfont\tTahoma\t9\ntext\n" + std::string("BM\0\x80", 4)},
-        // Not in the index: nothing is read.
-        {"99", "key\t\nfont\tTahoma\t9\ntext\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.jid);
@@ -110,6 +109,13 @@ TEST_F(HdbTool, ExitStatuses) {
     std::string invalid = dir.file("bad.hdb");
     ASSERT_TRUE(bad.write(invalid));
     std::string empty = dir.write("empty.hdb", "");
+    // Text read as a header gives section bounds far past the end of the file.
+    std::string text = dir.write("passwd", [] {
+        std::string lines;
+        for (int i = 0; i < 40; ++i)
+            lines += "root:x:0:0:root:/root:/bin/bash\n";
+        return lines;
+    }());
 
     std::string unreadable = dir.write("locked.hdb", "x");
     ::chmod(unreadable.c_str(), 0);
@@ -124,6 +130,8 @@ TEST_F(HdbTool, ExitStatuses) {
     } rows[] = {
         {"rejected file", {"tree", invalid}, 2, "This is not a valid .HDB file!\n", false},
         {"empty file", {"info", empty}, 2, "This is not a valid .HDB file!\n", false},
+        {"text file", {"info", text}, 2, "This is not a valid .HDB file!\n", false},
+        {"text file in tree", {"tree", text}, 2, "This is not a valid .HDB file!\n", false},
         {"rejected file in show",
          {"show", invalid, "1"},
          2,
@@ -151,6 +159,38 @@ TEST_F(HdbTool, ExitStatuses) {
         {"missing argument", {"show", path}, 1, "usage: hdbtool", true},
         {"extra argument", {"tree", path, "x"}, 1, "usage: hdbtool", true},
         {"JID not a number", {"show", path, "12x"}, 1, "hdbtool: JID must be a whole number", true},
+        // A JID or row the file does not hold is named; the viewer would show nothing new.
+        {"JID not in the file",
+         {"show", path, "999"},
+         1,
+         "hdbtool: " + path + " holds no object with JID 999\n",
+         false},
+        {"JID not in the file, laid out",
+         {"layout", path, "-4"},
+         1,
+         "hdbtool: " + path + " holds no object with JID -4\n",
+         false},
+        {"JID not in the file, rendered",
+         {"render", path, "13", dir.file("never.png")},
+         1,
+         "hdbtool: " + path + " holds no object with JID 13\n",
+         false},
+        {"JID not in the file, exported",
+         {"export", path, "7", "--text", dir.file("never.txt")},
+         1,
+         "hdbtool: " + path + " holds no object with JID 7\n",
+         false},
+        {"keyword row past the list",
+         {"topics", path, "2"},
+         1,
+         "hdbtool: " + path +
+             " has no keyword row 2 (its keyword list has 2 rows, counted from 0)\n",
+         false},
+        {"negative keyword row",
+         {"topics", path, "-1"},
+         1,
+         "hdbtool: " + path + " has no keyword row -1 ",
+         false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -167,6 +207,8 @@ TEST_F(HdbTool, ExitStatuses) {
         EXPECT_EQ(err.find("usage: hdbtool info FILE") != std::string::npos, row.usage) << err;
         EXPECT_EQ(testutil::slurp(dir.file("o")), "");
     }
+    EXPECT_NE(::access(dir.file("never.png").c_str(), F_OK), 0);
+    EXPECT_NE(::access(dir.file("never.txt").c_str(), F_OK), 0);
 }
 
 TEST_F(HdbTool, ExportWritesWhatTheSaveCommandsWrite) {
@@ -211,7 +253,7 @@ TEST_F(HdbTool, HelpAndVersion) {
         EXPECT_NE(help.out.find(line), std::string::npos) << line;
     auto version = tool({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "hdbtool " ORB_VERSION "\n");
+    EXPECT_EQ(version.out, ORB_VERSION_TEXT("hdbtool"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // The manifest reader and the hdbpack command.
 #include <gtest/gtest.h>
 
+#include "orb_version.h"
 #include "platform/rtf/rtf.h"
 #include "scratch.h"
 #include "tools/hdbpack/manifest.h"
@@ -213,7 +214,7 @@ TEST(HdbPackCommand, HelpAndVersion) {
     EXPECT_EQ(help.err, "");
     auto version = testutil::run(dir, HDBPACK_EXE, {"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "hdbpack " ORB_VERSION "\n");
+    EXPECT_EQ(version.out, ORB_VERSION_TEXT("hdbpack"));
     EXPECT_EQ(version.err, "");
 }
 

@@ -3,8 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 
+#include "orb_version.h"
+#include "platform/process/command_line.h"
 #include "tools/hdbpack/builder.h"
 #include "tools/hdbpack/manifest.h"
 
@@ -12,27 +13,20 @@ namespace {
 
 constexpr const char* kUsage = "usage: hdbpack MANIFEST.json OUT.hdb\n";
 
-constexpr const char* kHelp =
+constexpr const char* kAbout =
     "usage: hdbpack MANIFEST.json OUT.hdb\n"
     "Builds an ORB topic database from a JSON manifest and the topic, note and attached\n"
     "files it names (paths relative to the manifest's folder). Texts are UTF-8 and are stored\n"
-    "in code page 1252; a character that code page cannot hold is refused.\n\n"
-    "  --help     show this text\n"
-    "  --version  show the program's version\n\n"
+    "in code page 1252; a character that code page cannot hold is refused.\n";
+constexpr const char* kClosing =
     "Exit status: 0 written, 1 wrong arguments, a faulty manifest or a file that cannot be\n"
     "read or written. See hdbpack(1).\n";
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
-        std::fputs(kHelp, stdout);
+    if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, ORB_VERSION_TEXT("hdbpack")))
         return 0;
-    }
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        std::puts("hdbpack " ORB_VERSION);
-        return 0;
-    }
     if (argc != 3) {
         std::fputs(kUsage, stderr);
         return 1;

@@ -25,6 +25,7 @@ int cmdExport(const Args& a, Io& io) {
     }
     Loaded db;
     if (int rc = openDatabase(a[0], db, io)) return rc;
+    if (int rc = requireJID(db.g, jid, io)) return rc;
     PlainTextEditor editor;
     db.g.gJID = jid;
     orb::hdb::GetTopic(db.g, editor);

@@ -62,6 +62,7 @@ int cmdShow(const Args& a, Io& io) {
     if (int rc = wholeNumberArg("JID", a[1], jid, io)) return rc;
     Loaded db;
     if (int rc = openDatabase(a[0], db, io)) return rc;
+    if (int rc = requireJID(db.g, jid, io)) return rc;
     PlainTextEditor editor;
     db.g.gJID = jid;
     orb::hdb::GetTopic(db.g, editor);

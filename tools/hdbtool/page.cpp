@@ -120,16 +120,17 @@ class DocumentTopic : public orb::page::TopicSource, public orb::hdb::TopicEdito
 // Loads the file and lays JID out on a page whose viewport is r.width twips wide inside, as
 // the viewer's window would; then hands the page to `after`.
 template <class After> int layOut(const PageRequest& r, Io& io, After after) {
-    const auto app = offscreenApplication();
-    TempDir tmp;
     orb::state::ViewerState g;
-    g.gTmpDir = tmp.path() + "/";
     if (int rc = openFile(r.file, g, io)) return rc;
     orb::hdb::DbModel model;
     if (!orb::hdb::loadDatabase(g, model)) {
         io.err << "This is not a valid .HDB file!\n";
         return kInvalid;
     }
+    if (int rc = requireJID(g, r.jid, io)) return rc;
+    const auto app = offscreenApplication();
+    TempDir tmp;
+    g.gTmpDir = tmp.path() + "/";
     orb::page::TableMetrics metrics(
         [](const orb::page::PageFont& f) { return orb::render::MeasureFont(f, kScreenDpi); });
     orb::page::RecordingSurface picPA(metrics);

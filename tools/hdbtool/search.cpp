@@ -29,6 +29,11 @@ int cmdTopics(const Args& a, Io& io) {
     if (int rc = wholeNumberArg("ROW", a[1], row, io)) return rc;
     Loaded db;
     if (int rc = openDatabase(a[0], db, io)) return rc;
+    if (row < 0 || static_cast<std::size_t>(row) >= db.model.keywordItems.size()) {
+        io.err << "hdbtool: " << a[0] << " has no keyword row " << row << " (its keyword list has "
+               << db.model.keywordItems.size() << " rows, counted from 0)\n";
+        return kNotFound;
+    }
     const auto app = offscreenApplication();
     forms::ListBox lstTopicTitles(nullptr);
     lstTopicTitles.setSorted(true);

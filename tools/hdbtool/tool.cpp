@@ -5,6 +5,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "orb_version.h"
 #include "platform/files/files.h"
 #include "platform/files/reason.h"
 #include "platform/rtf/rtf.h"
@@ -55,8 +56,9 @@ std::string helpText() {
     }
     s += "\n  --help     show this text\n"
          "  --version  show the program's version\n\n"
-         "Exit status: 0 done, 1 wrong arguments or a file that cannot be read or written,\n"
-         "2 a file that is no valid database. See hdbtool(1).\n";
+         "Exit status: 0 done, 1 wrong arguments, a file that cannot be read or written, or a\n"
+         "JID or ROW the database does not hold, 2 a file that is no valid database.\n"
+         "See hdbtool(1).\n";
     return s;
 }
 
@@ -66,7 +68,7 @@ int run(const std::vector<std::string>& argv, Io& io) {
         return kOk;
     }
     if (argv.size() == 1 && argv[0] == "--version") {
-        io.out << "hdbtool " ORB_VERSION "\n";
+        io.out << ORB_VERSION_TEXT("hdbtool");
         return kOk;
     }
     if (!argv.empty()) {
@@ -114,6 +116,15 @@ int openDatabase(const std::string& path, Loaded& db, Io& io) {
         return kInvalid;
     }
     return kOk;
+}
+
+int requireJID(const orb::state::ViewerState& g, std::int32_t jid, Io& io) {
+    const std::size_t entries = std::min<std::size_t>(
+        static_cast<std::size_t>(std::max(g.gIndexCount, 0)), g.gIndexJID.size() - 1);
+    for (std::size_t i = 1; i <= entries; ++i)
+        if (g.gIndexJID[i] == jid) return kOk;
+    io.err << "hdbtool: " << g.gDBPath << " holds no object with JID " << jid << '\n';
+    return kNotFound;
 }
 
 void PlainTextEditor::setTextRTF(const std::string& rtfText) {

@@ -18,8 +18,9 @@ namespace hdbtool {
 
 // Exit statuses.
 constexpr int kOk = 0;
-constexpr int kUsage = 1;   // wrong arguments, or a file that cannot be opened
-constexpr int kInvalid = 2; // the loader rejected the file
+constexpr int kUsage = 1;    // wrong arguments, or a file that cannot be opened
+constexpr int kNotFound = 1; // a JID or keyword row the database does not hold
+constexpr int kInvalid = 2;  // the loader rejected the file
 
 struct Io {
     std::istream& in;
@@ -62,6 +63,9 @@ struct Loaded {
 // Opens path into db.g.gDBFile and loads it. Returns kOk, or reports the failure on io.err
 // and returns kUsage (cannot be opened) or kInvalid (not a valid database).
 int openDatabase(const std::string& path, Loaded& db, Io& io);
+// kOk when the topic index of the database loaded in g holds jid; else kNotFound, reported
+// with the file and the JID: the viewer would show whatever it showed before.
+int requireJID(const orb::state::ViewerState& g, std::int32_t jid, Io& io);
 
 // The hidden rich text box as the tools need it: RTF in, the editor's plain text out.
 struct PlainTextEditor : orb::hdb::TopicEditor {

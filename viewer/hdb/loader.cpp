@@ -77,11 +77,12 @@ class SectionFile {
         : inFile_(file.length() / static_cast<std::int64_t>(files::kRecordLength)), file_(file) {}
 
     // Records of first..last that lie in the file; -1 when the section is not empty but
-    // starts at 0 or below.
+    // starts at 0 or below, or past the end of the file, where none of it can be read: any
+    // file of text has such bounds in its first record, read as numbers.
     std::int64_t countIn(std::int64_t first, std::int64_t last) const {
         if (first > last) return 0;
-        if (first < 1) return -1;
-        return first > inFile_ ? 0 : std::min(last, inFile_) - first + 1;
+        if (first < 1 || first > inFile_) return -1;
+        return std::min(last, inFile_) - first + 1;
     }
     // The section first..last, or nullopt when it is not valid or cannot be read.
     std::optional<SectionReader> read(std::int64_t first, std::int64_t last) {

@@ -34,8 +34,8 @@ const char* objectIcon(std::int16_t objectType);
 // Reads the database open in g.gDBFile into g (gHeader, gFontName, gFontSize, the record
 // buffers, gKeywords, the topic index; gTopicText emptied) and into out. Records past the end
 // of the file are skipped like records of the wrong kind. False when the file is not a valid
-// database: no readable header, a non-empty section starting at 0 or below, or a repeated
-// tree key. The state is then partly filled and must not be used.
+// database: no readable header, a non-empty section starting at 0 or below or past the end of
+// the file, or a repeated tree key. The state is then partly filled and must not be used.
 bool loadDatabase(orb::state::ViewerState& g, DbModel& out);
 
 } // namespace orb::hdb

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the open database into the window: the object tree and the keyword list come from
 // the loader's model; the tables go straight into the viewer state.
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/forms/cursor.h"
 #include "platform/services/services.h"
 #include "platform/text/codepage.h"
@@ -32,11 +35,14 @@ bool frmorb::orbDBLoad() {
     hdb::DbModel model;
     if (!hdb::loadDatabase(g, model)) {
         services::Screen.setMousePointer(forms::vbDefault);
+        // Said where a terminal or the session's log sees it too, with the file the box
+        // leaves unnamed; and the program ends as having failed.
+        std::fprintf(stderr, "orb: %s: This is not a valid .HDB file!\n", g.gDBFile.path().c_str());
         g.gDBFile.close();
         g.gDBPath.clear();
         services::MsgBox("This is not a valid .HDB file!",
                          services::vbCritical + services::vbOKOnly);
-        services::End();
+        services::End(EXIT_FAILURE);
         return false;
     }
     applyModel(model);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Requests to the viewer: the invocation text from the command line or a hand-over, and the
 // two timers that take up hand-overs and deferred layouts.
+#include <cstdio>
+
+#include "platform/files/reason.h"
 #include "platform/services/services.h"
 #include "viewer/state/handover.h"
 #include "viewer/state/invocation.h"
@@ -57,7 +60,10 @@ void frmorb::ORBinit(const std::string& loadDB) {
         txtKeyword.setText(plan.keyword);
     }
     g.gDBFile.close();
-    if (!g.gDBFile.open(state::ResolvePathCase(g.gDBPath))) {
+    if (const std::string path = state::ResolvePathCase(g.gDBPath); !g.gDBFile.open(path)) {
+        const std::string why = files::WhyUnreadable(path);
+        std::fprintf(stderr, "orb: cannot open %s: %s\n", path.c_str(),
+                     why.empty() ? "it is no regular file" : why.c_str());
         // Abandoned: no database is open now. A viewer that was never shown is shown, so a
         // start with a wrong path does not leave an invisible process behind.
         if (!Visible()) {

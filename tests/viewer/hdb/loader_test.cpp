@@ -166,6 +166,14 @@ TEST_F(Loader, rejects_invalid_files) {
         {"object section from -1", [](HDBHeader& h, hdbpack::Image&) { h.ObjectFirst = -1; }},
         {"keyword section at 0", [](HDBHeader& h, hdbpack::Image&) { h.KeywordFirst = 0; }},
         {"index at 0", [](HDBHeader& h, hdbpack::Image&) { h.IndexFirst = 0, h.IndexSpan = 0; }},
+        // None of such a section can be read; a text file read as a header has bounds like
+        // these ("x:0:" read as a number).
+        {"class section past the end",
+         [](HDBHeader& h, hdbpack::Image&) { h.ClassFirst = 41, h.ClassLast = 50; }},
+        {"index past the end",
+         [](HDBHeader& h, hdbpack::Image&) { h.IndexFirst = 0x3A303A78, h.IndexSpan = 0; }},
+        {"index near the top",
+         [](HDBHeader& h, hdbpack::Image&) { h.IndexFirst = INT32_MAX - 1, h.IndexSpan = 1; }},
         {"class named Classes",
          [](HDBHeader&, hdbpack::Image& img) {
              img.put(12, HDBClass{3, "Classes"});
@@ -252,7 +260,6 @@ TEST_F(Loader, huge_section_bounds_give_the_same_result) {
         {"exact", 40, 1, {0, 40, 41}},
         {"span two billion", 40, 2000000000, {0, 40, 41}},
         {"first plus span overflows", 40, INT32_MAX, {0, 40, 41}},
-        {"first near the top", INT32_MAX - 1, INT32_MAX, {0}},
         {"negative span is empty", 40, INT32_MIN, {0}},
     };
     for (const auto& c : cases) {

@@ -180,6 +180,7 @@ TEST_F(FileCommands, OpeningAFileThatIsNoDatabaseEndsTheViewer) {
     ASSERT_EQ(fakes.messageBoxes->calls.size(), 1u);
     EXPECT_EQ(fakes.messageBoxes->calls[0].prompt, "This is not a valid .HDB file!");
     EXPECT_EQ(fakes.ending->count, 1);
+    EXPECT_EQ(fakes.ending->status, 1); // failed
 }
 
 TEST_F(FileCommands, AboutShowsTheDatabaseLinesTrimmed) {

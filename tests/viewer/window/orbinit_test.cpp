@@ -115,6 +115,7 @@ TEST_F(ORBinit, InvalidFileShowsTheMessageAndEnds) {
     EXPECT_EQ(fakes.messageBoxes->calls[0].prompt, "This is not a valid .HDB file!");
     EXPECT_EQ(fakes.messageBoxes->calls[0].style, services::vbCritical);
     EXPECT_EQ(fakes.ending->count, 1);
+    EXPECT_EQ(fakes.ending->status, 1); // failed
     EXPECT_EQ(g.gDBPath, "");
     EXPECT_FALSE(g.gDBFile.isOpen());
     EXPECT_EQ(fakes.pointers->mousePointer(), 0); // the default pointer
