@@ -4,12 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <optional>
 
+#include <QGuiApplication>
 #include <QStyle>
 
 #include "platform/files/files.h"
+#include "platform/files/private_dir.h"
 #include "platform/process/shell.h"
 #include "platform/services/services.h"
 #include "platform/settings/settings.h"
@@ -27,7 +28,7 @@ bool ChDir(const std::string& dir) {
 // Replaces the whole file, never writing through a link someone left under its name.
 bool WriteFile(const std::string& path, const std::string& bytes) {
     const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -43,17 +44,30 @@ std::string withSlash(std::string dir) {
     return dir;
 }
 
+// A fresh folder of the reader's own for the batch file and the listing, in the runtime
+// directory when there is one: nothing in it can be planted or read by anyone else, and the
+// working directory and the scanned tree get nothing. "" when none can be made.
+std::string MakeScanFolder() {
+    std::string base = files::RuntimeDir();
+    if (base.empty()) base = "/tmp";
+    std::string folder = withSlash(base) + "umasetup-XXXXXX";
+    return ::mkdtemp(folder.data()) ? withSlash(folder) : "";
+}
+
 constexpr const char* kMandatory = "This is mandatory. quikview must be specified";
 constexpr const char* kOptional = "This is optional but would be nice for you if specified";
 
 } // namespace
 
-frmLocations::frmLocations(std::string programDir, std::string rootDir)
+frmLocations::frmLocations(std::string programDir)
     : fraQuikview(this), txtQV(&fraQuikview), butBrowseQV(&fraQuikview), fraInternet(this),
       txtInet(&fraInternet), butBrowseInet(&fraInternet), fraUNZIP(this), txtUnzip(&fraUNZIP),
       butBrowseUnzip(&fraUNZIP), fraAcrobat(this), txtPDF(&fraAcrobat), butBrowsePDF(&fraAcrobat),
       fraTMP(this), txtTMP(&fraTMP), butCancel(this), butOK(this),
-      programDir_(std::move(programDir)), root_(withSlash(std::move(rootDir))) {
+      programDir_(std::move(programDir)) {
+    // The program ends through OK, Cancel and the close box: a message box closing, while
+    // this window (a tool window, kept out of the task bar) is all that is left, must not.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     makeControls();
     wireEvents();
 }
@@ -157,10 +171,12 @@ void frmLocations::Load() {
 void frmLocations::Form_Load() {
     m_sCrLf = "\r\n";
     m_sAppDir = withSlash(programDir_);
-    txtTMP.setText(m_sAppDir + "tmp");
-    ChDir(m_sAppDir);
+    // The reader's private temporary folder, the one ORB uses when none is set, made if it
+    // is not there yet: a folder that exists and that nobody else can change.
+    txtTMP.setText(files::PrivateTempDir(files::RuntimeDir()));
+    m_sScanDir = MakeScanFolder();
     m_sBatchText = BatchText();
-    batchWritten_ = WriteFile(kBatchName, m_sBatchText);
+    batchWritten_ = !m_sScanDir.empty() && WriteFile(m_sScanDir + kBatchName, m_sBatchText);
     m_sBatchName = kBatchName;
     KELMessage = std::make_unique<frmKELMessage>();
     KELMessage->lblMText.setCaption("Searching for installed usable programs as a "
@@ -168,31 +184,35 @@ void frmLocations::Form_Load() {
                                     "few minutes!");
     KELMessage->Show();
     // Nothing to run without the batch file; the next tick goes on without a listing.
+    // Started in the scan folder, which is where its listing goes.
     if (batchWritten_)
-        process::Shell(process::Companion(m_sAppDir, kInterpreterName), {m_sBatchName},
-                       process::ShellWindow::Hide);
+        process::Shell({process::Companion(m_sAppDir, kInterpreterName),
+                        {m_sBatchName},
+                        process::ShellWindow::Hide,
+                        m_sScanDir});
     m_bScanning = true;
     tmrFSScan.setEnabled(true);
 }
 
 void frmLocations::tmrFSScan_Timer() {
-    ChDir(root_);
     m_sListName = kListName;
     if (!m_bScanning) return;
-    const std::optional<std::int64_t> length = files::FileLen(m_sListName);
-    const bool listed = length && *length > 1;
-    // A scan that has ended without a listing (the root is not writable for us, the batch
-    // file could not be written, the interpreter did not start) counts as one that found
-    // nothing; only a running one is worth waiting for.
-    if (!listed && batchWritten_ && BatchRunning(m_sAppDir + m_sBatchName)) return;
+    const std::string listPath = m_sScanDir + m_sListName;
+    const std::optional<std::int64_t> length = files::FileLen(listPath);
+    const bool listed = !m_sScanDir.empty() && length && *length > 1;
+    // A scan that has ended without a listing (the batch file could not be written, the
+    // interpreter did not start or could not write) counts as one that found nothing; only a
+    // running one is worth waiting for.
+    if (!listed && batchWritten_ && BatchRunning(m_sScanDir + m_sBatchName)) return;
     tmrFSScan.setEnabled(false);
     m_bScanning = false;
     if (listed) {
-        const std::optional<std::string> listing = files::ReadFile(m_sListName);
-        for (const Found& found : ScanListing(listing.value_or(""))) {
+        const std::optional<std::string> listing =
+            files::ReadFile(listPath, files::FinalLink::Refuse);
+        for (const Found& found : Candidates(ScanListing(listing.value_or("")))) {
             boxFor(found.box).setText(found.value);
-            settings::SaveSetting("KEL", "loc", found.key, found.value);
-            settings::SaveSetting("ORB", "loc", found.key, found.value);
+            settings::SaveSettings(
+                {{"KEL", "loc", found.key, found.value}, {"ORB", "loc", found.key, found.value}});
         }
     }
     KELMessage.reset();
@@ -209,10 +229,25 @@ void frmLocations::butOK_Click() {
         RemoveFiles();
         return;
     }
-    // The texts as they stand: the blanks the test above trimmed are stored too.
+    // An empty quick viewer would read as locations never set up: ORB would start this
+    // program again at every start.
+    if (text::Trim(txtQV.Text()).empty()) {
+        services::MsgBox(kMandatory, services::vbExclamation + services::vbOKOnly);
+        return;
+    }
+    // The texts as they stand: the blanks the test above trimmed are stored too. All ten go
+    // in one write, so a store that cannot take them keeps what it had.
+    std::vector<services::SettingValue> values;
     for (const SettingWrite& w : LocationWrites(
              {txtPDF.Text(), txtInet.Text(), txtQV.Text(), txtUnzip.Text(), txtTMP.Text()}))
-        settings::SaveSetting(w.app, "loc", w.key, w.value);
+        values.push_back({w.app, "loc", w.key, w.value});
+    if (const std::string why = settings::SaveSettings(values); !why.empty()) {
+        // The window stays, so the reader can make room and press OK again.
+        services::MsgBox("The locations could not be stored in " + settings::SettingsFile() + ": " +
+                             why + ".",
+                         services::vbCritical + services::vbOKOnly);
+        return;
+    }
     services::MsgBox("Registry successfully updated.",
                      services::vbInformation + services::vbOKOnly);
     RemoveFiles();
@@ -255,11 +290,11 @@ void frmLocations::browse(forms::TextBox& box, const char* title, const char* pa
 }
 
 void frmLocations::RemoveFiles() {
-    // Whatever is not there is not missed.
-    ChDir(m_sAppDir);
-    std::remove(kBatchName);
-    // Only in the root: a listing of the same name elsewhere is none of ours.
-    if (ChDir(root_) && !m_sListName.empty()) std::remove(m_sListName.c_str());
+    // Whatever is not there is not missed; the folder goes once it is empty.
+    if (m_sScanDir.empty()) return;
+    ::unlink((m_sScanDir + kBatchName).c_str());
+    if (!m_sListName.empty()) ::unlink((m_sScanDir + m_sListName).c_str());
+    ::rmdir(m_sScanDir.c_str());
 }
 
 forms::TextBox& frmLocations::boxFor(Box box) {

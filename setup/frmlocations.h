@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// UMASetup's window. Its load writes the batch file that lists the disk's programs, starts
-// the interpreter on it and shows the message window; a 10-second timer waits for the
-// listing, fills the program boxes and stores what it found, then shows this window, where
-// the reader corrects the locations, names the directory for temporary files and stores
-// them with OK.
+// UMASetup's window. Its load writes the batch file that lists the disk's programs into a
+// private scan folder, starts the interpreter on it and shows the message window; a 10-second
+// timer waits for the listing, fills the program boxes and stores what it found (only
+// programs the reader may run), then shows this window, where the reader corrects the
+// locations, names the directory for temporary files and stores them with OK. The program
+// ends through OK, Cancel or the window's close box, never when one of its messages closes.
 #include <memory>
 #include <string>
 
@@ -17,9 +18,9 @@ namespace setup {
 
 class frmLocations : public forms::Form {
   public:
-    // programDir: UMASetup's own directory, where the batch file goes and the interpreter
-    // lives. rootDir: the directory "\" names (RootDirectory()), where the listing appears.
-    frmLocations(std::string programDir, std::string rootDir);
+    // programDir: UMASetup's own directory, where the interpreter lives. The directory the
+    // scan starts from ("\") comes to the interpreter through $KELCMD_ROOT.
+    explicit frmLocations(std::string programDir);
     ~frmLocations() override;
 
     // Loads the window, as its start does: runs Form_Load. The window stays hidden until
@@ -51,7 +52,8 @@ class frmLocations : public forms::Form {
 
     // ---- the window's state
     std::string m_sCrLf;
-    std::string m_sAppDir; // with a "/" at the end
+    std::string m_sAppDir;  // with a "/" at the end
+    std::string m_sScanDir; // the private folder of the batch file and its listing, with "/"
     std::string m_sBatchText;
     std::string m_sBatchName;
     std::string m_sListName; // set by the first tick
@@ -77,7 +79,6 @@ class frmLocations : public forms::Form {
     forms::TextBox& boxFor(Box box);
 
     std::string programDir_;
-    std::string root_;
     bool batchWritten_ = false;
 };
 

@@ -96,7 +96,8 @@ bool readDirectory(const std::string& path, std::string_view pattern, Entries& o
     }
     while (const dirent* e = ::readdir(d)) {
         const std::string_view name = e->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == ".." || name.find_first_of("\r\n") != std::string_view::npos)
+            continue;
         bool isLink = false;
         if (isDirectoryEntry(fd, e, isLink)) {
             out.directories.emplace_back(name);
@@ -188,7 +189,9 @@ long ListMatching(const std::string& dir, std::string_view pattern, bool subdire
     return lines;
 }
 
-Interpreter::Interpreter(std::string root) : root_(withoutSlash(std::move(root))), cwd_(root_) {}
+Interpreter::Interpreter(std::string root, std::string outputDir)
+    : root_(withoutSlash(std::move(root))), cwd_(root_),
+      outputDir_(withoutSlash(std::move(outputDir))) {}
 
 void Interpreter::run(std::string_view batch) {
     std::size_t start = 0;
@@ -320,40 +323,70 @@ bool Interpreter::dir(std::string_view arguments) {
         return true;
     }
 
-    // The redirection empties the file at once, as a shell does; the listing itself is
-    // written beside it and put in its place when it is complete, so whoever reads the file
-    // finds it empty or whole, never half written.
-    const std::string file = resolve(target);
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    const int fd = ::open(file.c_str(), flags, 0644);
-    if (fd < 0) {
+    // Only a bare name, in the output folder: no path can lead the listing anywhere else.
+    if (target == "." || target == ".." || target.find_first_of("/\\") != std::string::npos) {
         std::fprintf(stderr, "Access is denied.\n");
         return false;
     }
-    std::string temporary = file + ".XXXXXX";
-    const int tmp = append ? -1 : ::mkstemp(temporary.data());
-    std::FILE* out = ::fdopen(tmp >= 0 ? tmp : fd, "wb");
-    if (!out) {
-        ::close(fd);
-        if (tmp >= 0) {
-            ::close(tmp);
-            ::unlink(temporary.c_str());
-        }
+    const std::string file = join(outputDir_, target);
+    return append ? appendListing(file, directory, pattern, subdirectories)
+                  : writeListing(file, directory, pattern, subdirectories);
+}
+
+// The old file goes at once, as a shell's redirection empties it; the listing is written
+// under a fresh name beside it and renamed into place when it is complete, so a reader finds
+// nothing or the whole listing. Whatever stood at the name, a link or a FIFO, is replaced,
+// never followed or opened.
+bool Interpreter::writeListing(const std::string& file, const std::string& directory,
+                               const std::string& pattern, bool subdirectories) {
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
+        std::fprintf(stderr, "Access is denied.\n");
         return false;
     }
-    if (tmp >= 0) {
-        ::fchmod(tmp, 0644);
-        ::close(fd);
+    std::string temporary = join(outputDir_, ".kelcmd-XXXXXX");
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!out) {
+        if (fd >= 0) ::close(fd);
+        std::fprintf(stderr, "Access is denied.\n");
+        return false;
     }
+    ::fchmod(fd, 0600);
     const long lines = ListMatching(directory, pattern, subdirectories, out);
-    const bool written = std::fclose(out) == 0;
-    if (tmp >= 0 && (!written || ::rename(temporary.c_str(), file.c_str()) != 0))
-        ::unlink(temporary.c_str());
+    const bool written = std::fclose(out) == 0 && ::rename(temporary.c_str(), file.c_str()) == 0;
+    if (!written) ::unlink(temporary.c_str());
     if (lines == 0) std::fprintf(stderr, "File Not Found\n");
     return written;
 }
 
+bool Interpreter::appendListing(const std::string& file, const std::string& directory,
+                                const std::string& pattern, bool subdirectories) {
+    const int fd = ::open(
+        file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    struct stat st {};
+    std::FILE* out =
+        fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd, "ab") : nullptr;
+    if (!out) {
+        if (fd >= 0) ::close(fd);
+        std::fprintf(stderr, "Access is denied.\n");
+        return false;
+    }
+    const long lines = ListMatching(directory, pattern, subdirectories, out);
+    if (lines == 0) std::fprintf(stderr, "File Not Found\n");
+    return std::fclose(out) == 0;
+}
+
 bool RunBatchFile(const std::string& path, const std::string& root) {
+    // The folder the batch file is in, as an absolute path, so that "cd" does not move it.
+    const std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+    if (path.empty() || path.front() != '/') {
+        char here[4096];
+        if (!::getcwd(here, sizeof here)) return false;
+        folder = folder.empty() ? std::string(here) : join(here, folder);
+    } else if (folder.empty()) {
+        folder = "/";
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     // Shared, so that a look from UMASetup, which asks for the lock alone, sees it taken.
@@ -364,7 +397,7 @@ bool RunBatchFile(const std::string& path, const std::string& root) {
     ssize_t got;
     while ((got = ::read(fd, buf, sizeof buf)) > 0 || (got < 0 && errno == EINTR))
         if (got > 0) text.append(buf, static_cast<std::size_t>(got));
-    Interpreter(root).run(text);
+    Interpreter(root, folder).run(text);
     ::close(fd); // and with it the lock
     return got == 0;
 }

@@ -8,6 +8,10 @@
 // here is the directory named by $KELCMD_ROOT, or "/" when that is unset or empty. UMASetup
 // reads the same variable for its own "\" and its children inherit it, so a test or a
 // demonstration can point the whole scan at a tree of its own.
+//
+// Output goes only where the batch file is: a redirection names a file in the batch file's
+// folder (UMASetup's private scan folder), whatever the current directory, so a scan of "\"
+// writes nothing there and nothing that others can reach.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -25,7 +29,8 @@ bool PatternMatches(std::string_view name, std::string_view pattern);
 // What "dir /b" writes: the names of the files in `dir` that match `pattern` or, with
 // `subdirectories` ("/s"), the full path of every such file in `dir` and below it. Every
 // line ends in CR LF. A directory's own files come before its subdirectories, both in name
-// order (ASCII case folded, then bytes). Directories themselves are not listed. Links to
+// order (ASCII case folded, then bytes). Directories themselves are not listed, nor is
+// anything whose name holds a line end, which would read as two lines. Links to
 // directories are not followed, and the kernel's virtual file systems (proc, sys, dev, run
 // and their kin) and directories that cannot be read are passed over without a word.
 // Returns the number of lines written.
@@ -34,8 +39,9 @@ long ListMatching(const std::string& dir, std::string_view pattern, bool subdire
 
 class Interpreter {
   public:
-    // `root` is what "\" means; the current directory starts there too.
-    explicit Interpreter(std::string root);
+    // `root` is what "\" means; the current directory starts there too. Redirections write
+    // into `outputDir`.
+    Interpreter(std::string root, std::string outputDir);
     // Runs the lines of a batch text in order (CR LF, LF or CR between them) until "exit"
     // or the end. A line that fails is reported on stderr and the next one runs, as a
     // batch file goes on after a failed command.
@@ -46,16 +52,22 @@ class Interpreter {
     bool command(std::string_view line);
     bool cd(std::string_view argument);
     bool dir(std::string_view arguments);
+    bool writeListing(const std::string& file, const std::string& directory,
+                      const std::string& pattern, bool subdirectories);
+    bool appendListing(const std::string& file, const std::string& directory,
+                       const std::string& pattern, bool subdirectories);
     // A batch path on this file system: a leading "\" from the root, otherwise from the
     // current directory; "\" becomes "/".
     std::string resolve(std::string_view batchPath) const;
 
     std::string root_; // without a trailing "/", except for "/" itself
     std::string cwd_;  // likewise
+    std::string outputDir_;
     bool exited_ = false;
 };
 
-// Runs the batch file at `path` (relative to the working directory) with "\" as `root`.
+// Runs the batch file at `path` (relative to the working directory) with "\" as `root`; its
+// redirections write into the batch file's folder.
 // While it runs the file is held with a shared lock, which is how UMASetup tells a scan
 // still at work from one that has ended. False when the file cannot be read.
 bool RunBatchFile(const std::string& path, const std::string& root);

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/files/trust.h"
 #include "platform/text/vbstring.h"
 
 namespace setup {
@@ -48,13 +49,21 @@ std::vector<std::string> ListingItems(std::string_view listing) {
 std::vector<Found> ScanListing(std::string_view listing) {
     std::vector<Found> found;
     for (const std::string& item : ListingItems(listing)) {
-        const std::string value = text::LCase(text::Trim(item));
+        const std::string path = text::Trim(item);
+        const std::string value = text::LCase(path);
         for (const Rule& rule : kRules) {
             if (value.find(rule.name) == std::string::npos) continue;
-            found.push_back({rule.box, std::string(rule.key), value});
+            found.push_back({rule.box, std::string(rule.key), value, path});
             break;
         }
     }
+    return found;
+}
+
+std::vector<Found> Candidates(std::vector<Found> found) {
+    std::erase_if(found, [](const Found& f) {
+        return !files::CheckTrusted(f.path, files::TrustFor::Run).trusted();
+    });
     return found;
 }
 

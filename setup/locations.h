@@ -27,12 +27,18 @@ struct Found {
     Box box;
     std::string key;   // the settings key: pdf, htm, view, zip
     std::string value; // the item, trimmed and lower-cased
+    std::string path;  // the item, trimmed: the file as it was listed
 };
 
 // Every item that names one of the programs, in listing order: for each, the first rule in
 // order acrord32.exe, iexplore.exe, netscape.exe, quikview.exe, winzip32.exe whose name
 // occurs anywhere in it. Later finds for a box replace earlier ones.
 std::vector<Found> ScanListing(std::string_view listing);
+
+// The finds whose file the reader may run (files::CheckTrusted): a program another user
+// could change or plant, one under a folder others can write (such as /tmp), and a relative
+// or garbled line are no candidates, whatever they are called.
+std::vector<Found> Candidates(std::vector<Found> found);
 
 // The five locations as the window holds them.
 struct Locations {

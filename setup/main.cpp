@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     // The interpreter inherits the root as an absolute path: it starts in another directory.
     const std::string root = setup::RootDirectory();
     ::setenv(setup::kRootVariable, root.c_str(), 1);
-    setup::frmLocations frm(QCoreApplication::applicationDirPath().toStdString(), root);
+    setup::frmLocations frm(QCoreApplication::applicationDirPath().toStdString());
     frm.Load();
     return QApplication::exec();
 }

@@ -124,6 +124,31 @@ std::optional<std::string> ReadFile(const std::string& path, FinalLink link) {
     return data;
 }
 
+int WriteWhole(const std::string& path, std::string_view bytes, unsigned mode) {
+    const auto slash = path.rfind('/');
+    std::string scratch = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    scratch += '.' + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = ::fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0 ? 0 : errno;
+    while (error == 0 && !bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0)
+            error = errno;
+        else if (n == 0)
+            error = EIO;
+        else
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    // A full disk may only show at the flush or the close.
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(scratch.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(scratch.c_str());
+    return error;
+}
+
 bool NameMatches(const std::string& name, const std::string& pattern) {
     std::size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
     while (n < name.size()) {

@@ -72,6 +72,11 @@ std::optional<std::string> ReadBytes(const std::string& path, std::int64_t offse
                                      std::int64_t length, FinalLink link = FinalLink::Follow);
 // Whole file, or nullopt.
 std::optional<std::string> ReadFile(const std::string& path, FinalLink link = FinalLink::Follow);
+// Puts bytes under path whole: written and flushed to a new file beside it (mode `mode`),
+// then renamed over it, so whoever reads path finds all the old bytes or all the new ones,
+// and a link or FIFO at path is replaced, never followed or opened. 0 when done, else the
+// system's error number; nothing is left behind then and path is as it was.
+int WriteWhole(const std::string& path, std::string_view bytes, unsigned mode = 0600);
 // Deletes the files in dir whose names match pattern ('?' one byte, '*' any run); failures
 // are ignored. Returns how many were deleted.
 int KillMatching(const std::string& dir, const std::string& pattern);

@@ -120,15 +120,19 @@ class Windows {
     virtual bool sendEnter() = 0;
 };
 
+struct SettingValue {
+    std::string app, section, key, value;
+};
+
 class SettingsStore {
   public:
     virtual ~SettingsStore() = default;
     // nullopt when the key was never saved.
     virtual std::optional<std::string> get(std::string_view app, std::string_view section,
                                            std::string_view key) = 0;
-    // False when the store cannot be written.
-    virtual bool save(std::string_view app, std::string_view section, std::string_view key,
-                      std::string_view value) = 0;
+    // Stores the values in one write: all of them, or none when the store cannot be written.
+    // "" when they are stored, else why not, in the system's words.
+    virtual std::string save(const std::vector<SettingValue>& values) = 0;
 };
 
 struct FileDialogRequest {

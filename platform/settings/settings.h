@@ -7,6 +7,9 @@
 // the programs keep here are paths.
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/services/services.h"
 
 namespace settings {
 
@@ -16,6 +19,10 @@ std::string GetSetting(std::string_view appName, std::string_view section, std::
 // False when the store cannot be written.
 bool SaveSetting(std::string_view appName, std::string_view section, std::string_view key,
                  std::string_view value);
+// Every value in one write of the store, which is written whole beside the old one and
+// renamed into its place: either all are stored or none is. "" when they are, else the
+// system's reason ("No space left on device").
+std::string SaveSettings(const std::vector<services::SettingValue>& values);
 // The file behind the default store, for messages and tests.
 std::string SettingsFile();
 

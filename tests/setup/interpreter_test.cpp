@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "permission_checks.h"
+#include "tests/support/permission_checks.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -82,7 +82,7 @@ class SmallTree : public testing::Test {
 TEST_F(SmallTree, BareListingBelowGivesFullPathsFilesFirstInNameOrder) {
     const std::string r = root();
     {
-        setuptest::PermissionChecks checks;
+        testsupport::PermissionChecks checks;
         ASSERT_NE(::faccessat(AT_FDCWD, at("locked").c_str(), R_OK, AT_EACCESS), 0)
             << "permission bits not in force";
         EXPECT_EQ(list(r, "*.EXE", true), r + "/alpha.exe\r\n" + r + "/Beta.Exe\r\n" + r +
@@ -121,44 +121,85 @@ class Batch : public testing::Test {
     std::string batch;
 };
 
-TEST_F(Batch, ListsTheTreeIntoTheRootAndLeavesNothingElse) {
-    ASSERT_TRUE(setup::RunBatchFile(batch, root()));
-    EXPECT_EQ(readFile(root() + "/kelvreg.txt"), root() + "/Program Files/AR32/AcroRd32.exe\r\n");
+std::vector<std::string> namesIn(const std::string& dir) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(root()))
+    for (const auto& e : fs::directory_iterator(dir))
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Program Files", "bin", "kelvreg.txt"}));
+    return names;
 }
 
-TEST_F(Batch, PathsStartAtTheRootAndNeverLeaveIt) {
+TEST_F(Batch, ListsTheTreeBesideTheBatchFileAndLeavesTheRootAlone) {
+    ASSERT_TRUE(setup::RunBatchFile(batch, root()));
+    EXPECT_EQ(readFile(tree.file("app/kelvreg.txt")),
+              root() + "/Program Files/AR32/AcroRd32.exe\r\n");
+    EXPECT_EQ(namesIn(root()), (std::vector<std::string>{"Program Files", "bin"}));
+    EXPECT_EQ(namesIn(tree.file("app")), (std::vector<std::string>{"kelvreg.bat", "kelvreg.txt"}));
+}
+
+TEST_F(Batch, PathsStartAtTheRootAndNeverLeaveItAndOutputStaysBesideTheBatchFile) {
     tree.write("root/sub/a.exe", "x");
     batch = tree.write("app/paths.bat", "cd \\sub\r\n"
                                         "dir /b *.exe >here.txt\r\n"
                                         "cd ..\\..\\..\r\n"
-                                        "dir /b/s *.exe >\\sub\\all.txt\r\n"
+                                        "dir /b/s *.exe >all.txt\r\n"
+                                        "dir /b/s *.exe >\\sub\\elsewhere.txt\r\n"
+                                        "dir /b/s *.exe >../elsewhere.txt\r\n"
                                         "cd nowhere\r\n"
                                         "exit\r\n"
                                         "dir /b * >after.txt");
     ASSERT_TRUE(setup::RunBatchFile(batch, root()));
-    EXPECT_EQ(readFile(root() + "/sub/here.txt"), "a.exe\r\n");
-    EXPECT_EQ(readFile(root() + "/sub/all.txt"),
+    EXPECT_EQ(readFile(tree.file("app/here.txt")), "a.exe\r\n");
+    EXPECT_EQ(readFile(tree.file("app/all.txt")),
               root() + "/Program Files/AR32/AcroRd32.exe\r\n" + root() + "/sub/a.exe\r\n");
-    EXPECT_FALSE(fs::exists(root() + "/after.txt")); // nothing runs after exit
-    EXPECT_FALSE(fs::exists(root() + "/sub/after.txt"));
+    // A redirection with a path writes nothing anywhere; nothing runs after exit.
+    EXPECT_EQ(namesIn(tree.file("app")),
+              (std::vector<std::string>{"all.txt", "here.txt", "kelvreg.bat", "paths.bat"}));
+    EXPECT_EQ(namesIn(tree.path()), (std::vector<std::string>{"app", "root"}));
+    EXPECT_EQ(namesIn(root() + "/sub"), (std::vector<std::string>{"a.exe"}));
 }
 
-TEST_F(Batch, UnwritableRootEndsWithoutAListing) {
-    ::chmod(root().c_str(), 0555);
+// What others may have left at the listing's name is replaced, never followed or opened: a
+// link does not lead the listing to its target, a FIFO does not hold the interpreter up. The
+// name in the scan root, where listings used to go, is not touched at all.
+TEST_F(Batch, ALinkOrAFifoAtTheNameIsReplacedAndTheRootsNameIsLeftAlone) {
+    const std::string victim = tree.write("victim", "keep me");
+    fs::create_symlink(victim, root() + "/kelvreg.txt");
+    for (const char* planted : {"link", "fifo"}) {
+        SCOPED_TRACE(planted);
+        const std::string name = tree.file("app/kelvreg.txt");
+        fs::remove(name);
+        if (std::string(planted) == "link")
+            fs::create_symlink(victim, name);
+        else
+            ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+        ASSERT_TRUE(setup::RunBatchFile(batch, root()));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name)));
+        EXPECT_EQ(readFile(name), root() + "/Program Files/AR32/AcroRd32.exe\r\n");
+        EXPECT_EQ(readFile(victim), "keep me");
+        EXPECT_TRUE(fs::is_symlink(root() + "/kelvreg.txt"));
+    }
+}
+
+TEST_F(Batch, NamesWithALineEndAreNotListed) {
+    tree.write("root/y\n/winzip32.exe", "x");
+    tree.write("root/a\nb.exe", "x");
+    ASSERT_TRUE(setup::RunBatchFile(batch, root()));
+    EXPECT_EQ(readFile(tree.file("app/kelvreg.txt")),
+              root() + "/Program Files/AR32/AcroRd32.exe\r\n");
+}
+
+TEST_F(Batch, UnwritableOutputFolderEndsWithoutAListing) {
+    ::chmod(tree.file("app").c_str(), 0555);
     {
-        setuptest::PermissionChecks checks;
-        ASSERT_NE(::faccessat(AT_FDCWD, root().c_str(), W_OK, AT_EACCESS), 0)
+        testsupport::PermissionChecks checks;
+        ASSERT_NE(::faccessat(AT_FDCWD, tree.file("app").c_str(), W_OK, AT_EACCESS), 0)
             << "permission bits not in force";
         EXPECT_TRUE(setup::RunBatchFile(batch, root()));
     }
-    ::chmod(root().c_str(), 0755);
-    EXPECT_FALSE(fs::exists(root() + "/kelvreg.txt"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(root()), fs::directory_iterator()), 2);
+    ::chmod(tree.file("app").c_str(), 0755);
+    EXPECT_EQ(namesIn(tree.file("app")), (std::vector<std::string>{"kelvreg.bat"}));
+    EXPECT_EQ(namesIn(root()), (std::vector<std::string>{"Program Files", "bin"}));
 }
 
 TEST_F(Batch, IsRunningWhileAnInterpreterHoldsIt) {

@@ -134,13 +134,15 @@ class MemorySettings : public services::SettingsStore {
         if (it == values.end()) return std::nullopt;
         return it->second;
     }
-    bool save(std::string_view app, std::string_view section, std::string_view key,
-              std::string_view value) override {
-        if (!writable) return false;
-        values[name(app, section, key)] = std::string(value);
-        writes.push_back(std::string(app) + "/" + std::string(section) + "/" + std::string(key) +
-                         "=" + std::string(value));
-        return true;
+    // The reason a store that is not writable gives.
+    std::string failure = "No space left on device";
+    std::string save(const std::vector<services::SettingValue>& batch) override {
+        if (!writable) return failure;
+        for (const services::SettingValue& v : batch) {
+            values[name(v.app, v.section, v.key)] = v.value;
+            writes.push_back(v.app + "/" + v.section + "/" + v.key + "=" + v.value);
+        }
+        return {};
     }
     void set(std::string_view app, std::string_view section, std::string_view key,
              std::string_view value) {

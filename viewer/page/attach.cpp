@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/files/trust.h"
 #include "platform/process/shell.h"
 #include "platform/text/vbstring.h"
 #include "viewer/state/jid.h"
@@ -40,10 +41,6 @@ bool confirmed(std::string_view name, std::int32_t jid, AttachOutcome& out) {
 // A bare name would be looked up in PATH and could start some other program.
 std::string asProgramPath(std::string path) {
     return path.find('/') == std::string::npos ? "./" + path : path;
-}
-
-bool startWithFile(const std::string& program, const std::string& file) {
-    return !program.empty() && process::Shell(program, {file});
 }
 
 // Writes the program 0700 and starts it; the reader has already said Yes. A binary runs from
@@ -83,6 +80,26 @@ std::string ProgramPath(const state::ViewerState& g, AttachedProgram program) {
     return {};
 }
 
+bool StartConfiguredProgram(state::ViewerState& g, const std::string& program,
+                            const std::string& argument) {
+    if (program.empty()) return false;
+    const files::TrustCheck check = files::CheckTrusted(program, files::TrustFor::Run);
+    if (!check.trusted()) {
+        if (g.gRefusedPrograms.insert(program).second)
+            services::MsgBox(RefusedProgramMessage(program, files::Describe(check)),
+                             services::vbExclamation + services::vbOKOnly, "ORB");
+        return false;
+    }
+    // Every folder on the way is the reader's or the system's, so the name still leads to the
+    // file that was checked.
+    return process::Shell(program, {argument});
+}
+
+std::string RefusedProgramMessage(const std::string& program, const std::string& why) {
+    return "The program \"" + program + "\" was not started: " + why +
+           ". Run UMASetup again to choose a program that only you or the system can change.";
+}
+
 std::string StartQuestion(std::string_view name, std::int32_t jid) {
     const std::string what = name.empty() ? "the attached program " + text::LngStr(jid) + " of"
                                           : "the program \"" + std::string(name) + "\" attached to";
@@ -109,7 +126,7 @@ AttachOutcome OpenAttachedFile(state::ViewerState& g, std::string_view iconKey,
     }
     if (!WriteReplacing(file, bytes)) return out;
     out.file = file;
-    out.started = startWithFile(ProgramPath(g, type.program), file);
+    out.started = StartConfiguredProgram(g, ProgramPath(g, type.program), file);
     return out;
 }
 
@@ -144,7 +161,7 @@ AttachOutcome butQV_Click(state::ViewerState& g, hdb::TopicEditor& editor, std::
                                     : type == "pdf" ? AttachedProgram::PdfReader
                                     : type == "zip" ? AttachedProgram::Unzip
                                                     : AttachedProgram::QuickViewer;
-    out.started = startWithFile(ProgramPath(g, program), file);
+    out.started = StartConfiguredProgram(g, ProgramPath(g, program), file);
     return out;
 }
 

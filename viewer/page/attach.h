@@ -34,6 +34,16 @@ std::string StartQuestion(std::string_view name, std::int32_t jid);
 inline constexpr int kStartQuestionStyle =
     services::vbYesNo + services::vbQuestion + services::vbDefaultButton2;
 
+// Starts a program the settings name (the quick viewer, the browser, the PDF reader, the
+// unzip program) with one argument, once it has passed the trust check: a program that
+// another user could change or have planted is not started, and the reader is told which path
+// was refused and why, once per program and session, with the way out. An empty path starts
+// nothing and says nothing. True when the program was started.
+bool StartConfiguredProgram(state::ViewerState& g, const std::string& program,
+                            const std::string& argument);
+// What the reader is told about a refused program.
+std::string RefusedProgramMessage(const std::string& program, const std::string& why);
+
 // A quick-view type that keeps the file in gTmpDir: no "/", no "..", no NUL.
 bool SafeFileType(std::string_view type);
 

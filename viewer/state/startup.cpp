@@ -119,22 +119,6 @@ std::string TrustedTempDir(const std::string& dir) {
     return *real == "/" && !rest.empty() ? rest : *real + rest;
 }
 
-bool IsPrivateDir(const std::string& dir) {
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0) return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
-}
-
-std::string PrivateTempDir(const std::string& base) {
-    std::string dir = withSlash(base) + "orb-" + std::to_string(::getuid());
-    ::mkdir(dir.c_str(), 0700);
-    if (IsPrivateDir(dir)) return dir;
-    // Someone else has the name: a fresh directory of our own instead.
-    std::string tmpl = withSlash(base) + "orb-XXXXXX";
-    if (::mkdtemp(tmpl.data())) return tmpl;
-    return "";
-}
-
 bool PrivateTempDirMayGo(const std::string& dir, bool holdsInstanceLock) {
     if (dir.empty() || !IsPrivateDir(dir)) return false;
     std::string name = dir;
@@ -147,12 +131,6 @@ bool PrivateTempDirMayGo(const std::string& dir, bool holdsInstanceLock) {
 
 void RemovePrivateTempDir(const std::string& dir, bool holdsInstanceLock) {
     if (PrivateTempDirMayGo(dir, holdsInstanceLock)) ::rmdir(dir.c_str());
-}
-
-std::string RuntimeDir() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime && IsPrivateDir(runtime)) return runtime;
-    return PrivateTempDir("/tmp");
 }
 
 StartPath DecideStart(bool locationsSetUp, bool anotherViewerRuns) {

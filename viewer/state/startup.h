@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/private_dir.h"
 #include "viewer/state/viewer_state.h"
 
 namespace orb::state {
@@ -36,16 +37,12 @@ std::string ApplyLocations(ViewerState& g, const Locations& loc, const std::stri
 // since nobody else can then make it.
 std::string TrustedTempDir(const std::string& dir);
 
-// The per-user directory for ORB's runtime files: $XDG_RUNTIME_DIR, or a private directory
-// under /tmp when that is not set.
-std::string RuntimeDir();
+// The runtime directory, the private temporary directory and its test, shared with the
+// setup program, which proposes the same temporary directory.
+using files::IsPrivateDir;
+using files::PrivateTempDir;
+using files::RuntimeDir;
 
-// A directory that nobody else can write to, for temporary files whose names follow the
-// clock: "orb-<uid>" under base when it is (or can be made) ours with mode 0700, else a fresh
-// one made by mkdtemp; "" when neither can be had.
-std::string PrivateTempDir(const std::string& base);
-// A real directory (no link), owned by this user, with no permissions for group or others.
-bool IsPrivateDir(const std::string& dir);
 // Whether the directory PrivateTempDir gave may go when this process ends, once ORB's files
 // in it are gone: one made for this process alone (by mkdtemp) may; the shared "orb-<uid>"
 // only while this process holds the instance lock, since without it another viewer of the

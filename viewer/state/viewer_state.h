@@ -4,6 +4,7 @@
 // for the whole process and is never reset; everything starts as 0, False or empty.
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct ViewerState {
     std::string gTmpDir; // ends with '/'
     std::string gViewPath, gHtmPath, gPdfPath, gZipPath;
     std::string gAppDir; // ends with '/'
+    // Configured programs refused to start this session; each is told about once.
+    std::set<std::string> gRefusedPrograms;
 
     std::string gHandOver;
     std::int32_t gHandOverLen = 0;

@@ -6,10 +6,10 @@
 #include "platform/files/files.h"
 #include "platform/files/reason.h"
 #include "platform/forms/commondialog.h"
-#include "platform/process/shell.h"
 #include "platform/services/services.h"
 #include "viewer/export/text.h"
 #include "viewer/hdb/topic.h"
+#include "viewer/page/attach.h"
 #include "viewer/window/frmabout.h"
 #include "viewer/window/frmorb.h"
 
@@ -112,9 +112,10 @@ void FileCommands::mnuAboutORB_Click() {
     about_->ShowModal();
 }
 
-// An empty or wrong browser path starts nothing, and says nothing.
+// An empty browser path starts nothing, and says nothing; one that others could change is
+// refused like an attachment's program.
 void FileCommands::www_Click() {
-    process::Shell(f_.g.gHtmPath, {std::string("https://") + kWebSite});
+    page::StartConfiguredProgram(f_.g, f_.g.gHtmPath, std::string("https://") + kWebSite);
 }
 
 } // namespace orb::window

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/support/test_services.h"
+#include "tests/support/trusted_dir.h"
 #include "tests/viewer/hdb/hdb_fixture.h"
 #include "tools/hdbpack/builder.h"
 
@@ -60,10 +61,10 @@ class Attach : public hdbtest::HdbTest {
         tmp = dir.path() + "tmp/";
         fs::create_directory(tmp);
         g.gTmpDir = tmp;
-        g.gViewPath = "/opt/view";
-        g.gHtmPath = "/opt/htm";
-        g.gPdfPath = "/opt/pdf";
-        g.gZipPath = "/opt/zip";
+        g.gViewPath = trusted.program("opt/view");
+        g.gHtmPath = trusted.program("opt/htm");
+        g.gPdfPath = trusted.program("opt/pdf");
+        g.gZipPath = trusted.program("opt/zip");
         fakes.clock->time = "10:11:56";
         fakes.messageBoxes->answer = services::vbYes;
     }
@@ -101,7 +102,11 @@ class Attach : public hdbtest::HdbTest {
     }
     void answer(bool yes) { fakes.messageBoxes->answer = yes ? services::vbYes : services::vbNo; }
 
+    // "/opt/view" of the tables: the same name in the folder of trusted programs.
+    std::string program(const char* name) const { return trusted.path() + (name + 1); }
+
     std::string tmp;
+    testsupport::TrustedDir trusted;
     testsupport::ScopedTestServices fakes;
     std::vector<services::ProgramStart>& started = fakes.programs->starts;
     NoEditor editor;
@@ -138,7 +143,7 @@ TEST_F(Attach, tree_names_and_programs_for_every_icon_key) {
         EXPECT_EQ(ModeOf(file), c.mode);
         ASSERT_EQ(started.size(), 1u);
         if (*c.program) {
-            EXPECT_EQ(started[0].program, c.program);
+            EXPECT_EQ(started[0].program, program(c.program));
             EXPECT_THAT(started[0].arguments, ElementsAre(file));
         } else {
             EXPECT_EQ(started[0].program, file);
@@ -178,7 +183,7 @@ TEST_F(Attach, quick_view_routes_by_exact_lower_case_type) {
         EXPECT_EQ(Slurp(file), std::string("%PDF\0bytes ", 11)); // written as stored
         EXPECT_EQ(ModeOf(file), 0600u);
         ASSERT_EQ(started.size(), 1u);
-        EXPECT_EQ(started[0].program, c.program);
+        EXPECT_EQ(started[0].program, program(c.program));
         EXPECT_THAT(started[0].arguments, ElementsAre(file));
         EXPECT_FALSE(out.asked); // a document is not a program: no question
     }
@@ -332,6 +337,44 @@ TEST_F(Attach, program_start_carries_the_file_written_not_its_name) {
     EXPECT_EQ(fakes.programs->executables.back(), std::nullopt);
 }
 
+// A configured program that someone else could have changed or planted does not run. The
+// reader is told which path was refused and why, once per program in a session, and what to
+// do about it; the attached file is written all the same, for a program that passes.
+TEST_F(Attach, untrusted_configured_program_is_not_started_and_the_reader_is_told_once) {
+    loadDatabase();
+    testsupport::ScratchDir shared{"orb-planted-"};
+    const std::string planted = shared.write("acrord32.exe", "#!/bin/sh\n");
+    ::chmod(planted.c_str(), 0755);
+    g.gPdfPath = planted;
+    g.gViewPath = trusted.write("group/viewer", "#!/bin/sh\n", 0755);
+    ::chmod(trusted.file("group").c_str(), 0775);
+    g.gTopicText = "doc";
+
+    EXPECT_FALSE(OpenAttachedFile(g, "pdf", "Manual").started);
+    EXPECT_FALSE(butQV_Click(g, editor, "pdf6").started);
+    EXPECT_FALSE(OpenAttachedFile(g, "txt", "Notes").started);
+    EXPECT_FALSE(OpenAttachedFile(g, "txt", "Notes").started);
+    EXPECT_THAT(started, IsEmpty());
+    const std::string tmpFolder = fs::canonical(fs::temp_directory_path()).string();
+    EXPECT_THAT(
+        questions(),
+        ElementsAre(RefusedProgramMessage(planted, tmpFolder + " is a shared folder that "
+                                                               "every user can add to"),
+                    RefusedProgramMessage(g.gViewPath, trusted.file("group") +
+                                                           " can be changed by the members of its "
+                                                           "group")));
+    EXPECT_THAT(questions()[0], HasSubstr("Run UMASetup again"));
+    ASSERT_EQ(fakes.messageBoxes->calls.size(), 2u);
+    EXPECT_EQ(fakes.messageBoxes->calls[0].style, services::vbExclamation);
+    EXPECT_THAT(Written(), UnorderedElementsAre("tmp/orb56.pdf", "tmp/orb56.txt"));
+
+    // Mended by the reader: the program passes and runs.
+    ::chmod(trusted.file("group").c_str(), 0755);
+    EXPECT_TRUE(OpenAttachedFile(g, "txt", "Notes").started);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].program, g.gViewPath);
+}
+
 TEST_F(Attach, empty_program_path_writes_but_starts_nothing) {
     loadDatabase();
     g.gPdfPath.clear();
@@ -357,13 +400,12 @@ class AttachStart : public Attach {
         fs::create_directory(tmp);
         g.gTmpDir = tmp;
         record = dir.path() + "args.txt";
-        const std::string reader = dir.path() + "reader.sh";
-        std::ofstream(reader) << "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '[%s]\\n' \"$a\"; "
-                                 "done > '"
-                              << record << ".part' && mv '" << record << ".part' '" << record
-                              << "'\n";
-        fs::permissions(reader, fs::perms::owner_all);
-        g.gPdfPath = reader;
+        g.gPdfPath =
+            trusted.write("reader.sh",
+                          "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '[%s]\\n' "
+                          "\"$a\"; done > '" +
+                              record + ".part' && mv '" + record + ".part' '" + record + "'\n",
+                          0700);
     }
     std::string record;
 };
@@ -430,11 +472,12 @@ TEST_F(AttachStart, attached_binary_runs_from_what_was_written) {
 }
 
 TEST_F(AttachStart, missing_program_is_not_started) {
-    g.gPdfPath = dir.path() + "no-such-reader";
+    g.gPdfPath = trusted.file("no-such-reader");
     g.gTopicText = "doc";
     const AttachOutcome out = OpenAttachedFile(g, "pdf", "Manual");
     EXPECT_EQ(out.file, tmp + "orb56.pdf");
     EXPECT_FALSE(out.started);
+    EXPECT_THAT(questions(), ElementsAre(HasSubstr("No such file or directory")));
 }
 
 } // namespace

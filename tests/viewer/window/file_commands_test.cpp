@@ -10,6 +10,7 @@
 
 #include "platform/rtf/rtf.h"
 #include "tests/support/print_services.h"
+#include "tests/support/trusted_dir.h"
 #include "tests/viewer/window/window_fixture.h"
 #include "viewer/window/frmabout.h"
 
@@ -212,10 +213,13 @@ TEST_F(WindowTest, TheWebLinkStartsTheBrowserWithTheAddressOrNothing) {
     frm.www.PerformClick(); // no browser set: nothing, and nothing said
     EXPECT_TRUE(fakes.programs->starts.empty());
     EXPECT_TRUE(fakes.messageBoxes->calls.empty());
-    g.gHtmPath = "/usr/bin/browser";
+    // The browser, like an attachment's program, must be one that only the reader or the
+    // system can change.
+    const testsupport::TrustedDir trusted;
+    g.gHtmPath = trusted.program("browser");
     frm.www.PerformClick();
     ASSERT_EQ(fakes.programs->starts.size(), 1u);
-    EXPECT_EQ(fakes.programs->starts[0].program, "/usr/bin/browser");
+    EXPECT_EQ(fakes.programs->starts[0].program, g.gHtmPath);
     EXPECT_EQ(fakes.programs->starts[0].arguments,
               std::vector<std::string>{std::string("https://") + orb::window::kWebSite});
 }

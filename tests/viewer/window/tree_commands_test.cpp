@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/trusted_dir.h"
 #include "tests/viewer/window/window_fixture.h"
 
 namespace {
@@ -70,8 +71,8 @@ void click(QWidget* w) {
 class TreeCommands : public WindowTest {
   protected:
     TreeCommands() {
-        g.gPdfPath = "/opt/pdf-reader";
-        g.gViewPath = "/opt/viewer";
+        g.gPdfPath = trusted.program("pdf-reader");
+        g.gViewPath = trusted.program("viewer");
         fakes.clock->time = "10:20:42";
         frm.ORBinit("-db" + write("Tour.hdb", tour()) + " -jid1");
     }
@@ -98,6 +99,7 @@ class TreeCommands : public WindowTest {
     }
 
     const std::vector<services::ProgramStart>& started = fakes.programs->starts;
+    testsupport::TrustedDir trusted; // the programs the settings name
 };
 
 TEST_F(TreeCommands, DoubleClickOnATopicShowsItWithItsPathAndPosition) {
@@ -178,7 +180,7 @@ TEST_F(TreeCommands, QuickViewButtons) {
     EXPECT_THAT(tempFiles(), ElementsAre("orb42.pdf"));
     EXPECT_EQ(slurp(dir.path() + "orb42.pdf"), "%PDF-1.4 tiny");
     ASSERT_EQ(started.size(), 1u);
-    EXPECT_EQ(started[0].program, "/opt/pdf-reader");
+    EXPECT_EQ(started[0].program, g.gPdfPath);
     EXPECT_THAT(started[0].arguments, ElementsAre(dir.path() + "orb42.pdf"));
 }
 

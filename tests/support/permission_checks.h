@@ -7,7 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-namespace setuptest {
+namespace testsupport {
 
 class PermissionChecks {
   public:
@@ -31,4 +31,4 @@ class PermissionChecks {
     bool dropped_ = false;
 };
 
-} // namespace setuptest
+} // namespace testsupport
