@@ -124,31 +124,6 @@ std::optional<std::string> ReadFile(const std::string& path, FinalLink link) {
     return data;
 }
 
-int WriteWhole(const std::string& path, std::string_view bytes, unsigned mode) {
-    const auto slash = path.rfind('/');
-    std::string scratch = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    scratch += '.' + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-    const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
-    if (fd < 0) return errno;
-    int error = ::fchmod(fd, static_cast<mode_t>(mode & 07777)) == 0 ? 0 : errno;
-    while (error == 0 && !bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0)
-            error = errno;
-        else if (n == 0)
-            error = EIO;
-        else
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    // A full disk may only show at the flush or the close.
-    if (error == 0 && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(scratch.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) ::unlink(scratch.c_str());
-    return error;
-}
-
 bool NameMatches(const std::string& name, const std::string& pattern) {
     std::size_t n = 0, p = 0, starP = std::string::npos, starN = 0;
     while (n < name.size()) {
@@ -184,7 +159,7 @@ int KillMatching(const std::string& dir, const std::string& pattern) {
     return count;
 }
 
-int WriteWhole(const std::string& path, std::string_view bytes) {
+int WriteWhole(const std::string& path, std::string_view bytes, unsigned mode) {
     const auto slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     std::string scratch;
@@ -192,7 +167,8 @@ int WriteWhole(const std::string& path, std::string_view bytes) {
     // O_EXCL with a fresh name, so the umask sets the permissions as for any new file.
     for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         scratch = dir + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".part";
-        fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    static_cast<mode_t>(mode & 0777));
         if (fd < 0 && errno != EEXIST) return errno;
     }
     if (fd < 0) return EEXIST;
@@ -205,6 +181,8 @@ int WriteWhole(const std::string& path, std::string_view bytes) {
         else
             bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    // A full disk may only show at the flush or the close.
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error == 0 && ::rename(scratch.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) ::unlink(scratch.c_str());

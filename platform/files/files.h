@@ -72,18 +72,15 @@ std::optional<std::string> ReadBytes(const std::string& path, std::int64_t offse
                                      std::int64_t length, FinalLink link = FinalLink::Follow);
 // Whole file, or nullopt.
 std::optional<std::string> ReadFile(const std::string& path, FinalLink link = FinalLink::Follow);
-// Puts bytes under path whole: written and flushed to a new file beside it (mode `mode`),
-// then renamed over it, so whoever reads path finds all the old bytes or all the new ones,
-// and a link or FIFO at path is replaced, never followed or opened. 0 when done, else the
-// system's error number; nothing is left behind then and path is as it was.
-int WriteWhole(const std::string& path, std::string_view bytes, unsigned mode = 0600);
 // Deletes the files in dir whose names match pattern ('?' one byte, '*' any run); failures
 // are ignored. Returns how many were deleted.
 int KillMatching(const std::string& dir, const std::string& pattern);
-// Writes a whole file the reader asked for: under a scratch name beside path, then renamed
-// over it, so a failed write leaves what was there. The file gets the usual permissions
-// (0666 less the umask). 0 when written, else the errno of the step that failed.
-int WriteWhole(const std::string& path, std::string_view bytes);
+// Writes a whole file: under a scratch name beside path, flushed, then renamed over it, so a
+// failed write leaves what was there, whoever reads path finds all the old bytes or all the
+// new ones, and a link or FIFO at path is replaced, never followed or opened. The file gets
+// `mode` less the umask (0666: the usual permissions of a file the reader asked for). 0 when
+// written, else the errno of the step that failed.
+int WriteWhole(const std::string& path, std::string_view bytes, unsigned mode = 0666);
 // Glob-style match of a whole file name.
 bool NameMatches(const std::string& name, const std::string& pattern);
 
