@@ -376,17 +376,25 @@ bool Interpreter::appendListing(const std::string& file, const std::string& dire
     return std::fclose(out) == 0;
 }
 
-bool RunBatchFile(const std::string& path, const std::string& root) {
-    // The folder the batch file is in, as an absolute path, so that "cd" does not move it.
+namespace {
+
+// The folder the batch file is in, as an absolute path, so that "cd" does not move it; ""
+// when the working directory cannot be named.
+std::string batchFolder(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
-    if (path.empty() || path.front() != '/') {
-        char here[4096];
-        if (!::getcwd(here, sizeof here)) return false;
-        folder = folder.empty() ? std::string(here) : join(here, folder);
-    } else if (folder.empty()) {
-        folder = "/";
-    }
+    if (slash == 0) return path.substr(0, 1);
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    if (!path.empty() && path.front() == '/') return folder;
+    char here[4096];
+    if (!::getcwd(here, sizeof here)) return {};
+    return folder.empty() ? std::string(here) : join(here, folder);
+}
+
+} // namespace
+
+bool RunBatchFile(const std::string& path, const std::string& root) {
+    const std::string folder = batchFolder(path);
+    if (folder.empty()) return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     // Shared, so that a look from UMASetup, which asks for the lock alone, sees it taken.

@@ -288,7 +288,9 @@ TEST_F(Setup, ScanThatEndedWithoutAListingShowsTheDesignTexts) {
             frm->Load();
         }
         ::chmod(dir.file("runtime").c_str(), 0700);
-        if (c.listing) ASSERT_EQ(files::WriteWhole(inScan("kelvreg.txt"), c.listing), 0);
+        if (c.listing) {
+            ASSERT_EQ(files::WriteWhole(inScan("kelvreg.txt"), c.listing), 0);
+        }
         EXPECT_EQ(fakes.programs->starts.size(), c.starts);
 
         tick();
