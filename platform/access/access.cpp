@@ -26,6 +26,11 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (!object) return nullptr;
     const Tie tie = TieOf(object);
     if (auto* b = std::get_if<Button*>(&tie)) return MakeButton(static_cast<QWidget*>(object), *b);
+    if (auto* s = std::get_if<TextSurface*>(&tie))
+        return MakeTextSurface(static_cast<QWidget*>(object), *s);
+    // Asked once, for the object's own class rather than for each of its bases.
+    if (object->isWidgetType() && className == QLatin1String(object->metaObject()->className()))
+        return MakeLink(static_cast<QWidget*>(object));
     if (className == QLatin1String("QAction")) return MakeMenuItem(static_cast<QAction*>(object));
     return nullptr;
 }
@@ -38,6 +43,7 @@ Tie TieOf(const QObject* w) {
 }
 
 void SetTie(QWidget* w, Tie tie) {
+    if (!w) return;
     Install();
     const bool fresh = !ties().count(w);
     if (std::holds_alternative<std::monostate>(tie))

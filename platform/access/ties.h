@@ -13,10 +13,11 @@ class QWidget;
 namespace accessible {
 
 class Button;
+class TextSurface;
 
 namespace detail {
 
-using Tie = std::variant<std::monostate, Button*>;
+using Tie = std::variant<std::monostate, Button*, TextSurface*>;
 
 // The base of every interface made from a tie, so an interface of w made before its tie can
 // be told from the one the tie gives.
@@ -39,6 +40,10 @@ void SetTie(QWidget* w, Tie tie);
 // The interface of a menu's or menu bar's item; nullptr for an action in neither.
 QAccessibleInterface* MakeMenuItem(QAction* action);
 QAccessibleInterface* MakeButton(QWidget* w, Button* button);
+QAccessibleInterface* MakeTextSurface(QWidget* w, TextSurface* surface);
+// The interface of a widget that stands for a link of the surface it lies on; nullptr for any
+// other widget.
+QAccessibleInterface* MakeLink(QWidget* w);
 
 } // namespace detail
 } // namespace accessible

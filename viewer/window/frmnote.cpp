@@ -3,8 +3,10 @@
 
 #include "platform/forms/colour.h"
 #include "platform/forms/twips.h"
+#include "platform/text/qtext.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QPainter>
@@ -98,6 +100,9 @@ frmNote::frmNote(state::ViewerState& g, QWidget* owner)
     lblNoteText.setAutoSize(true);
 
     watcher_ = std::make_unique<NoteWatcher>(window(), container(), [this] { Form_Deactivate(); });
+    // The note takes the focus as it comes up, so a screen reader reads it then.
+    container()->setFocusPolicy(Qt::ClickFocus);
+    accessible::Tie(container(), this);
 }
 
 frmNote::~frmNote() = default;
@@ -105,6 +110,10 @@ frmNote::~frmNote() = default;
 void frmNote::SDNote(const std::string& title) {
     lblNoteTitle.setCaption(title);
     lblNoteText.setCaption(lineBreaksAsLF(g_.gNoteText));
+    container()->setAccessibleName(text::toQString(title).trimmed());
+    caret_ = 0;
+    selection_ = {0, 0};
+    accessible::TextChanged(container());
     // The title does not widen the window: a long one is cut at the edge.
     setWidth(lblNoteText.Width() + 500);
     setHeight(lblNoteText.Top() + lblNoteText.Height() + 250);
@@ -114,6 +123,7 @@ void frmNote::SDNote(const std::string& title) {
     }
     Show();
     window()->activateWindow();
+    container()->setFocus(Qt::PopupFocusReason);
 }
 
 void frmNote::Form_Deactivate() {
@@ -133,6 +143,75 @@ void frmNote::centreOnOwner() {
     int height = forms::pixelsToTwips(area.height());
     setLeft(left + (width - Width()) / 2);
     setTop(top + (height - Height()) / 2);
+}
+
+// ---- the note as a screen reader reads it
+
+std::vector<frmNote::NoteLine> frmNote::lines() const {
+    std::vector<NoteLine> out;
+    int offset = 0;
+    for (const forms::Label* l : {&lblNoteTitle, &lblNoteText}) {
+        const QStringList parts = text::toQString(l->Caption()).split(u'\n');
+        for (int i = 0; i < parts.size(); ++i) {
+            out.push_back({l, i, offset, offset + int(parts[i].size())});
+            offset += int(parts[i].size()) + 1; // and the line end
+        }
+    }
+    return out;
+}
+
+QString frmNote::AccessibleText() const {
+    return text::toQString(lblNoteTitle.Caption()) + u'\n' + text::toQString(lblNoteText.Caption());
+}
+
+QRect frmNote::AccessibleCharacterRect(int offset) const {
+    for (const NoteLine& l : lines()) {
+        if (offset < l.from || offset > l.to) continue;
+        const QWidget* w = l.label->widget();
+        const QFontMetrics fm(w->font());
+        const QString line = text::toQString(l.label->Caption()).split(u'\n').value(l.line);
+        const int column = offset - l.from;
+        // The line end is a narrow box after the line's last character.
+        const int width = column < line.size() ? fm.horizontalAdvance(line.at(column)) : 1;
+        return {w->x() + fm.horizontalAdvance(line.left(column)),
+                w->y() + l.line * fm.lineSpacing(), width, fm.height()};
+    }
+    return {};
+}
+
+int frmNote::AccessibleOffsetAt(const QPoint& point) const {
+    for (const NoteLine& l : lines()) {
+        const QWidget* w = l.label->widget();
+        const QFontMetrics fm(w->font());
+        const int top = w->y() + l.line * fm.lineSpacing();
+        if (point.y() < top || point.y() >= top + fm.lineSpacing()) continue;
+        const QString line = text::toQString(l.label->Caption()).split(u'\n').value(l.line);
+        for (int column = 0; column < line.size(); ++column)
+            if (point.x() < w->x() + fm.horizontalAdvance(line.left(column + 1)))
+                return point.x() < w->x() ? -1 : l.from + column;
+        return -1;
+    }
+    return -1;
+}
+
+accessible::TextRun frmNote::AccessibleRunAt(int offset) const {
+    const int titleEnd = int(text::toQString(lblNoteTitle.Caption()).size()) + 1;
+    const bool title = offset < titleEnd;
+    const QWidget* w = (title ? lblNoteTitle : lblNoteText).widget();
+    return {title ? 0 : titleEnd, title ? titleEnd : int(AccessibleText().size()), w->font(),
+            w->palette().color(QPalette::WindowText)};
+}
+
+void frmNote::SetAccessibleCaret(int offset) {
+    caret_ = std::clamp(offset, 0, int(AccessibleText().size()));
+    selection_ = {caret_, caret_};
+    accessible::CaretMoved(container());
+}
+
+void frmNote::SetAccessibleSelection(int from, int to) {
+    const int n = int(AccessibleText().size());
+    selection_ = std::minmax(std::clamp(from, 0, n), std::clamp(to, 0, n));
+    accessible::SelectionChanged(container());
 }
 
 } // namespace orb::window

@@ -4,6 +4,7 @@
 #include "platform/forms/colour.h"
 #include "platform/forms/twips.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -193,6 +194,51 @@ TEST_F(NoteWindow, WhiteInsideAThinBorder) {
     // Inside the border and right of the labels: the white background.
     EXPECT_EQ(img.pixelColor(img.width() - 3, 2).rgb(), QColor(Qt::white).rgb());
     EXPECT_EQ(img.pixelColor(2, img.height() - 3).rgb(), QColor(Qt::white).rgb());
+}
+
+// A screen reader reads the note as a document named by its title: the title, then the text
+// line by line, each character where its label shows it; the note takes the focus as it comes
+// up, so it is read then.
+TEST_F(NoteWindow, AScreenReaderReadsTheTitleAndTheTextLineByLine) {
+    g.gNoteText = "Note marker line\r\nand its second line";
+    note->SDNote("a short note ");
+    QAccessibleInterface* doc = QAccessible::queryAccessibleInterface(note->container());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->role(), QAccessible::Document);
+    EXPECT_EQ(doc->text(QAccessible::Name), "a short note");
+    QAccessibleTextInterface* t = doc->textInterface();
+    ASSERT_TRUE(t);
+    const QString read = "a short note \nNote marker line\nand its second line";
+    EXPECT_EQ(t->text(0, -1), read);
+    int from = -1, to = -1;
+    EXPECT_EQ(t->textAtOffset(read.indexOf("second"), QAccessible::LineBoundary, &from, &to),
+              "and its second line");
+
+    struct Case {
+        const char* name;
+        int offset;
+        const forms::Label& label;
+        int line;
+    } cases[] = {{"title", 2, note->lblNoteTitle, 0},
+                 {"first text line", int(read.indexOf("marker")), note->lblNoteText, 0},
+                 {"second text line", int(read.indexOf("second")), note->lblNoteText, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect r = t->characterRect(c.offset);
+        const QRect label(c.label.widget()->mapToGlobal(QPoint(0, 0)), c.label.widget()->size());
+        EXPECT_TRUE(label.contains(r.center())) << r.x() << "," << r.y();
+        if (&c.label == &note->lblNoteText)
+            EXPECT_EQ(r.center().y() > label.center().y(), c.line == 1);
+        EXPECT_EQ(t->offsetAtPoint(r.center()), c.offset);
+    }
+    int runFrom = -1, runTo = -1;
+    EXPECT_TRUE(t->attributes(2, &runFrom, &runTo).contains("font-weight:bold;"));
+    EXPECT_EQ(runTo, 14);
+    EXPECT_FALSE(t->attributes(20, &runFrom, &runTo).contains("bold"));
+    EXPECT_EQ(doc->childCount(), 0);
+
+    QApplication::processEvents();
+    EXPECT_TRUE(note->container()->hasFocus());
 }
 
 } // namespace
