@@ -69,10 +69,14 @@ class Page : public accessible::TextSurface {
     void AccessibleFocusLink(int index) override { focused.push_back(index); }
 };
 
-class DrawnText : public testing::Test {
+// The application comes before the fixture's widgets.
+struct AppFirst {
+    AppFirst() { ensureApp(); }
+};
+
+class DrawnText : public testing::Test, AppFirst {
   protected:
     void SetUp() override {
-        ensureApp();
         w.setAccessibleName("Start");
         w.setGeometry(100, 200, 300, 100);
         accessible::Tie(&w, &page);
