@@ -227,8 +227,9 @@ TEST_F(NoteWindow, AScreenReaderReadsTheTitleAndTheTextLineByLine) {
         const QRect r = t->characterRect(c.offset);
         const QRect label(c.label.widget()->mapToGlobal(QPoint(0, 0)), c.label.widget()->size());
         EXPECT_TRUE(label.contains(r.center())) << r.x() << "," << r.y();
-        if (&c.label == &note->lblNoteText)
+        if (&c.label == &note->lblNoteText) {
             EXPECT_EQ(r.center().y() > label.center().y(), c.line == 1);
+        }
         EXPECT_EQ(t->offsetAtPoint(r.center()), c.offset);
     }
     int runFrom = -1, runTo = -1;
