@@ -108,7 +108,10 @@ def menus(frame):
 def main():
     orb = subprocess.Popen([ORB, f"-DB{DB}", "-JID1"])
     try:
-        app = wait_for(lambda: application(orb.pid))
+        app = wait_for(lambda: application(orb.pid) or orb.poll() is not None)
+        if orb.poll() is not None:
+            check(False, f"ORB ended as it started, with status {orb.returncode}")
+            return
         if not check(app is not None, "ORB is on the accessibility bus"):
             return
         frame = wait_for(lambda: named(app, pyatspi.ROLE_FRAME, "orb"))

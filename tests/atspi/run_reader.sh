@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs reader_check.py against ORB on a session bus of its own, where the accessibility bus
 # of at-spi2-core is started on demand; scratch XDG folders with the locations set up, so ORB
-# opens the database at once. A missing tool is a failure, never a skip.
+# opens the database at once, and a display of its own. A missing tool is a failure, never a
+# skip.
 set -euo pipefail
 orb=$1 db=$2 check=$3
 python=/usr/bin/python3 # Debian's, which has pyatspi
@@ -10,7 +11,9 @@ for tool in dbus-run-session "$python" /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/deps.sh installs it)" >&2; exit 1; }
 done
 "$python" -c 'import pyatspi' || { echo "missing: python3-pyatspi" >&2; exit 1; }
-if [ -z "${DISPLAY:-}" ]; then
+# A display of its own, so that no other test's windows or focus stand in the way.
+if [ -z "${ORB_READER_DISPLAY:-}" ]; then
+    export ORB_READER_DISPLAY=1
     exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
