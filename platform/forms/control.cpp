@@ -180,24 +180,16 @@ void Control::paintFocusFrame(QWidget* w) {
     p.drawRect(w->rect().adjusted(0, 0, -1, -1));
 }
 
-void Control::raiseMouse(const std::function<void(int, int, int, int)>& ev, QMouseEvent* e) const {
-    if (!ev) return;
-    int button = e->button() == Qt::LeftButton     ? 1
-                 : e->button() == Qt::RightButton  ? 2
-                 : e->button() == Qt::MiddleButton ? 4
-                                                   : 0;
-    int shift = (e->modifiers() & Qt::ShiftModifier ? 1 : 0) |
-                (e->modifiers() & Qt::ControlModifier ? 2 : 0) |
-                (e->modifiers() & Qt::AltModifier ? 4 : 0);
-    QPoint p = e->position().toPoint();
-    ev(button, shift, pixelsToTwips(p.x()), pixelsToTwips(p.y()));
-}
-
 namespace {
 
 int shiftOf(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? 1 : 0) + (m & Qt::ControlModifier ? 2 : 0) +
            (m & Qt::AltModifier ? 4 : 0);
+}
+
+int buttonsOf(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+           (b & Qt::MiddleButton ? 4 : 0);
 }
 
 int keyCodeOf(int qtKey) {
@@ -231,19 +223,32 @@ int keyCodeOf(int qtKey) {
 
 } // namespace
 
+void Control::raiseMouse(const std::function<void(int, int, int, int)>& ev, QMouseEvent* e) const {
+    if (!ev) return;
+    const QPoint p = e->position().toPoint();
+    ev(buttonsOf(e->button()), shiftOf(e->modifiers()), pixelsToTwips(p.x()), pixelsToTwips(p.y()));
+}
+
+void Control::raiseMove(QMouseEvent* e) const {
+    if (!MouseMove || e->buttons() == Qt::NoButton) return;
+    const QPoint p = e->position().toPoint();
+    MouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), pixelsToTwips(p.x()),
+              pixelsToTwips(p.y()));
+}
+
 bool Control::raiseKey(const std::function<bool(int, int)>& ev, QKeyEvent* e) {
     const int code = keyCodeOf(e->key());
     return code != 0 && ev(code, shiftOf(e->modifiers()));
 }
 
-bool Control::raiseWheel(const std::function<bool(int)>& ev, QWheelEvent* e) {
+bool Control::raiseWheel(const std::function<bool(int, int)>& ev, QWheelEvent* e) {
     // A notch is 120; touch pads send parts of one, which add up.
     static int partial = 0;
     partial += e->angleDelta().y();
     const int notches = partial / 120;
     partial -= notches * 120;
     if (notches == 0) return true;
-    return ev(-notches * QApplication::wheelScrollLines());
+    return ev(-notches * QApplication::wheelScrollLines(), shiftOf(e->modifiers()));
 }
 
 } // namespace forms

@@ -107,14 +107,18 @@ class Control {
     bool LightColours() const; // its own or an enclosing control's
 
     // Mouse button numbers: 1 left, 2 right, 4 middle; Shift 1, Ctrl 2, Alt 4; x, y in twips.
+    // MouseMove's button is the sum of the buttons held; it comes while one is held (from a
+    // control inside this one too, whose events this one sees when that one leaves them).
     std::function<void()> Click, DblClick, GotFocus, LostFocus;
-    std::function<void(int button, int shift, int x, int y)> MouseDown, MouseUp;
+    std::function<void(int button, int shift, int x, int y)> MouseDown, MouseUp, MouseMove;
+    // DblClick with where it happened, as MouseDown has it.
+    std::function<void(int button, int shift, int x, int y)> MouseDblClick;
     // A key pressed while the control or one inside it has the focus (KeyCode values, Shift as
     // above); true when it was acted on, so the key goes no further.
     std::function<bool(int keyCode, int shift)> KeyDown;
     // The wheel turned over the control or one inside it, by the desktop's number of lines a
-    // notch; positive turns move down. True when acted on.
-    std::function<bool(int lines)> MouseWheel;
+    // notch; positive turns move down; shift as for the keys. True when acted on.
+    std::function<bool(int lines, int shift)> MouseWheel;
 
   protected:
     Control(QWidget* widget, Control* parent);
@@ -135,8 +139,9 @@ class Control {
 
   private:
     void raiseMouse(const std::function<void(int, int, int, int)>& ev, QMouseEvent* e) const;
+    void raiseMove(QMouseEvent* e) const;
     static bool raiseKey(const std::function<bool(int, int)>& ev, QKeyEvent* e);
-    static bool raiseWheel(const std::function<bool(int)>& ev, QWheelEvent* e);
+    static bool raiseWheel(const std::function<bool(int, int)>& ev, QWheelEvent* e);
     bool spaceClick(QKeyEvent* e);
     static void paintFocusFrame(QWidget* w);
 
@@ -161,9 +166,11 @@ template <class W> void Control::hookEvents(Hooked<W>* w, bool clickOnRelease) {
             w->rect().contains(e->position().toPoint()) && Click)
             Click();
     };
-    w->onDouble = [this](QMouseEvent*) {
+    w->onDouble = [this](QMouseEvent* e) {
+        raiseMouse(MouseDblClick, e);
         if (DblClick) DblClick();
     };
+    w->onMove = [this](QMouseEvent* e) { raiseMove(e); };
     w->onFocusIn = [this] {
         if (GotFocus) GotFocus();
     };

@@ -122,6 +122,11 @@ class QtClipboard : public ClipboardStore {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
         QGuiApplication::clipboard()->setText(text::toQString(t));
     }
+    void setSelectionText(const std::string& t) override {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+        QClipboard* c = QGuiApplication::clipboard();
+        if (c->supportsSelection()) c->setText(text::toQString(t), QClipboard::Selection);
+    }
 };
 
 // "desc|pattern|desc|pattern" as Qt's "desc (pattern);;desc (pattern)".

@@ -6,16 +6,84 @@
 #include "platform/text/qtext.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 
 namespace forms {
 
-Form::Form() : Control(new Hooked<QMainWindow>(), nullptr) {
+// What reaches a window from elsewhere than its own widget's handlers: the mouse's back and
+// forward buttons, which go to whatever widget is under the pointer, and files dragged onto it.
+class Form::Events : public QObject {
+  public:
+    explicit Events(Form& form) : form_(form) {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~Events() override {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* target, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            const int direction = m->button() == Qt::BackButton      ? -1
+                                  : m->button() == Qt::ForwardButton ? 1
+                                                                     : 0;
+            if (direction == 0 || !form_.BackForward || !inWindow(target)) return false;
+            form_.BackForward(direction);
+            return true;
+        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            if (target != form_.widget()) return false;
+            auto* d = static_cast<QDropEvent*>(e);
+            if (!form_.FilesDropped || paths(d).empty()) return false;
+            d->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            if (target != form_.widget()) return false;
+            auto* d = static_cast<QDropEvent*>(e);
+            const std::vector<std::string> files = paths(d);
+            if (!form_.FilesDropped || files.empty()) return false;
+            d->acceptProposedAction();
+            form_.FilesDropped(files);
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+  private:
+    bool inWindow(QObject* target) const {
+        auto* w = qobject_cast<QWidget*>(target);
+        return w && w->window() == form_.widget();
+    }
+    static std::vector<std::string> paths(const QDropEvent* d) {
+        std::vector<std::string> out;
+        if (!d->mimeData() || !d->mimeData()->hasUrls()) return out;
+        for (const QUrl& u : d->mimeData()->urls())
+            if (u.isLocalFile()) out.push_back(u.toLocalFile().toStdString());
+        return out;
+    }
+    Form& form_;
+};
+
+Form::~Form() = default;
+
+void Form::AcceptFileDrops() {
+    widget()->setAcceptDrops(true);
+}
+
+Form::Form()
+    : Control(new Hooked<QMainWindow>(), nullptr), events_(std::make_unique<Events>(*this)) {
     startHidden();
     auto* w = static_cast<Hooked<QMainWindow>*>(widget());
     client_ = new QWidget(w);

@@ -8,7 +8,9 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace forms {
 
@@ -17,6 +19,7 @@ class CommandButton;
 class Form : public Control {
   public:
     Form();
+    ~Form() override;
     QWidget* container() const override { return client_; }
     QMainWindow* window() const { return static_cast<QMainWindow*>(widget()); }
 
@@ -55,6 +58,11 @@ class Form : public Control {
     // being closed; setting cancel keeps it open.
     std::function<void()> Resize;
     std::function<void(bool& cancel)> Unload;
+    // The mouse's back (-1) or forward (1) button, pressed anywhere in the window.
+    std::function<void(int direction)> BackForward;
+    // Local files dropped on the window, as paths; AcceptFileDrops lets them be dropped.
+    std::function<void(const std::vector<std::string>& paths)> FilesDropped;
+    void AcceptFileDrops();
 
   private:
     void place() override;
@@ -65,6 +73,8 @@ class Form : public Control {
     QSize placedInner_; // the pixel size the twips asked for, to tell user resizes apart
     bool fixedSize_ = false;
     QWidget* border_ = nullptr; // drawn by the form itself when it has no title bar
+    class Events;
+    std::unique_ptr<Events> events_;
 };
 
 // Closes every modal window that is open, the innermost first, as its close box would: a

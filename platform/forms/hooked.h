@@ -17,7 +17,7 @@ namespace forms {
 template <class W> class Hooked : public W {
   public:
     using W::W;
-    std::function<void(QMouseEvent*)> onPress, onRelease, onDouble;
+    std::function<void(QMouseEvent*)> onPress, onRelease, onDouble, onMove;
     std::function<void()> onFocusIn, onFocusOut;
     std::function<void(QPaintEvent*)> onPaint; // runs after the widget's own painting
     std::function<void(QResizeEvent*)> onResize;
@@ -37,6 +37,10 @@ template <class W> class Hooked : public W {
     void mouseReleaseEvent(QMouseEvent* e) override {
         W::mouseReleaseEvent(e);
         if (onRelease) onRelease(e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        W::mouseMoveEvent(e);
+        if (onMove) onMove(e);
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         W::mouseDoubleClickEvent(e);

@@ -93,4 +93,8 @@ void ClipboardObject::SetText(const std::string& text) const {
     if (std::shared_ptr<ClipboardStore> c = registry().clipboard) c->setText(text);
 }
 
+void ClipboardObject::SetSelectionText(const std::string& text) const {
+    if (std::shared_ptr<ClipboardStore> c = registry().clipboard) c->setSelectionText(text);
+}
+
 } // namespace services

@@ -78,6 +78,9 @@ class ClipboardStore {
     // Code page 1252 text; "" when the clipboard holds no text.
     virtual std::string getText() = 0;
     virtual void setText(const std::string& text) = 0;
+    // The text selected last, which the desktop pastes with the middle button (X11's primary
+    // selection); where the desktop has none, nothing.
+    virtual void setSelectionText(const std::string& text) = 0;
 };
 
 class Clock {
@@ -204,6 +207,7 @@ inline constexpr ScreenObject Screen{};
 struct ClipboardObject {
     std::string GetText() const;
     void SetText(const std::string& text) const;
+    void SetSelectionText(const std::string& text) const;
 };
 inline constexpr ClipboardObject Clipboard{};
 

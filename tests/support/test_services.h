@@ -58,8 +58,10 @@ class RecordingPointers : public services::Pointers {
 class MemoryClipboard : public services::ClipboardStore {
   public:
     std::string text;
+    std::string selection; // the primary selection
     std::string getText() override { return text; }
     void setText(const std::string& t) override { text = t; }
+    void setSelectionText(const std::string& t) override { selection = t; }
 };
 
 // The real time of day unless a test sets one.

@@ -34,7 +34,9 @@ class Layout {
     void prepare();
     void scan();
     void tag(std::string_view chunk);
-    void piece(std::string text);
+    // How a piece goes into the reader's text: as drawn, or as one blank (a button's place).
+    enum class Reads { AsDrawn, AsBlank };
+    void piece(std::string text, Reads reads = Reads::AsDrawn);
     void lineBreakPiece();
     void label(LinkArray a, const Tag& t);
     void button(LinkArray a, const Tag& t);
@@ -68,6 +70,9 @@ class Layout {
     std::int64_t r_ = 0; // columns left on the line
     std::int64_t p_ = 1; // scan position in t_, from 1
     bool lineStart_ = false;
+    // The reader's text ends in a blank or a line break: a blank a line start drops need not
+    // stand there to keep two words apart.
+    bool readBlank_ = true;
     TagArgs args_;
     std::int32_t lines_ = 0;
     std::int32_t scrollMax_ = 0;
@@ -150,6 +155,7 @@ void Layout::prepare() {
     r_ = b_;
     p_ = 1;
     lineStart_ = false;
+    readBlank_ = true;
     args_ = {};
 }
 
@@ -199,18 +205,30 @@ void Layout::scan() {
 void Layout::lineBreakPiece() {
     lineStart_ = true;
     r_ = b_;
+    pa_.ReadGap('\n', 0);
+    readBlank_ = true;
     pa_.NewLine();
 }
 
-void Layout::piece(std::string text) {
+void Layout::piece(std::string text, Reads reads) {
     const auto n = static_cast<std::int64_t>(text.size());
     if (lineStart_) {
         lineStart_ = false;
+        const std::size_t kept = text.size();
         text = text::LTrim(text);
         if (text.empty()) return;
+        if (text.size() < kept && !readBlank_) pa_.ReadGap(' ', 0);
     }
     r_ -= n;
-    pa_.Print(text);
+    if (reads == Reads::AsBlank) {
+        pa_.ReadGap(' ', pa_.TextWidth(text));
+        pa_.PrintUnread(text);
+        readBlank_ = true;
+    } else {
+        pa_.Print(text);
+        const char last = text.back();
+        readBlank_ = last == ' ' || last == '\n';
+    }
     if (r_ < kMinColumns) {
         if (!crlfAt(p_)) {
             pa_.NewLine();
@@ -309,7 +327,12 @@ void Layout::tag(std::string_view chunk) {
         break;
     case TagKind::Ta: {
         const double zone = kPrintZoneColumns * pa_.AverageCharWidth();
-        if (zone > 0) pa_.SetCurrentX((std::floor(pa_.CurrentX() / zone) + 1) * zone);
+        if (zone > 0) {
+            const double to = (std::floor(pa_.CurrentX() / zone) + 1) * zone;
+            pa_.ReadGap('\t', to - pa_.CurrentX());
+            readBlank_ = true;
+            pa_.SetCurrentX(to);
+        }
         break;
     }
     case TagKind::Th:
@@ -318,6 +341,7 @@ void Layout::tag(std::string_view chunk) {
         const double shift = pa_.TextHeight("l") / 4;
         pa_.SetCurrentY(t.Kind == TagKind::Th ? y - shift : y + shift);
         pa_.Print(t.Args.Arg1);
+        if (!t.Args.Arg1.empty()) readBlank_ = t.Args.Arg1.back() == ' ';
         pa_.SetCurrentY(y);
         break;
     }
@@ -385,6 +409,9 @@ void Layout::label(LinkArray a, const Tag& t) {
         if (r_ < kMinColumns) {
             r_ = b_;
             placeLabel(a, index, prev, tagv);
+            // Only the label shows this part; the reader's text holds it all the same.
+            pa_.Read(prev);
+            if (!prev.empty()) readBlank_ = prev.back() == ' ';
             pa_.NewLine();
             index = loadNext(a);
             acc = word;
@@ -402,7 +429,7 @@ void Layout::button(LinkArray a, const Tag& t) {
     e.Tag = LinkTag(t.Kind, t.Args);
     e.Visible = true;
     frm_.Place(a, index, e);
-    piece(TagPiece(t.Kind, t.Args));
+    piece(TagPiece(t.Kind, t.Args), Reads::AsBlank);
 }
 
 void Layout::picture(const Tag& t) {
@@ -437,18 +464,16 @@ bool Layout::failed() {
     return false;
 }
 
-// The editor's line count sizes the page and the scroll range, but the page wraps by counting
-// characters and the editor by measuring them, so the drawn text can reach further down than
-// the count says. The page grows to the drawn text, and the range just far enough that the
-// last drawn line can be scrolled fully into view.
+// The editor's line count sized the page, but the page wraps by counting characters and the
+// editor by measuring them, so the drawn text can end above or below where the count says.
+// The page reaches down to the drawn text and no further, and the scroll range ends at the
+// smallest value that shows the lowest drawn line whole.
 void Layout::reachDrawnText() {
-    scrollMax_ = lines_;
     const double bottom = std::ceil(pa_.DrawnBottom());
-    if (bottom > pa_.Height() && bottom <= INT32_MAX) pa_.SetHeight(bottom);
+    if (bottom <= INT32_MAX) pa_.SetHeight(bottom);
     const double below = bottom - frm_.ViewportScaleHeight();
-    if (below <= 0) return;
-    const double steps = std::ceil(below / kScrollStepTwips);
-    if (steps > scrollMax_ && steps <= INT32_MAX) scrollMax_ = static_cast<std::int32_t>(steps);
+    const double steps = below <= 0 ? 0 : std::ceil(below / kScrollStepTwips);
+    scrollMax_ = steps <= INT32_MAX ? static_cast<std::int32_t>(steps) : INT32_MAX;
 }
 
 void Layout::finish() {

@@ -23,7 +23,8 @@ double TableMetrics::TextWidth(const PageFont& f, std::string_view text) const {
     return w;
 }
 
-RecordingSurface::RecordingSurface(const FontMetrics& metrics) : metrics_(metrics) {}
+RecordingSurface::RecordingSurface(const FontMetrics& metrics)
+    : metrics_(metrics), reading_(metrics) {}
 
 bool RecordingSurface::SetFont(const PageFont& f) {
     if (!metrics_.Accepts(f)) return false;
@@ -33,6 +34,7 @@ bool RecordingSurface::SetFont(const PageFont& f) {
 
 void RecordingSurface::clear(std::uint32_t colour) {
     ops_.clear();
+    reading_.Clear();
     bottom_ = 0;
     PageOp op;
     op.Op = PageOp::Kind::Clear;
@@ -63,10 +65,19 @@ double RecordingSurface::TextHeight(std::string_view text) const {
 }
 
 void RecordingSurface::Print(std::string_view text) {
+    print(text, true);
+}
+
+void RecordingSurface::PrintUnread(std::string_view text) {
+    print(text, false);
+}
+
+void RecordingSurface::print(std::string_view text, bool read) {
     while (true) {
         const auto brk = text.find("\r\n");
         const auto line = text.substr(0, brk);
         if (!line.empty()) {
+            if (read) reading_.Add(line, x_, y_, font_);
             PageOp op;
             op.Op = PageOp::Kind::Text;
             op.X = x_;
@@ -83,6 +94,7 @@ void RecordingSurface::Print(std::string_view text) {
             ops_.push_back(std::move(op));
         }
         if (brk == std::string_view::npos) return;
+        if (read) ReadGap('\n', 0);
         NewLine();
         text.remove_prefix(brk + 2);
     }
@@ -91,6 +103,15 @@ void RecordingSurface::Print(std::string_view text) {
 void RecordingSurface::NewLine() {
     x_ = 0;
     y_ += metrics_.LineHeight(font_);
+    reading_.NextLine();
+}
+
+void RecordingSurface::Read(std::string_view text) {
+    reading_.Add(text, x_, y_, font_);
+}
+
+void RecordingSurface::ReadGap(char c, double width) {
+    reading_.AddGap(c, x_, y_, width, metrics_.LineHeight(font_));
 }
 
 void RecordingSurface::Line(double x1, double y1, double x2, double y2, std::uint32_t colour) {

@@ -10,16 +10,10 @@
 #include <string_view>
 #include <vector>
 
-namespace orb::page {
+#include "viewer/page/font_metrics.h"
+#include "viewer/page/page_text.h"
 
-struct PageFont {
-    std::string Name;
-    double Size = 0; // points
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool operator==(const PageFont&) const = default;
-};
+namespace orb::page {
 
 // Text strings are 8-bit (code page 1252), one character per byte.
 class PageSurface {
@@ -50,6 +44,17 @@ class PageSurface {
     virtual void Print(std::string_view text) = 0;
     // x back to 0, y down by the current font's text height.
     virtual void NewLine() = 0;
+
+    // The page's text as a reader takes it in (PageText) holds what Print draws, in drawing
+    // order, and what the layout adds with these three; none of them moves the drawing
+    // position. Read: text that stands at the drawing position in the current font without
+    // being drawn there (a caption part that only its label shows).
+    virtual void Read(std::string_view text) = 0;
+    // One character for a gap `width` twips wide at the drawing position: a tab ("\t"), a
+    // button's place (" "), a line break of the text ("\n").
+    virtual void ReadGap(char c, double width) = 0;
+    // Draws as Print does, adding nothing to the reader's text (what lies under a button).
+    virtual void PrintUnread(std::string_view text) = 0;
     // A one-pixel line; the drawing position ends at (x2, y2).
     virtual void Line(double x1, double y1, double x2, double y2, std::uint32_t colour) = 0;
     // Fills the page with its background colour; the drawing position goes to (0, 0).
@@ -64,17 +69,6 @@ class PageSurface {
     virtual bool Visible() const = 0;
     virtual void SetVisible(bool v) = 0;
     virtual void SetFocus() = 0;
-};
-
-// Measures text for a RecordingSurface (the window gives one over its real fonts).
-class FontMetrics {
-  public:
-    virtual ~FontMetrics() = default;
-    virtual double TextWidth(const PageFont& f, std::string_view text) const = 0; // one line
-    virtual double LineHeight(const PageFont& f) const = 0;
-    virtual double AverageCharWidth(const PageFont& f) const = 0;
-    // Sizes the system refuses; the default takes what a font property takes.
-    virtual bool Accepts(const PageFont& f) const { return f.Size > 0 && f.Size <= 2160; }
 };
 
 // Advance of each byte of code page 1252, in twips.
@@ -96,6 +90,11 @@ class TableMetrics final : public FontMetrics {
     double TextWidth(const PageFont& f, std::string_view text) const override;
     double LineHeight(const PageFont& f) const override { return of(f).LineHeight; }
     double AverageCharWidth(const PageFont& f) const override { return of(f).AverageCharWidth; }
+    // Forgets the tables built so far: the builder now builds others (a page zoomed).
+    void Clear() {
+        cache_.clear();
+        last_ = 0;
+    }
 
   private:
     const FontTable& of(const PageFont& f) const;
@@ -149,6 +148,9 @@ class RecordingSurface : public PageSurface {
 
     void Print(std::string_view text) override;
     void NewLine() override;
+    void Read(std::string_view text) override;
+    void ReadGap(char c, double width) override;
+    void PrintUnread(std::string_view text) override;
     void Line(double x1, double y1, double x2, double y2, std::uint32_t colour) override;
     void Cls() override;
 
@@ -162,9 +164,12 @@ class RecordingSurface : public PageSurface {
     void SetFocus() override {}
 
     const std::vector<PageOp>& Ops() const { return ops_; }
+    // The page's text in reading order, with where each character stands.
+    const PageText& Reading() const { return reading_; }
 
   private:
     void clear(std::uint32_t colour);
+    void print(std::string_view text, bool read);
 
     const FontMetrics& metrics_;
     // The page's designed state.
@@ -175,6 +180,7 @@ class RecordingSurface : public PageSurface {
     double width_ = 5055, height_ = 8000;
     bool visible_ = true;
     std::vector<PageOp> ops_;
+    PageText reading_;
     double bottom_ = 0;
 };
 

@@ -17,8 +17,11 @@ namespace orb::render {
 // Topics are written against a light page: its system colours come from the light palette on
 // screen, in pictures and on paper alike, whatever the desktop's theme.
 
-void PaintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& dirty,
-              double scale) {
+namespace {
+
+// pen: every text in this colour, and nothing else painted.
+void paintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& dirty, double scale,
+              double fontZoom, const QColor* pen) {
     const double top = dirty.top() / scale - 1, bottom = dirty.bottom() / scale + 1;
     page::PageFont current;
     bool haveFont = false;
@@ -26,10 +29,12 @@ void PaintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& d
     for (const page::PageOp& op : ops) {
         switch (op.Op) {
         case page::PageOp::Kind::Clear: {
+            if (pen) break;
             if (auto c = forms::toQColor(op.Colour, forms::LightPalette())) p.fillRect(dirty, *c);
             break;
         }
         case page::PageOp::Kind::Rule: {
+            if (pen) break;
             if (std::max(op.Y, op.Y2) < top || std::min(op.Y, op.Y2) > bottom) break;
             auto c = forms::toQColor(op.Colour, forms::LightPalette());
             if (!c) break;
@@ -45,16 +50,41 @@ void PaintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& d
             if (!haveFont || !(current == op.Font)) {
                 current = op.Font;
                 haveFont = true;
-                QFont f = PageQFont(op.Font);
+                page::PageFont zoomed = op.Font;
+                zoomed.Size *= fontZoom;
+                QFont f = PageQFont(zoomed);
                 p.setFont(f);
                 ascent = QFontMetricsF(f).ascent();
             }
-            p.setPen(*c);
+            p.setPen(pen ? *pen : *c);
             p.drawText(QPointF(op.X * scale, op.Y * scale + ascent), text::toQString(op.Text));
             break;
         }
         }
     }
+}
+
+} // namespace
+
+void PaintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& dirty, double scale,
+              double fontZoom) {
+    paintOps(p, ops, dirty, scale, fontZoom, nullptr);
+}
+
+void PaintSelection(QPainter& p, const std::vector<page::PageOp>& ops,
+                    const std::vector<QRectF>& boxes, const QRectF& dirty, double scale,
+                    double fontZoom, const QColor& back, const QColor& text) {
+    QRegion region;
+    for (const QRectF& b : boxes) {
+        const QRectF px(b.left() * scale, b.top() * scale, b.width() * scale, b.height() * scale);
+        if (px.intersects(dirty)) region += px.toAlignedRect();
+    }
+    if (region.isEmpty()) return;
+    p.save();
+    p.setClipRegion(region);
+    p.fillRect(region.boundingRect(), back);
+    paintOps(p, ops, dirty, scale, fontZoom, &text);
+    p.restore();
 }
 
 void PaintMarks(QPainter& p, const std::vector<QRectF>& boxes, int current, const QRectF& dirty,

@@ -37,6 +37,7 @@ frmorb::frmorb(state::ViewerState& state, ProgramForms& forms)
       mnusepa(&mnuFile, "-"), mnuSaveAsRTF(&mnuFile, "Save Topic as &RTF...."),
       mnuSaveAsText(&mnuFile, "Save Topic as &text...."), sepb(&mnuFile, "-"),
       mnuPrintTopic(&mnuFile, "&Print Topic"), mnusepc(&mnuFile, "-"), fileExit(&mnuFile, "E&xit"),
+      mnuEdit(this, "&Edit"), mnuCopy(&mnuEdit, "&Copy"), mnuSelectAll(&mnuEdit, "Select &all"),
       mnuObjectTree(this, "&Object tree"), mnuOpenObject(&mnuObjectTree, "&Open object"),
       sepf(&mnuObjectTree, "-"), mnuFind(&mnuObjectTree, "&Search for keywords...."),
       mnuFindText(&mnuObjectTree, "&Find text in topics...."),
@@ -47,8 +48,11 @@ frmorb::frmorb(state::ViewerState& state, ProgramForms& forms)
       mnuBackward(&mnuGo, "&Backward"), mnuPrevious(&mnuGo, "&Previous"),
       mnuForward(&mnuGo, "&Forward"), mnuHelp(this, "&Help"),
       mnuAboutORB(&mnuHelp, "&About the ORB"), sepd(&mnuHelp, "-"),
-      www(&mnuHelp, std::string("&Visit ") + kWebSite), tree(tvwAll.Nodes, g, *this),
-      search(g, *this), file(*this), links(*this), topic(*this), findText(*this), forms_(forms) {
+      www(&mnuHelp, std::string("&Visit ") + kWebSite), mnuPage(this, "&Page"),
+      mnuPageCopy(&mnuPage, "&Copy"), mnuPageSelectAll(&mnuPage, "Select &all"),
+      mnuCopyLinkCaption(&mnuPage, "Copy &link caption"), tree(tvwAll.Nodes, g, *this),
+      search(g, *this), file(*this), links(*this), topic(*this), findText(*this), selection(*this),
+      forms_(forms) {
     makeControls();
     wireEvents();
 }
@@ -195,6 +199,9 @@ void frmorb::makeControls() {
     mnuPrevious.setShortcut(QKeySequence::Back);
     mnuForward.setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     mnuAboutORB.setShortcut(QKeySequence::HelpContents);
+    mnuCopy.setShortcut(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuSelectAll.setShortcut(QKeySequence::SelectAll, QKeySequence(Qt::CTRL | Qt::Key_A));
+    mnuPage.setVisible(false); // pops up over the page only
 
     for (forms::MenuItem* m : databaseMenus(*this))
         m->setEnabled(false);
@@ -209,10 +216,27 @@ void frmorb::wireEvents() {
     sldORB.GotFocus = [this] { sldORB_GotFocus(); };
     vsbVP.Change = [this] { vsbVP_Change(); };
     vsbVP.GotFocus = [this] { vsbVP_GotFocus(); };
-    picVP.MouseWheel = [this](int lines) { return picVP_MouseWheel(lines); };
+    picVP.MouseWheel = [this](int lines, int shift) { return picVP_MouseWheel(lines, shift); };
     picVP.Resize = [this] { picVP_Resize(); };
     picVP.KeyDown = [this](int key, int shift) { return picVP_KeyDown(key, shift); };
     picPA.box().TabKey = [this](bool forward) { return links.picPA_TabKey(forward); };
+    picPA.box().MouseDown = [this](int b, int s, int x, int y) {
+        selection.picPA_MouseDown(b, s, x, y);
+    };
+    picPA.box().MouseMove = [this](int b, int s, int x, int y) {
+        selection.picPA_MouseMove(b, s, x, y);
+    };
+    picPA.box().MouseUp = [this](int b, int s, int x, int y) {
+        selection.picPA_MouseUp(b, s, x, y);
+    };
+    picPA.box().MouseDblClick = [this](int b, int s, int x, int y) {
+        selection.picPA_MouseDblClick(b, s, x, y);
+    };
+    mnuCopy.Click = [this] { selection.mnuCopy_Click(); };
+    mnuPageCopy.Click = [this] { selection.mnuCopy_Click(); };
+    mnuSelectAll.Click = [this] { selection.mnuSelectAll_Click(); };
+    mnuPageSelectAll.Click = [this] { selection.mnuSelectAll_Click(); };
+    mnuCopyLinkCaption.Click = [this] { selection.mnuCopyLinkCaption_Click(); };
     tmrFileScan.Tick = [this] { tmrFileScan_Timer(); };
     tmrTextScan.Tick = [this] { tmrTextScan_Timer(); };
     fileExit.Click = [this] { fileExit_Click(); };
@@ -408,13 +432,14 @@ void frmorb::picVP_Resize() {
     links.ShowInView();
 }
 
-bool frmorb::picVP_MouseWheel(int lines) {
+bool frmorb::picVP_MouseWheel(int lines, int /*shift*/) {
     if (!vsbVP.Visible()) return false;
     vsbVP.setValue(std::clamp(vsbVP.Value() + lines, vsbVP.Min(), vsbVP.Max()));
     return true;
 }
 
 bool frmorb::picVP_KeyDown(int keyCode, int shift) {
+    if (selection.picPA_KeyDown(keyCode, shift)) return true;
     if (shift != 0 || !vsbVP.Visible()) return false;
     int to;
     switch (keyCode) {

@@ -30,6 +30,7 @@
 #include "viewer/window/navigation.h"
 #include "viewer/window/page_binding.h"
 #include "viewer/window/page_links.h"
+#include "viewer/window/page_selection.h"
 #include "viewer/window/program_forms.h"
 #include "viewer/window/search.h"
 #include "viewer/window/softbutton.h"
@@ -67,7 +68,7 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     void vsbVP_GotFocus();
     // Reading with the wheel and the keys: the page scrolls as its scroll bar does. Enter and
     // every other key do nothing here.
-    bool picVP_MouseWheel(int lines);
+    bool picVP_MouseWheel(int lines, int shift);
     void picVP_Resize();
     bool picVP_KeyDown(int keyCode, int shift);
     bool lstKeywords_KeyDown(int keyCode, int shift);
@@ -128,6 +129,9 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     forms::Menu mnuFile;
     forms::MenuItem mnuFileOpen, mnusepa, mnuSaveAsRTF, mnuSaveAsText, sepb, mnuPrintTopic, mnusepc,
         fileExit;
+    // The page's text: copy what is selected, select it all.
+    forms::Menu mnuEdit;
+    forms::MenuItem mnuCopy, mnuSelectAll;
     forms::Menu mnuObjectTree;
     forms::MenuItem mnuOpenObject, sepf, mnuFind, mnuFindText, mnuNextHit, mnuPreviousHit, sepe,
         mnuCollapseClasses, mnuExpandClasses;
@@ -136,14 +140,18 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     forms::MenuItem mnuBackward, mnuPrevious, mnuForward;
     forms::Menu mnuHelp;
     forms::MenuItem mnuAboutORB, sepd, www;
+    // The page's context menu (not in the menu bar).
+    forms::Menu mnuPage;
+    forms::MenuItem mnuPageCopy, mnuPageSelectAll, mnuCopyLinkCaption;
 
     // ---- the subsystems, each with the handlers of its controls
-    TreeCommands tree;     // navigation.cpp
-    SearchCommands search; // search.cpp
-    FileCommands file;     // file_commands.cpp: open, save, print, About, the web link
-    PageLinks links;       // page_links.cpp: the layout's controls and the link clicks
-    EditorTopic topic;     // page_binding.cpp: txtEditor as the layout reads it
-    FindCommands findText; // find_commands.cpp: find text in topics, hits on the page
+    TreeCommands tree;       // navigation.cpp
+    SearchCommands search;   // search.cpp
+    FileCommands file;       // file_commands.cpp: open, save, print, About, the web link
+    PageLinks links;         // page_links.cpp: the layout's controls and the link clicks
+    EditorTopic topic;       // page_binding.cpp: txtEditor as the layout reads it
+    FindCommands findText;   // find_commands.cpp: find text in topics, hits on the page
+    PageSelection selection; // page_selection.cpp: select and copy on the page
 
   private:
     void makeControls();

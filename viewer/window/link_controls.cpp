@@ -139,12 +139,29 @@ void LinkControl::setPicture(const QPixmap& picture) {
     if (auto* img = dynamic_cast<forms::Image*>(control_.get())) img->setPicture(picture_);
 }
 
+void LinkControl::ShowSelected(const Highlight* look) {
+    const bool was = selected_.has_value();
+    if (look)
+        selected_ = *look;
+    else
+        selected_.reset();
+    if (control_ && (was || look)) apply(*control_);
+}
+
+namespace {
+std::uint32_t bgr(const QColor& c) {
+    return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
+           (static_cast<std::uint32_t>(c.blue()) << 16);
+}
+} // namespace
+
 void LinkControl::apply(forms::Control& c) const {
     c.setLeft(left_);
     c.setTop(top_);
     c.setTag(tag_);
     if (auto* l = dynamic_cast<forms::Label*>(&c)) {
-        l->setBackColor(backColor_);
+        l->setBackColor(selected_ ? bgr(selected_->Back) : backColor_);
+        l->setForeColor(selected_ ? bgr(selected_->Text) : ForeColor());
         l->setFontName(fontName_);
         l->setFontSize(fontSize_);
         l->setCaption(caption_);

@@ -6,11 +6,13 @@
 // link. The arrays keep what a control array gives: element 0 the hidden template, elements
 // loaded and unloaded by index, the Tag and Caption of each, and one Click for all, raised
 // with the element's index.
+#include <QColor>
 #include <QPixmap>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,12 @@ class LinkControl {
 
     // What a layout sets; applied to the widget too when there is one.
     void Place(const page::LinkElement& e);
+    // A label inside the page's selection shows in the selection's colours; nullptr: in its
+    // own again.
+    struct Highlight {
+        QColor Back, Text;
+    };
+    void ShowSelected(const Highlight* look);
     void setPicture(const QPixmap& picture);
     // Makes the widget; true when it was made now.
     bool Realize();
@@ -78,6 +86,7 @@ class LinkControl {
     std::string fontName_ = "MS Sans Serif";
     double fontSize_ = 9.75;
     QPixmap picture_;
+    std::optional<Highlight> selected_;
     std::unique_ptr<forms::Control> control_;
 };
 

@@ -18,8 +18,10 @@ void frmorb::GetTopic() {
 void frmorb::SDText() {
     page::PageContext ctx{g, picPA, links, topic};
     page::SDText(ctx);
+    links.FitPageToLinks();
     links.ShowInView();
     findText.PageLaidOut();
+    selection.PageLaidOut();
 }
 
 void frmorb::ORBinit(const std::string& loadDB) {

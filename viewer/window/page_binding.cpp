@@ -11,8 +11,11 @@
 namespace orb::window {
 
 detail::PageMetrics::PageMetrics()
-    : metrics([](const page::PageFont& f) { return render::MeasureFont(f, forms::logicalDpi()); }) {
-}
+    : metrics([this](const page::PageFont& f) {
+          page::PageFont shown = f;
+          shown.Size *= zoom;
+          return render::MeasureFont(shown, forms::logicalDpi());
+      }) {}
 
 // ---- PagePicture
 
@@ -20,9 +23,25 @@ PagePicture::PagePicture(forms::Control* viewport)
     : page::RecordingSurface(metrics), box_(viewport) {
     box_.Paint = [this](QPainter& p, const QRect& dirty) {
         const double scale = forms::logicalDpi() / forms::kTwipsPerInch;
-        render::PaintOps(p, Ops(), QRectF(dirty), scale);
+        render::PaintOps(p, Ops(), QRectF(dirty), scale, zoom);
+        const QPalette& palette = box_.container()->palette();
+        render::PaintSelection(p, Ops(), selection_, QRectF(dirty), scale, zoom,
+                               palette.color(QPalette::Highlight),
+                               palette.color(QPalette::HighlightedText));
         render::PaintMarks(p, marks_, currentMark_, QRectF(dirty), scale);
     };
+}
+
+void PagePicture::SetZoom(double z) {
+    if (z == zoom) return;
+    zoom = z;
+    metrics.Clear();
+}
+
+void PagePicture::SetSelection(std::vector<QRectF> boxes) {
+    if (boxes.empty() && selection_.empty()) return;
+    selection_ = std::move(boxes);
+    changed();
 }
 
 void PagePicture::SetMarks(std::vector<QRectF> boxes, int current) {
@@ -43,6 +62,11 @@ void PagePicture::SetBackColor(std::uint32_t c) {
 
 void PagePicture::Print(std::string_view text) {
     RecordingSurface::Print(text);
+    changed();
+}
+
+void PagePicture::PrintUnread(std::string_view text) {
+    RecordingSurface::PrintUnread(text);
     changed();
 }
 

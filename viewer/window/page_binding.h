@@ -18,6 +18,7 @@ class frmorb;
 
 namespace detail {
 struct PageMetrics {
+    double zoom = 1; // the page's fonts are shown this many times their size
     page::TableMetrics metrics;
     PageMetrics();
 };
@@ -34,6 +35,7 @@ class PagePicture : private detail::PageMetrics, public page::RecordingSurface {
 
     void SetBackColor(std::uint32_t c) override;
     void Print(std::string_view text) override;
+    void PrintUnread(std::string_view text) override;
     void Line(double x1, double y1, double x2, double y2, std::uint32_t colour) override;
     void Cls() override;
     void SetWidth(double w) override;
@@ -44,12 +46,20 @@ class PagePicture : private detail::PageMetrics, public page::RecordingSurface {
 
     // Boxes (twips) marked over the drawing, the one at current more strongly.
     void SetMarks(std::vector<QRectF> boxes, int current);
+    // The selected text's boxes (twips), drawn in the palette's highlight.
+    void SetSelection(std::vector<QRectF> boxes);
+
+    // The page's fonts are measured and shown `zoom` times the size their tags name; the next
+    // layout sets the page out so.
+    double Zoom() const { return zoom; }
+    void SetZoom(double zoom);
 
   private:
     void changed();
     forms::PictureBox box_;
     std::vector<QRectF> marks_;
     int currentMark_ = -1;
+    std::vector<QRectF> selection_;
 };
 
 // txtEditor and the database procedures, for GetTopic and the layout.

@@ -82,6 +82,7 @@ void PageLinks::ShowInView() {
         }
     }
     if (!made) return;
+    f_.selection.ShowOnLabels();
     // Stacked as they were loaded: a later element lies over an earlier one.
     std::vector<LinkControl*> realized;
     for (LinkArray a : page::kLinkArrays) {
@@ -93,6 +94,21 @@ void PageLinks::ShowInView() {
               [](const LinkControl* x, const LinkControl* y) { return x->Order() < y->Order(); });
     for (LinkControl* e : realized)
         e->control()->widget()->raise();
+}
+
+void PageLinks::FitPageToLinks() {
+    int bottom = 0;
+    for (LinkArray a : page::kLinkArrays) {
+        LinkControlArray& arr = array(a);
+        for (int i = 1; i < arr.Bound(); ++i)
+            if (const LinkControl* e = arr(i); e && e->Visible())
+                bottom = std::max(bottom, e->Top() + e->Height());
+    }
+    if (bottom <= f_.picPA.Height()) return;
+    f_.picPA.SetHeight(bottom);
+    const int below = bottom - f_.picVP.ScaleHeight();
+    const int steps = (below + page::kScrollStepTwips - 1) / page::kScrollStepTwips;
+    if (steps > f_.vsbVP.Max()) f_.vsbVP.setMax(steps);
 }
 
 bool PageLinks::picPA_TabKey(bool forward) {
@@ -138,10 +154,12 @@ bool PageLinks::picPA_TabKey(bool forward) {
 
 // Laying the page out again unloads the clicked control while its click is still being
 // delivered, so the work runs from the event loop once the click has returned, with the
-// Tag and Caption read at the click.
+// Tag and Caption read at the click. A press that became a drag over the page selected text
+// instead.
 void PageLinks::afterClick(LinkArray a, int index, Work work) {
     const LinkControl* c = array(a)(index);
     if (!c) return;
+    if (f_.selection.Dragging()) return; // the press started a selection, not a click
     QTimer::singleShot(
         0, f_.widget(),
         [work = std::move(work), tag = c->Tag(),

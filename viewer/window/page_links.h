@@ -27,6 +27,10 @@ class PageLinks : public page::PageControls {
     // the rest; after every layout, scroll and resize of the viewport.
     void ShowInView();
 
+    // After a layout: a picture or button lower than the last drawn line still lies on the
+    // page, and the scroll range reaches it.
+    void FitPageToLinks();
+
     // Tab and Shift+Tab on the page: the focus goes through the links in page order, those
     // out of view as well, each scrolled into view as it is reached. False at either end,
     // where the focus leaves the page as usual.

@@ -34,7 +34,7 @@ TEST(LayoutJson, a_recorded_page_reads_back_as_json) {
     const auto j = nlohmann::json::parse(LayoutJson(st, pa, frm));
     EXPECT_EQ(j["charWidth"], 100);
     EXPECT_EQ(j["columns"], 20);
-    EXPECT_EQ(j["lines"], 2);
+    EXPECT_EQ(j["lines"], 0);        // the scroll range: the page fits into the viewport
     EXPECT_EQ(j["pageHeight"], 720); // three drawn lines reach below the two the editor counts
     EXPECT_EQ(j["background"], 65535);
     EXPECT_EQ(j["textColour"], 0x80000008u);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,88 +14,12 @@
 #include "platform/text/vbstring.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_services.h"
+#include "tests/viewer/page/page_fixture.h"
 
 namespace orb::page {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The editor: wraps at its right margin with every character 100 twips wide.
-struct FakeTopic : TopicSource {
-    state::ViewerState* st = nullptr;
-    std::string text;
-    double margin = 0;
-    std::map<std::int32_t, std::string> objects;
-    int reloads = 0;
-    std::function<void()> onReload;
-
-    std::string EditorText() const override { return text; }
-    std::int32_t GetLineFromChar(std::int64_t pos) const override {
-        CharWidths w;
-        w.fill(100);
-        return LineFromChar(text, pos, margin, w);
-    }
-    void GetTopic() override {
-        if (auto it = objects.find(st->gJID); it != objects.end()) st->gTopicText = it->second;
-    }
-    void orbDBLoad() override {
-        ++reloads;
-        if (onReload) onReload();
-    }
-};
-
-// Arial 10 on FixedMetrics: "X" is 100 twips, a line 240. A viewport of 1700 twips gives
-// B = 1700 \ 100 + 3 = 20 columns.
-class Page : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        st.gFontName = "Arial";
-        st.gFontSize = 10;
-        st.gTmpDir = dir.path();
-        topic.st = &st;
-    }
-
-    // The editor wraps at its right margin, 250 inside the viewport unless a test says.
-    void Lay(const std::string& text, double width = 1700, double editorMargin = 0) {
-        topic.text = text;
-        topic.margin = editorMargin > 0 ? editorMargin : width - 250;
-        frm.viewportScaleWidth = width;
-        fakes.clock->time = clock;
-        PageContext c{st, pa, frm, topic};
-        SDText(c);
-    }
-    // The drawn text, one string per line, trailing blanks dropped.
-    std::vector<std::string> Drawn() const {
-        std::map<double, std::string> byY;
-        for (const auto& op : pa.Ops())
-            if (op.Op == PageOp::Kind::Text) byY[op.Y] += op.Text;
-        std::vector<std::string> out;
-        for (auto& [y, s] : byY)
-            out.push_back(text::RTrim(s));
-        return out;
-    }
-    std::vector<PageOp> TextOps() const {
-        std::vector<PageOp> out;
-        for (const auto& op : pa.Ops())
-            if (op.Op == PageOp::Kind::Text) out.push_back(op);
-        return out;
-    }
-    void OpenDatabase() {
-        const std::string db = dir.file("db.hdb");
-        std::ofstream(db) << std::string(128, 'x');
-        ASSERT_TRUE(st.gDBFile.open(db));
-    }
-
-    FixedMetrics metrics;
-    RecordingSurface pa{metrics};
-    RecordingControls frm;
-    state::ViewerState st;
-    FakeTopic topic;
-    testsupport::ScratchDir dir{"orb_page_test_"};
-    std::string clock = "12:34:42";
-    testsupport::ScopedTestServices fakes;
-};
-
 using Lines = std::vector<std::string>;
 
 TEST_F(Page, wraps_by_counting_columns) {
@@ -353,57 +278,51 @@ TEST_F(Page, pictures_go_through_the_temporary_file) {
               fs::perms::owner_read | fs::perms::owner_write);
 }
 
-// 300 twips per editor line, or as far down as the text was drawn when that is further: a
-// text whose end lies on the editor's first line still shows (lines here are 240 high).
-TEST_F(Page, page_height_from_the_editor_line_of_the_last_character) {
+// The page reaches down to its lowest drawn line and the scroll range ends where that line is
+// wholly in view, however many lines the editor, which wraps by measuring, counts: more than
+// the page draws (a wide letter on a narrow margin) or fewer (narrow letters, a wide margin).
+TEST_F(Page, the_scroll_range_ends_at_the_last_drawn_line) {
+    std::string paragraphs;
+    for (int i = 1; i <= 100; ++i)
+        paragraphs += "Paragraph " + std::to_string(i) + " runs on for a while.\r\n";
+    const std::string text = paragraphs + "THE END";
     const struct {
-        const char* text;
-        std::int32_t lines;
-        double height;
-    } rows[] = {{"one line", 0, 240}, {"one line\r\n", 1, 300}, {"a\r\nb\r\nc", 2, 720}};
+        const char* name;
+        std::string text;
+        double width, viewportHeight, editorMargin;
+        bool editorCountsMore;
+    } rows[] = {
+        {"editor counts fewer: one long line", "one line", 1700, 3195, 100000, false},
+        {"editor counts more: a final line break", "one line\r\n", 1700, 3195, 0, true},
+        {"editor counts fewer: wide margin", text, 1700, 3195, 100000, false},
+        {"editor counts fewer: short viewport", text, 1700, 1000, 100000, false},
+        {"editor counts more: narrow margin", text, 5055, 3195, 900, true},
+        {"editor counts more: tall viewport", text, 5055, 60000, 900, true},
+        {"the page fits the viewport", "a\r\nb\r\nc", 1700, 3195, 0, false},
+    };
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.text);
-        Lay(r.text);
-        EXPECT_EQ(frm.scrollMax, r.lines);
-        EXPECT_EQ(pa.Height(), r.height);
+        SCOPED_TRACE(r.name);
+        frm.viewportScaleHeight = r.viewportHeight;
+        Lay(r.text, r.width, r.editorMargin);
+        double last = 0;
+        for (const auto& op : pa.Ops())
+            if (op.Op == PageOp::Kind::Text && text::Trim(op.Text) != "") last = op.Y2;
+        ASSERT_GT(last, 0);
+        const std::int32_t lines = topic.GetLineFromChar(static_cast<std::int64_t>(r.text.size()));
+        EXPECT_EQ(lines * 300 > last, r.editorCountsMore) << lines << " lines";
+        EXPECT_EQ(pa.Height(), std::ceil(last));
+        const std::int32_t expected =
+            last <= r.viewportHeight
+                ? 0
+                : static_cast<std::int32_t>(std::ceil((last - r.viewportHeight) / 250));
+        EXPECT_EQ(frm.scrollMax, expected);
+        // At the end of the range the last line is wholly in view, one step less cuts it.
+        const double top = -250.0 * frm.scrollMax;
+        EXPECT_LE(top + last, r.viewportHeight);
+        if (frm.scrollMax > 0) EXPECT_GT(top + 250 + last, r.viewportHeight);
     }
     EXPECT_EQ(pa.Width(), 1700);
     EXPECT_TRUE(pa.Visible());
-}
-
-// The editor may wrap at a wider margin than the page does, and then counts fewer lines than
-// the page draws: the page and the scroll range still reach the last drawn line.
-TEST_F(Page, the_last_drawn_line_can_be_scrolled_into_view) {
-    std::string text;
-    for (int i = 1; i <= 100; ++i)
-        text += "Paragraph " + std::to_string(i) + " runs on for a while.\r\n";
-    text += "THE END";
-    const struct {
-        double width, viewportHeight, editorMargin;
-    } rows[] = {{1700, 3195, 100000},  {3000, 3195, 100000}, {1700, 1000, 100000},
-                {1700, 60000, 100000}, {5055, 3195, 4805},   {5055, 3195, 100000}};
-    for (const auto& r : rows) {
-        SCOPED_TRACE(testing::Message() << r.width << " x " << r.viewportHeight);
-        frm.viewportScaleHeight = r.viewportHeight;
-        Lay(text, r.width, r.editorMargin);
-        double last = 0;
-        for (const auto& op : pa.Ops())
-            if (op.Op == PageOp::Kind::Text && op.Text.find("END") != std::string::npos)
-                last = op.Y2;
-        ASSERT_GT(last, 0);
-        const std::int32_t lines = topic.GetLineFromChar(static_cast<std::int64_t>(text.size()));
-        EXPECT_GE(frm.scrollMax, lines); // never less than the editor's count
-        EXPECT_GE(pa.Height(), last);
-        // At the scroll bar's maximum the marker's line is not below the viewport's edge...
-        const double top = -250.0 * frm.scrollMax;
-        EXPECT_LE(top + last, r.viewportHeight);
-        // ...and where the range was extended for it, the line is wholly in view and one
-        // step less would cut it.
-        if (frm.scrollMax > lines) {
-            EXPECT_GE(top + last - 240, 0);
-            EXPECT_GT(top + 250 + last, r.viewportHeight);
-        }
-    }
 }
 
 TEST_F(Page, finish_restores_timers_pointers_and_flags) {

@@ -133,12 +133,10 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsAndStartStates) {
         EXPECT_EQ(i.item->Enabled(), i.enabled);
     }
     EXPECT_EQ(frm.www.Caption().rfind("&Visit ", 0), 0u);
-    const auto menus = frm.window()->menuBar()->actions();
-    ASSERT_EQ(menus.size(), 4);
-    EXPECT_EQ(menus[0]->text(), "&File");
-    EXPECT_EQ(menus[1]->text(), "&Object tree");
-    EXPECT_EQ(menus[2]->text(), "&Go");
-    EXPECT_EQ(menus[3]->text(), "&Help");
+    std::vector<std::string> menus;
+    for (const QAction* m : frm.window()->menuBar()->actions())
+        if (m->isVisible()) menus.push_back(m->text().toStdString());
+    EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Edit", "&Object tree", "&Go", "&Help"}));
 
     frm.SetMenuStatus(orb::state::True);
     for (const Item& i : items)

@@ -68,11 +68,13 @@ class Reading : public WindowTest {
     std::string path;
 };
 
-TEST_F(Reading, TheLastLineComesIntoViewAtTheScrollBarsEnd) {
+// End shows the last line at the viewport's bottom, not a blank page past it: the range ends
+// at the smallest value that shows the lowest drawn line whole, whether the editor counts more
+// lines than the page draws (the wide topic in a wide window) or fewer (the narrow one).
+TEST_F(Reading, EndShowsTheLastLineAtTheBottom) {
     struct Size {
         int width, height;
     } sizes[] = {{8670, 6870}, {15000, 11250}, {6000, 5000}, {12000, 6000}};
-    int extended = 0;
     for (const char* jid : {"1", "3"})
         for (const Size& s : sizes) {
             SCOPED_TRACE(testing::Message()
@@ -82,16 +84,14 @@ TEST_F(Reading, TheLastLineComesIntoViewAtTheScrollBarsEnd) {
             const double bottom = markerBottom();
             ASSERT_GT(bottom, 0);
             const double view = frm.picVP.ScaleHeight();
-            EXPECT_GE(frm.picPA.box().Height(), bottom);
-            // Some value of the scroll bar shows the whole last line...
-            const int needed = static_cast<int>(std::ceil((bottom - view) / 250));
-            EXPECT_LE(needed, frm.vsbVP.Max());
-            // ...and at its end the line is not below the viewport's edge.
-            frm.vsbVP.setValue(frm.vsbVP.Max());
+            EXPECT_EQ(frm.picPA.box().Height(), std::ceil(bottom));
+            EXPECT_EQ(frm.vsbVP.Max(), static_cast<int>(std::ceil((bottom - view) / 250)));
+            QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+            QApplication::sendEvent(page(), &end);
+            EXPECT_EQ(frm.vsbVP.Value(), frm.vsbVP.Max());
             EXPECT_LE(frm.picPA.box().Top() + bottom, view);
-            if (needed == frm.vsbVP.Max()) ++extended;
+            EXPECT_GT(frm.picPA.box().Top() + bottom, view - 250);
         }
-    EXPECT_GT(extended, 0); // the narrow topic needs the range the editor's count misses
 }
 
 TEST_F(Reading, TheWheelAndThePageKeysScrollAsTheScrollBarDoes) {
