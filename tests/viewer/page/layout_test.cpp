@@ -319,7 +319,9 @@ TEST_F(Page, the_scroll_range_ends_at_the_last_drawn_line) {
         // At the end of the range the last line is wholly in view, one step less cuts it.
         const double top = -250.0 * frm.scrollMax;
         EXPECT_LE(top + last, r.viewportHeight);
-        if (frm.scrollMax > 0) EXPECT_GT(top + 250 + last, r.viewportHeight);
+        if (frm.scrollMax > 0) {
+            EXPECT_GT(top + 250 + last, r.viewportHeight);
+        }
     }
     EXPECT_EQ(pa.Width(), 1700);
     EXPECT_TRUE(pa.Visible());
