@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,8 +34,13 @@ std::vector<forms::ListBox::NewItem> Titles(std::int64_t n) {
     return items;
 }
 
+// The second argument: 0 the titles as they come, 1 ascending, 2 descending. Added at once, any
+// order costs the same sort.
 void BM_SortedListAddAtOnce(benchmark::State& state) {
-    const auto items = Titles(state.range(0));
+    auto items = Titles(state.range(0));
+    auto byText = [](const auto& a, const auto& b) { return a.text < b.text; };
+    if (state.range(1) == 1) std::sort(items.begin(), items.end(), byText);
+    if (state.range(1) == 2) std::sort(items.rbegin(), items.rend(), byText);
     forms::Form form;
     for (auto _ : state) {
         forms::ListBox list(&form);
@@ -44,7 +50,9 @@ void BM_SortedListAddAtOnce(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_SortedListAddAtOnce)->Arg(25000)->Arg(250000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortedListAddAtOnce)
+    ->ArgsProduct({{25000, 250000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 // For comparison, at a tenth of the rows: what adding them one by one costs.
 void BM_SortedListAddOneByOne(benchmark::State& state) {

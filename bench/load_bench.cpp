@@ -102,7 +102,7 @@ void BM_LoadDatabase(benchmark::State& state) {
         nodes = model.nodes.size();
         keywords = g.gKeywords.size() - 1;
         index = static_cast<std::size_t>(g.gIndexCount);
-        benchmark::DoNotOptimize(model.nodes.data());
+        benchmark::DoNotOptimize(model.nodes.objects.data());
     }
     state.counters["nodes"] = static_cast<double>(nodes);
     state.counters["keywords"] = static_cast<double>(keywords);

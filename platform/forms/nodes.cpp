@@ -1,61 +1,138 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/forms/nodes.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace forms {
+namespace {
+
+// Splits a key into a prefix and the number in decimal after it, written as std::to_chars
+// writes it; false when it does not end in such a number.
+bool splitNumbered(std::string_view key, std::string_view& prefix, std::int32_t& number) {
+    std::size_t at = key.size();
+    while (at > 0 && ((key[at - 1] >= '0' && key[at - 1] <= '9') || key[at - 1] == '-'))
+        --at;
+    const std::string_view digits = key.substr(at);
+    if (digits.empty()) return false;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return false;
+    char canonical[16];
+    const char* cend = std::to_chars(canonical, canonical + sizeof canonical, number).ptr;
+    if (std::string_view(canonical, static_cast<std::size_t>(cend - canonical)) != digits)
+        return false; // "_t07" or "_t-0" is a key of its own, not row 7 or row 0
+    prefix = key.substr(0, at);
+    return true;
+}
+
+std::string numberedKey(std::string_view prefix, std::int32_t number) {
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    std::string key(prefix);
+    key.append(digits, static_cast<std::size_t>(end - digits));
+    return key;
+}
+
+bool endsLikeANumber(std::string_view prefix) {
+    return prefix.empty() || (prefix.back() >= '0' && prefix.back() <= '9') || prefix.back() == '-';
+}
+
+} // namespace
 
 // ---- Node
 
 void Node::setText(std::string text) {
     text_ = std::move(text);
-    if (owner_->view_) owner_->view_->nodeChanged(*this);
+    if (owner_.view_) owner_.view_->nodeChanged(index_);
 }
 
-void Node::setImage(std::string imageKey) {
-    image_ = std::move(imageKey);
-    if (owner_->view_) owner_->view_->nodeChanged(*this);
+Node* Node::Parent() const {
+    return owner_.Item(owner_.ParentAt(index_));
+}
+
+int Node::Children() const {
+    return owner_.ChildCountAt(index_);
+}
+
+Node* Node::Child() const {
+    return owner_.Item(owner_.ChildAt(index_, 0));
+}
+
+Node* Node::Next() const {
+    return owner_.Item(owner_.ChildAt(owner_.ParentAt(index_), owner_.RowAt(index_) + 1));
+}
+
+Node* Node::Previous() const {
+    return owner_.Item(owner_.ChildAt(owner_.ParentAt(index_), owner_.RowAt(index_) - 1));
 }
 
 Node* Node::FirstSibling() const {
-    return parent_ ? parent_->first_ : nullptr;
+    return owner_.Item(owner_.ChildAt(owner_.ParentAt(index_), 0));
 }
 
 Node* Node::LastSibling() const {
-    return parent_ ? parent_->last_ : nullptr;
+    const int parent = owner_.ParentAt(index_);
+    return owner_.Item(owner_.ChildAt(parent, owner_.ChildCountAt(parent) - 1));
 }
 
 Node* Node::Root() const {
-    const Node* n = this;
-    while (n->parent_ && n->parent_->owner_)
-        n = n->parent_;
-    return const_cast<Node*>(n);
+    int n = index_;
+    while (owner_.ParentAt(n) != 0)
+        n = owner_.ParentAt(n);
+    return owner_.Item(n);
+}
+
+bool Node::Expanded() const {
+    return owner_.ExpandedAt(index_);
 }
 
 void Node::setExpanded(bool expanded) {
-    if (expanded_ == expanded) return;
-    expanded_ = expanded;
-    if (owner_->view_) owner_->view_->nodeExpanded(*this);
+    owner_.setExpanded(index_, expanded);
 }
 
 bool Node::Selected() const {
-    return owner_->selected_ == this;
+    return owner_.selected_ == index_;
 }
 
 void Node::setSelected(bool selected) {
     if (selected)
-        owner_->setSelectedItem(this);
+        owner_.setSelected(index_);
     else if (Selected())
-        owner_->setSelectedItem(nullptr);
+        owner_.setSelected(0);
 }
 
 void Node::EnsureVisible() {
-    for (Node* p = parent_; p && p->owner_; p = p->parent_)
-        p->setExpanded(true);
-    if (owner_->view_) owner_->view_->scrolledTo(*this);
+    for (int p = owner_.ParentAt(index_); p != 0; p = owner_.ParentAt(p))
+        owner_.setExpanded(p, true);
+    if (owner_.view_) owner_.view_->scrolledTo(*this);
 }
 
 // ---- NodeCollection
 
 NodeCollection::NodeCollection(NodeObserver* view) : view_(view) {}
+
+NodeCollection::~NodeCollection() = default;
+
+void NodeCollection::appendChild(int parent, int index) {
+    Slot& p = slots_[static_cast<std::size_t>(parent)];
+    if (p.kids < 0) {
+        p.kids = static_cast<std::int32_t>(kids_.size());
+        kids_.emplace_back();
+    }
+    auto& kids = kids_[static_cast<std::size_t>(p.kids)];
+    Slot& s = slots_[static_cast<std::size_t>(index)];
+    s.parent = parent;
+    s.row = static_cast<std::int32_t>(kids.size());
+    kids.push_back(index);
+}
+
+void NodeCollection::insertChild(int parent, int row, int index) {
+    appendChild(parent, index);
+    auto& kids = kids_[static_cast<std::size_t>(slots_[static_cast<std::size_t>(parent)].kids)];
+    std::rotate(kids.begin() + row, kids.end() - 1, kids.end());
+    for (std::size_t r = static_cast<std::size_t>(row); r < kids.size(); ++r)
+        slots_[static_cast<std::size_t>(kids[r])].row = static_cast<std::int32_t>(r);
+}
 
 Node* NodeCollection::Add(std::string_view relativeKey, int relationship, std::string key,
                           std::string text, std::string image, NodeError* error) {
@@ -63,100 +140,274 @@ Node* NodeCollection::Add(std::string_view relativeKey, int relationship, std::s
         if (error) *error = e;
         return nullptr;
     };
-    if (!key.empty() && byKey_.count(key)) return fail(NodeError::DuplicateKey);
-    Node* relative = nullptr;
+    if (!key.empty() && find(key)) return fail(NodeError::DuplicateKey);
+    int relative = 0;
     if (!relativeKey.empty()) {
-        relative = Item(relativeKey);
+        relative = find(relativeKey);
         if (!relative) return fail(NodeError::NoRelative);
     }
 
-    auto owned = std::unique_ptr<Node>(new Node());
-    Node* n = owned.get();
-    n->owner_ = this;
-    n->key_ = std::move(key);
-    n->text_ = std::move(text);
-    n->image_ = std::move(image);
-    n->index_ = static_cast<int>(nodes_.size()) + 1;
-
-    // Where the node goes: under `parent`, after `after` (nullptr: first).
-    Node* parent;
-    Node* after;
-    if (!relative) {
-        parent = &topLevel_;
-        after = relationship == tvwFirst ? nullptr : topLevel_.last_;
-    } else if (relationship == tvwChild) {
+    // Where the node goes: under `parent`, at child position `row`.
+    int parent, row;
+    if (!relative || relationship == tvwChild) {
         parent = relative;
-        after = relative->last_;
+        row = !relative && relationship == tvwFirst ? 0 : ChildCountAt(parent);
     } else {
-        parent = relative->parent_;
+        parent = ParentAt(relative);
         switch (relationship) {
         case tvwFirst:
-            after = nullptr;
+            row = 0;
             break;
         case tvwNext:
-            after = relative;
+            row = RowAt(relative) + 1;
             break;
         case tvwPrevious:
-            after = relative->prev_;
+            row = RowAt(relative);
             break;
-        default:
-            after = parent->last_;
-            break; // tvwLast
+        default: // tvwLast
+            row = ChildCountAt(parent);
+            break;
         }
     }
 
-    n->parent_ = parent;
-    n->prev_ = after;
-    n->next_ = after ? after->next_ : parent->first_;
-    if (n->prev_)
-        n->prev_->next_ = n;
-    else
-        parent->first_ = n;
-    if (n->next_)
-        n->next_->prev_ = n;
-    else
-        parent->last_ = n;
-    ++parent->children_;
-
-    if (!n->key_.empty()) byKey_.emplace(n->key_, n);
-    nodes_.push_back(std::move(owned));
-    if (view_) view_->nodeAdded(*n);
+    if (view_) view_->nodesAboutToBeAdded(parent, row, 1);
+    const int index = static_cast<int>(slots_.size());
+    slots_.emplace_back().made = true;
+    auto owned = std::unique_ptr<Node>(new Node(*this, index));
+    Node* n = owned.get();
+    n->key_ = std::move(key);
+    n->text_ = std::move(text);
+    n->image_ = std::move(image);
+    made_.emplace(index, std::move(owned));
+    insertChild(parent, row, index);
+    if (!n->key_.empty()) keys_.emplace(n->key_, index);
+    if (view_) view_->nodesAdded();
     if (error) *error = NodeError::None;
     return n;
 }
 
+int NodeCollection::Block::find(std::uint64_t k) const {
+    if (sorted.empty()) {
+        std::size_t lo = 0, hi = rows.size();
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            if (key(mid) < k)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo < rows.size() && key(lo) == k ? first + static_cast<int>(lo) : 0;
+    }
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), k,
+                               [](const Numbered& n, std::uint64_t v) { return n.key < v; });
+    return it != sorted.end() && it->key == k ? it->index : 0;
+}
+
+bool NodeCollection::AddRows(NodeRows rows, NodeError* error) {
+    auto fail = [error](NodeError e) {
+        if (error) *error = e;
+        return false;
+    };
+    const int first = static_cast<int>(slots_.size());
+    // A prefix ending in a digit would make "_t1" + 23 and "_t" + 123 the same key.
+    for (const std::string& p : rows.prefixes)
+        if (endsLikeANumber(p)) return fail(NodeError::DuplicateKey);
+    std::uint64_t textLength = 0;
+    for (const NodeRows::Row& r : rows.rows) {
+        if (r.parent < 0 || r.parent >= first || r.prefix >= rows.prefixes.size() ||
+            r.image >= rows.images.size())
+            return fail(NodeError::NoRelative);
+        textLength += r.length;
+    }
+    if (textLength > rows.texts.size() || textLength > UINT32_MAX)
+        return fail(NodeError::NoRelative); // texts the rows do not have
+    if (rows.rows.empty()) return true;
+
+    Block b;
+    b.first = first;
+    for (const std::string& p : rows.prefixes) {
+        auto at = std::find(prefixes_.begin(), prefixes_.end(), p);
+        if (at == prefixes_.end()) at = prefixes_.insert(prefixes_.end(), p);
+        b.prefixIds.push_back(static_cast<std::uint16_t>(at - prefixes_.begin()));
+    }
+    b.rows = std::move(rows.rows);
+    b.texts = std::move(rows.texts);
+    b.images = std::move(rows.images);
+    // Every key checked against the others before anything changes: while they ascend, the
+    // rows themselves are in key order.
+    bool ascending = true;
+    for (std::size_t r = 1; r < b.rows.size() && ascending; ++r)
+        ascending = b.key(r - 1) < b.key(r);
+    if (!ascending) {
+        b.sorted.reserve(b.rows.size());
+        for (std::size_t r = 0; r < b.rows.size(); ++r)
+            b.sorted.push_back({b.key(r), first + static_cast<std::int32_t>(r)});
+        std::sort(b.sorted.begin(), b.sorted.end(),
+                  [](const Numbered& x, const Numbered& y) { return x.key < y.key; });
+        for (std::size_t i = 1; i < b.sorted.size(); ++i)
+            if (b.sorted[i].key == b.sorted[i - 1].key) return fail(NodeError::DuplicateKey);
+    }
+    for (const Block& earlier : blocks_)
+        for (std::size_t r = 0; r < b.rows.size(); ++r)
+            if (earlier.find(b.key(r))) return fail(NodeError::DuplicateKey);
+    for (const auto& [key, index] : keys_) {
+        std::string_view p;
+        std::int32_t number;
+        if (!splitNumbered(key, p, number)) continue;
+        auto at = std::find(prefixes_.begin(), prefixes_.end(), p);
+        if (at != prefixes_.end() &&
+            b.find(numbered(number, static_cast<std::uint16_t>(at - prefixes_.begin()))))
+            return fail(NodeError::DuplicateKey);
+    }
+
+    if (view_) view_->nodesAboutToBeReset();
+    std::uint32_t end = 0;
+    slots_.resize(slots_.size() + b.rows.size());
+    for (std::size_t r = 0; r < b.rows.size(); ++r) {
+        NodeRows::Row& row = b.rows[r];
+        end += row.length;
+        row.length = end;
+        appendChild(row.parent, first + static_cast<int>(r));
+    }
+    blocks_.push_back(std::move(b));
+    if (view_) view_->nodesReset();
+    if (error) *error = NodeError::None;
+    return true;
+}
+
 void NodeCollection::Clear() {
-    selected_ = nullptr;
-    dropHighlight_ = nullptr;
-    if (view_) view_->nodesCleared();
-    byKey_.clear();
-    nodes_.clear();
-    topLevel_.first_ = topLevel_.last_ = nullptr;
-    topLevel_.children_ = 0;
+    if (view_) view_->nodesAboutToBeReset();
+    selected_ = dropHighlight_ = 0;
+    slots_.assign(1, Slot{});
+    kids_.clear();
+    made_.clear();
+    keys_.clear();
+    blocks_.clear();
+    prefixes_.clear();
+    if (view_) view_->nodesReset();
+}
+
+const NodeCollection::Block* NodeCollection::blockOf(int index) const {
+    auto it = std::upper_bound(blocks_.begin(), blocks_.end(), index,
+                               [](int i, const Block& b) { return i < b.first; });
+    if (it == blocks_.begin()) return nullptr;
+    --it;
+    return index < it->first + static_cast<int>(it->rows.size()) ? &*it : nullptr;
 }
 
 Node* NodeCollection::Item(int index) const {
     if (index < 1 || index > Count()) return nullptr;
-    return nodes_[static_cast<std::size_t>(index - 1)].get();
+    Slot& s = const_cast<Slot&>(slots_[static_cast<std::size_t>(index)]);
+    if (s.made) return made_.at(index).get();
+    const Block* b = blockOf(index);
+    const std::size_t r = static_cast<std::size_t>(index - b->first);
+    auto node = std::unique_ptr<Node>(new Node(*const_cast<NodeCollection*>(this), index));
+    node->key_ = numberedKey(prefixes_[b->prefixIds[b->rows[r].prefix]], b->rows[r].number);
+    node->text_ = std::string(b->text(r));
+    node->image_ = b->images[b->rows[r].image];
+    Node* n = node.get();
+    made_.emplace(index, std::move(node));
+    s.made = true;
+    return n;
 }
 
 Node* NodeCollection::Item(std::string_view key) const {
-    if (key.empty()) return nullptr;
-    auto it = byKey_.find(key);
-    return it == byKey_.end() ? nullptr : it->second;
+    return Item(find(key));
+}
+
+int NodeCollection::find(std::string_view key) const {
+    if (key.empty()) return 0;
+    if (auto it = keys_.find(key); it != keys_.end()) return it->second;
+    return findNumbered(key);
+}
+
+int NodeCollection::findNumbered(std::string_view key) const {
+    if (blocks_.empty()) return 0;
+    std::string_view p;
+    std::int32_t number;
+    if (!splitNumbered(key, p, number)) return 0;
+    auto at = std::find(prefixes_.begin(), prefixes_.end(), p);
+    if (at == prefixes_.end()) return 0;
+    const std::uint64_t k = numbered(number, static_cast<std::uint16_t>(at - prefixes_.begin()));
+    for (const Block& b : blocks_)
+        if (int found = b.find(k)) return found;
+    return 0;
+}
+
+int NodeCollection::ParentAt(int index) const {
+    if (index < 1 || index > Count()) return 0;
+    return slots_[static_cast<std::size_t>(index)].parent;
+}
+
+int NodeCollection::RowAt(int index) const {
+    if (index < 1 || index > Count()) return 0;
+    return slots_[static_cast<std::size_t>(index)].row;
+}
+
+int NodeCollection::ChildCountAt(int index) const {
+    if (index < 0 || index > Count()) return 0;
+    const int kids = slots_[static_cast<std::size_t>(index)].kids;
+    return kids < 0 ? 0 : static_cast<int>(kids_[static_cast<std::size_t>(kids)].size());
+}
+
+int NodeCollection::ChildAt(int index, int row) const {
+    if (row < 0 || row >= ChildCountAt(index)) return 0;
+    const int kids = slots_[static_cast<std::size_t>(index)].kids;
+    return kids_[static_cast<std::size_t>(kids)][static_cast<std::size_t>(row)];
+}
+
+std::string_view NodeCollection::TextAt(int index) const {
+    if (index < 1 || index > Count()) return {};
+    if (slots_[static_cast<std::size_t>(index)].made) return made_.at(index)->text_;
+    const Block* b = blockOf(index);
+    return b->text(static_cast<std::size_t>(index - b->first));
+}
+
+const std::string& NodeCollection::ImageAt(int index) const {
+    static const std::string none;
+    if (index < 1 || index > Count()) return none;
+    if (slots_[static_cast<std::size_t>(index)].made) return made_.at(index)->image_;
+    const Block* b = blockOf(index);
+    return b->images[b->rows[static_cast<std::size_t>(index - b->first)].image];
+}
+
+bool NodeCollection::ExpandedAt(int index) const {
+    return index >= 1 && index <= Count() && slots_[static_cast<std::size_t>(index)].expanded;
+}
+
+bool NodeCollection::KeyStartsWith(int index, std::string_view prefix) const {
+    if (index < 1 || index > Count()) return false;
+    if (slots_[static_cast<std::size_t>(index)].made)
+        return made_.at(index)->key_.starts_with(prefix);
+    const Block* b = blockOf(index);
+    const NodeRows::Row& row = b->rows[static_cast<std::size_t>(index - b->first)];
+    const std::string& own = prefixes_[b->prefixIds[row.prefix]];
+    if (prefix.size() <= own.size()) return std::string_view(own).starts_with(prefix);
+    return numberedKey(own, row.number).starts_with(prefix);
+}
+
+void NodeCollection::setExpanded(int index, bool expanded) {
+    Slot& s = slots_[static_cast<std::size_t>(index)];
+    if (s.expanded == expanded) return;
+    s.expanded = expanded;
+    if (view_) view_->nodeExpanded(*Item(index));
+}
+
+void NodeCollection::setSelected(int index) {
+    if (selected_ == index) return;
+    selected_ = index;
+    if (view_) view_->selectionChanged(Item(index));
 }
 
 void NodeCollection::setSelectedItem(Node* node) {
-    if (node && node->owner_ != this) return;
-    if (selected_ == node) return;
-    selected_ = node;
-    if (view_) view_->selectionChanged(node);
+    if (node && &node->owner_ != this) return;
+    setSelected(node ? node->index_ : 0);
 }
 
 void NodeCollection::setDropHighlight(Node* node) {
-    if (node && node->owner_ != this) return;
-    Node* before = dropHighlight_;
-    dropHighlight_ = node;
+    if (node && &node->owner_ != this) return;
+    Node* before = DropHighlight();
+    dropHighlight_ = node ? node->index_ : 0;
     if (view_) view_->dropHighlightChanged(before, node);
 }
 

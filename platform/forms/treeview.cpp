@@ -3,24 +3,11 @@
 
 #include "platform/text/qtext.h"
 
+#include <QAbstractItemModel>
 #include <QHeaderView>
 
 namespace forms {
 namespace {
-
-class NodeItem : public QTreeWidgetItem {
-  public:
-    explicit NodeItem(Node* n) : node(n) {}
-    Node* node;
-};
-
-Node* nodeOf(QTreeWidgetItem* item) {
-    return item ? static_cast<NodeItem*>(item)->node : nullptr;
-}
-
-NodeItem* itemOf(const Node* n) {
-    return n ? static_cast<NodeItem*>(n->viewItem()) : nullptr;
-}
 
 // Marks a stretch in which the widget follows the collection, so its signals are not taken
 // for the user's doing.
@@ -36,79 +23,177 @@ class Syncing {
 
 } // namespace
 
-TreeView::TreeView(Control* parent) : Control(new Hooked<QTreeWidget>(), parent) {
-    auto* t = static_cast<Hooked<QTreeWidget>*>(widget());
+// The collection as Qt's views read it: a model index carries the node's index, and every
+// answer comes from the collection's packed rows.
+class TreeView::Model : public QAbstractItemModel {
+  public:
+    Model(const NodeCollection& nodes, const QTreeView& view) : nodes_(nodes), view_(view) {}
+
+    // The changes the collection tells of, passed on as Qt's views need them.
+    void beginAdd(int parent, int row, int count) {
+        beginInsertRows(indexAt(parent), row, row + count - 1);
+    }
+    void endAdd() { endInsertRows(); }
+    void beginReset() { beginResetModel(); }
+    void endReset() { endResetModel(); }
+    void changed(int index) {
+        const QModelIndex at = indexAt(index);
+        if (at.isValid()) emit dataChanged(at, at);
+    }
+
+    QModelIndex indexAt(int index) const {
+        if (index < 1 || index > nodes_.Count()) return {};
+        return createIndex(nodes_.RowAt(index), 0, quintptr(index));
+    }
+    static int nodeAt(const QModelIndex& i) { return i.isValid() ? int(i.internalId()) : 0; }
+
+    void setImages(const ImageList* images) { images_ = images; }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent) const override {
+        const int n = column == 0 ? nodes_.ChildAt(nodeAt(parent), row) : 0;
+        return n ? createIndex(row, 0, quintptr(n)) : QModelIndex();
+    }
+    QModelIndex parent(const QModelIndex& child) const override {
+        return indexAt(nodes_.ParentAt(nodeAt(child)));
+    }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.column() > 0 ? 0 : nodes_.ChildCountAt(nodeAt(parent));
+    }
+    int columnCount(const QModelIndex&) const override { return 1; }
+    bool hasChildren(const QModelIndex& parent) const override { return rowCount(parent) > 0; }
+    Qt::ItemFlags flags(const QModelIndex& i) const override {
+        if (!i.isValid()) return {};
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        // Spares the view a look-up per row while it lays out a large tree.
+        if (nodes_.ChildCountAt(nodeAt(i)) == 0) f |= Qt::ItemNeverHasChildren;
+        return f;
+    }
+    QVariant data(const QModelIndex& i, int role) const override {
+        const int n = nodeAt(i);
+        if (!n) return {};
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole: // the whole title, wherever it is cut
+            return text::toQString(nodes_.TextAt(n));
+        case Qt::DecorationRole: {
+            const std::string& image = nodes_.ImageAt(n);
+            if (!images_ || image.empty()) return {};
+            return images_->icon(image);
+        }
+        // The drop highlight marks the object shown; it must not look like the selection,
+        // which a click (a right-click too) moves elsewhere: a soft tint of the highlight
+        // and bold text.
+        case Qt::BackgroundRole:
+            if (n == nodes_.DropHighlightIndex()) {
+                QColor tint = view_.palette().color(QPalette::Highlight);
+                tint.setAlpha(70);
+                return tint;
+            }
+            return {};
+        case Qt::FontRole:
+            if (n == nodes_.DropHighlightIndex()) {
+                QFont bold = view_.font();
+                bold.setBold(true);
+                return bold;
+            }
+            return {};
+        default:
+            return {};
+        }
+    }
+
+  private:
+    const NodeCollection& nodes_;
+    const QTreeView& view_;
+    const ImageList* images_ = nullptr;
+};
+
+TreeView::TreeView(Control* parent) : Control(new Hooked<QTreeView>(), parent) {
+    auto* t = static_cast<Hooked<QTreeView>*>(widget());
     hookEvents(t, false);
+    model_ = std::make_unique<Model>(Nodes, *t);
+    t->setModel(model_.get());
     t->setHeaderHidden(true);
-    t->setColumnCount(1);
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->setUniformRowHeights(true); // row heights need no measuring of every node
     t->setExpandsOnDoubleClick(true);
     // A title wider than the tree scrolls instead of being cut; the column follows the widest
-    // shown title (measured on the first rows only, so large trees stay quick).
+    // title on the screen, so large trees stay quick.
     t->header()->setStretchLastSection(false);
     t->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    t->header()->setResizeContentsPrecision(0);
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     t->setTextElideMode(Qt::ElideRight);
-    QObject::connect(t, &QTreeWidget::itemClicked, [this](QTreeWidgetItem* item, int) {
-        if (NodeClick) NodeClick(nodeOf(item));
+    QObject::connect(t, &QTreeView::clicked, [this](const QModelIndex& index) {
+        if (NodeClick) NodeClick(nodeOf(index));
         if (Click) Click();
     });
     // The selection follows what the user selects, not the current row: a tree that gets the
     // focus with no current row makes its first node current without selecting anything.
-    QObject::connect(t, &QTreeWidget::itemSelectionChanged, [this, t] {
+    QObject::connect(t->selectionModel(), &QItemSelectionModel::selectionChanged, [this, t] {
         if (syncing_) return;
-        const QList<QTreeWidgetItem*> selected = t->selectedItems();
+        const QModelIndexList selected = t->selectionModel()->selectedIndexes();
         if (!selected.isEmpty()) Nodes.setSelectedItem(nodeOf(selected.front()));
     });
-    QObject::connect(t, &QTreeWidget::itemExpanded, [this](QTreeWidgetItem* item) {
-        if (Node* n = nodeOf(item); n && !syncing_) n->setExpanded(true);
+    QObject::connect(t, &QTreeView::expanded, [this](const QModelIndex& index) {
+        if (Node* n = nodeOf(index); n && !syncing_) n->setExpanded(true);
     });
-    QObject::connect(t, &QTreeWidget::itemCollapsed, [this](QTreeWidgetItem* item) {
-        if (Node* n = nodeOf(item); n && !syncing_) n->setExpanded(false);
+    QObject::connect(t, &QTreeView::collapsed, [this](const QModelIndex& index) {
+        if (Node* n = nodeOf(index); n && !syncing_) n->setExpanded(false);
     });
 }
 
 TreeView::~TreeView() {
-    // Items belong to the widget; forget them before it goes.
-    Nodes.Clear();
+    // The widget reads the model until it goes; it must not outlive it with the model gone.
+    tree()->setModel(nullptr);
 }
 
-QIcon TreeView::iconOf(const Node& n) const {
-    return images_ && !n.Image().empty() ? images_->icon(n.Image()) : QIcon();
+QModelIndex TreeView::indexAt(int index) const {
+    return model_->indexAt(index);
 }
 
-void TreeView::nodeAdded(Node& n) {
-    auto* item = new NodeItem(&n);
-    n.setViewItem(item);
-    item->setText(0, text::toQString(n.Text()));
-    item->setToolTip(0, item->text(0)); // the whole title, wherever it is cut
-    if (images_ && !n.Image().empty()) item->setIcon(0, iconOf(n));
-    QTreeWidgetItem* parentItem = n.Parent() ? itemOf(n.Parent()) : tree()->invisibleRootItem();
+QModelIndex TreeView::indexOf(const Node* node) const {
+    return node ? indexAt(node->Index()) : QModelIndex();
+}
+
+Node* TreeView::nodeOf(const QModelIndex& index) const {
+    return Nodes.Item(Model::nodeAt(index));
+}
+
+void TreeView::nodesAboutToBeAdded(int parent, int row, int count) {
+    model_->beginAdd(parent, row, count);
+}
+
+void TreeView::nodesAdded() {
     Syncing s(syncing_);
-    if (!n.Next())
-        parentItem->addChild(item); // the common case, no position search
-    else
-        parentItem->insertChild(parentItem->indexOfChild(itemOf(n.Next())), item);
+    model_->endAdd();
 }
 
-void TreeView::nodesCleared() {
-    if (!widget()) return;
+void TreeView::nodesAboutToBeReset() {
+    model_->beginReset();
+}
+
+void TreeView::nodesReset() {
     Syncing s(syncing_);
-    tree()->clear();
+    model_->endReset();
+    expandAll();
+    if (Node* selected = Nodes.SelectedItem()) selectionChanged(selected);
 }
 
-void TreeView::nodeChanged(Node& n) {
-    NodeItem* item = itemOf(&n);
-    item->setText(0, text::toQString(n.Text()));
-    item->setToolTip(0, item->text(0));
-    item->setIcon(0, iconOf(n));
+// Only nodes with children can be expanded, and only those are looked at.
+void TreeView::expandAll() {
+    for (int i = 1; i <= Nodes.Count(); ++i)
+        if (Nodes.ExpandedAt(i) && Nodes.ChildCountAt(i) > 0) tree()->expand(indexAt(i));
+}
+
+void TreeView::nodeChanged(int index) {
+    model_->changed(index);
 }
 
 void TreeView::nodeExpanded(Node& n) {
     {
         Syncing s(syncing_);
-        itemOf(&n)->setExpanded(n.Expanded());
+        tree()->setExpanded(indexOf(&n), n.Expanded());
     }
     auto& ev = n.Expanded() ? Expand : Collapse;
     if (ev) ev(&n);
@@ -117,39 +202,25 @@ void TreeView::nodeExpanded(Node& n) {
 void TreeView::selectionChanged(Node* selected) {
     Syncing s(syncing_);
     if (selected) {
-        tree()->setCurrentItem(itemOf(selected));
+        tree()->setCurrentIndex(indexOf(selected));
     } else {
-        tree()->setCurrentItem(nullptr);
+        tree()->setCurrentIndex(QModelIndex());
         tree()->clearSelection();
     }
 }
 
-// The drop highlight marks the object shown; it must not look like the selection, which a
-// click (a right-click too) moves elsewhere: a soft tint of the highlight and bold text.
 void TreeView::dropHighlightChanged(Node* before, Node* now) {
-    if (NodeItem* old = itemOf(before)) {
-        old->setData(0, Qt::BackgroundRole, QVariant());
-        old->setData(0, Qt::FontRole, QVariant());
-    }
-    if (NodeItem* item = itemOf(now)) {
-        const QPalette p = tree()->palette();
-        QColor tint = p.color(QPalette::Highlight);
-        tint.setAlpha(70);
-        item->setBackground(0, tint);
-        QFont bold = tree()->font();
-        bold.setBold(true);
-        item->setFont(0, bold);
-    }
+    if (before) model_->changed(before->Index());
+    if (now) model_->changed(now->Index());
 }
 
 void TreeView::scrolledTo(Node& n) {
-    tree()->scrollToItem(itemOf(&n));
+    tree()->scrollTo(indexOf(&n));
 }
 
 void TreeView::setImageList(const ImageList* images) {
-    images_ = images;
-    for (const auto& n : Nodes.all())
-        itemOf(n.get())->setIcon(0, iconOf(*n));
+    model_->setImages(images);
+    tree()->viewport()->update();
 }
 
 void TreeView::setVisible(bool visible) {

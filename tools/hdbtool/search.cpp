@@ -37,10 +37,11 @@ int cmdTopics(const Args& a, Io& io) {
     const auto app = offscreenApplication();
     forms::ListBox lstTopicTitles(nullptr);
     lstTopicTitles.setSorted(true);
-    for (const auto& t : orb::window::TopicsOfKeywordRow(db.g, row)) {
-        lstTopicTitles.AddItem(t.Title);
-        lstTopicTitles.setItemData(lstTopicTitles.NewIndex(), t.TopicRecNo);
-    }
+    // All at once, as the window adds them: one by one, each would shift the rows after it.
+    std::vector<forms::ListBox::NewItem> items;
+    for (auto& t : orb::window::TopicsOfKeywordRow(db.g, row))
+        items.push_back({std::move(t.Title), t.TopicRecNo});
+    lstTopicTitles.AddItems(std::move(items));
     for (int i = 0; i < lstTopicTitles.ListCount(); ++i)
         io.out << utf8(lstTopicTitles.List(i)) << '\t' << lstTopicTitles.ItemData(i) << '\n';
     return kOk;

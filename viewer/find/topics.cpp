@@ -112,7 +112,7 @@ bool TopicSource::open(const std::string& path) {
         if (seen.insert(g.gIndexJID[i]).second) entries_.push_back(g.gIndexRecNo[i]);
     std::reverse(entries_.begin(), entries_.end());
     std::unordered_map<std::string_view, const std::string*> classNames;
-    for (const hdb::TreeNode& n : model.nodes)
+    for (const hdb::TreeNode& n : model.nodes.named)
         if (n.ParentKey == hdb::kRootKey) classNames.emplace(n.Key, &n.Caption);
     for (const hdb::TreeNode& n : model.nodes) {
         auto it = classNames.find(n.ParentKey);

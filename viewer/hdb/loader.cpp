@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -32,8 +33,8 @@ std::string_view rtrimmed(std::string_view field) {
     return {p, n};
 }
 
-// The records of one section, their fields read in place through the record layouts: a load
-// touches tens of thousands of records, and decoding each into owned strings first would
+// Records of one chunk of a section, their fields read in place through the record layouts:
+// a load touches up to millions of records, and decoding each into owned strings first would
 // dominate it. It borrows the bytes it reads.
 class SectionReader {
   public:
@@ -49,14 +50,6 @@ class SectionReader {
     template <Field F> std::string_view text(std::int64_t k) const {
         return rtrimmed(textAt<F>(at(k)));
     }
-    // The last record decoded by decode, as reading the records one by one into the state's
-    // record buffer would leave it; into stays as it is when the section is empty.
-    template <class T> void keepLast(T (*decode)(const files::Record&), T& into) const {
-        if (count_ == 0) return;
-        files::Record r;
-        std::memcpy(r.data(), at(count_ - 1), r.size());
-        into = decode(r);
-    }
 
   private:
     const unsigned char* at(std::int64_t k) const {
@@ -66,13 +59,15 @@ class SectionReader {
     std::int64_t first_, count_;
 };
 
-// Reads sections of the database with a single read each, through the descriptor the
-// database was opened and checked with, into a buffer that the sections share, so a reader
-// lasts until the next section is read. Record numbers are 64-bit so that bounds like
-// IndexFirst + IndexSpan cannot overflow; records past the end of the file are not there to
-// read and are skipped all at once, however far the bounds reach.
+// Reads a section through the descriptor the database was opened and checked with, a chunk
+// at a time into a buffer that stays in the processor's cache, in ascending record order.
+// Record numbers are 64-bit so that bounds like IndexFirst + IndexSpan cannot overflow;
+// records past the end of the file are not there to read and are skipped all at once,
+// however far the bounds reach. One reader per thread.
 class SectionFile {
   public:
+    static constexpr std::int64_t kChunk = 2048; // records: 256 KiB
+
     explicit SectionFile(const files::RecordFile& file)
         : inFile_(file.length() / static_cast<std::int64_t>(files::kRecordLength)), file_(file) {}
 
@@ -84,42 +79,69 @@ class SectionFile {
         if (first < 1 || first > inFile_) return -1;
         return std::min(last, inFile_) - first + 1;
     }
-    // The section first..last, or nullopt when it is not valid or cannot be read.
-    std::optional<SectionReader> read(std::int64_t first, std::int64_t last) {
+    // Hands the records of first..last to each(const SectionReader&) chunk by chunk, and then
+    // keeps the last one (lastRecord). False when the section is not valid, a chunk cannot
+    // be read or each returns false.
+    template <class Each> bool read(std::int64_t first, std::int64_t last, Each&& each) {
         const std::int64_t count = countIn(first, last);
-        if (count < 0) return std::nullopt;
-        if (count == 0) return SectionReader(nullptr, first, 0);
-        const auto bytes = static_cast<std::size_t>(count) * files::kRecordLength;
-        if (bytes > capacity_) {
-            buffer_ = std::make_unique_for_overwrite<char[]>(bytes);
-            capacity_ = bytes;
+        haveLast_ = false;
+        if (count < 0) return false;
+        if (count == 0) return true;
+        if (!buffer_)
+            buffer_ = std::make_unique_for_overwrite<char[]>(kChunk * files::kRecordLength);
+        for (std::int64_t done = 0; done < count;) {
+            const std::int64_t n = std::min(kChunk, count - done);
+            const auto bytes = static_cast<std::size_t>(n) * files::kRecordLength;
+            if (!file_.readAt(files::RecordOffset(first + done), buffer_.get(), bytes))
+                return false;
+            if (!each(SectionReader(buffer_.get(), first + done, n))) return false;
+            done += n;
+            if (done == count)
+                std::memcpy(last_.data(), buffer_.get() + bytes - last_.size(), last_.size());
         }
-        if (!file_.readAt(files::RecordOffset(first), buffer_.get(), bytes)) return std::nullopt;
-        return SectionReader(buffer_.get(), first, count);
+        haveLast_ = true;
+        return true;
     }
+    // The last record of the section read last, as reading the records one by one into the
+    // state's record buffer would leave it; nullptr when the section was empty.
+    const files::Record* lastRecord() const { return haveLast_ ? &last_ : nullptr; }
 
   private:
     std::int64_t inFile_;
     const files::RecordFile& file_;
     std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_ = 0;
+    files::Record last_;
+    bool haveLast_ = false;
 };
 
-// Object keys as (prefix letter, JID) packed into 64 bits, never 0: an open-addressing set
+// Object keys as (JID, prefix letter) in one ordered 64-bit value. Authoring tools write
+// objects in ascending JID order, and keys that keep ascending cannot repeat: the set is
+// only made, from the objects so far, at the first key that does not. An open-addressing set
 // sized once for the section, with no allocation per key.
-class ObjectKeySet {
+class ObjectKeys {
   public:
-    explicit ObjectKeySet(std::int64_t most) {
-        std::size_t size = 16;
-        while (size < static_cast<std::size_t>(most) * 2)
-            size *= 2;
-        slots_.assign(size, 0);
-    }
     static std::uint64_t key(char prefixLetter, std::int32_t jid) {
-        return (std::uint64_t(static_cast<unsigned char>(prefixLetter)) << 32) | std::uint32_t(jid);
+        return (std::uint64_t(std::uint32_t(jid) ^ 0x80000000u) << 8) |
+               static_cast<unsigned char>(prefixLetter);
     }
-    // False when the key is there already.
-    bool insert(std::uint64_t k) {
+    // False when the key is there already; `before` gives the keys of the objects so far.
+    template <class Before> bool insert(std::uint64_t k, std::int64_t most, Before&& before) {
+        if (slots_.empty()) {
+            if (k > last_) {
+                last_ = k;
+                return true;
+            }
+            std::size_t size = 16;
+            while (size < static_cast<std::size_t>(most) * 2)
+                size *= 2;
+            slots_.assign(size, 0);
+            before([this](std::uint64_t b) { add(b); });
+        }
+        return add(k);
+    }
+
+  private:
+    bool add(std::uint64_t k) {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = (k * 0x9E3779B97F4A7C15ull) >> 20 & mask;; i = (i + 1) & mask) {
             if (slots_[i] == k) return false;
@@ -129,113 +151,125 @@ class ObjectKeySet {
             }
         }
     }
-
-  private:
+    std::uint64_t last_ = 0; // keys are never 0: the letter is not
     std::vector<std::uint64_t> slots_;
 };
 
-// Class nodes by the name part of their key (what follows "_c"), as views into the node
-// keys, so the node vector must never reallocate while the map is in use.
+// Class nodes by the name part of their key (what follows "_c"), as views into the named
+// nodes' keys, so that vector must never reallocate while the map is in use.
 using ClassNodes = std::unordered_map<std::string_view, std::size_t>;
 
-// Each adds one section, given straight from SectionFile::read: the reader lives for the
-// call, and the next read reuses its bytes. False when the section cannot be read or would
-// repeat a tree key.
-bool addClasses(const std::optional<SectionReader>& section, orb::state::ViewerState& g,
-                DbModel& out, ClassNodes& classNodes) {
+// Each adds one section. False when the section cannot be read or would repeat a tree key.
+bool addClasses(SectionFile& file, const HDBHeader& h, orb::state::ViewerState& g, DbModel& out,
+                ClassNodes& classNodes) {
     using layout::Class;
-    if (!section) return false;
-    for (std::int64_t k = 0; k < section->count(); ++k) {
-        if (section->int16<Class.RecordType>(k) != kind::Class) continue;
-        const std::string_view name = section->text<Class.Name>(k);
-        // An object names its class in as many characters as it has room for.
-        std::string key = "_c";
-        key.append(name.substr(0, layout::Object.ClassName.size));
-        rtrimInPlace(key);
-        if (classNodes.count(std::string_view(key).substr(2))) return false;
-        TreeNode& node = out.nodes.emplace_back();
-        node.Key = std::move(key);
-        node.Caption = name;
-        node.Icon = kClassIcon;
-        node.ParentKey = kRootKey;
-        classNodes.emplace(std::string_view(node.Key).substr(2), out.nodes.size() - 1);
-    }
-    section->keepLast(decodeClass, g.gClass);
-    return true;
+    const bool read = file.read(h.ClassFirst, h.ClassLast, [&](const SectionReader& section) {
+        for (std::int64_t k = 0; k < section.count(); ++k) {
+            if (section.int16<Class.RecordType>(k) != kind::Class) continue;
+            const std::string_view name = section.text<Class.Name>(k);
+            // An object names its class in as many characters as it has room for.
+            std::string key = "_c";
+            key.append(name.substr(0, layout::Object.ClassName.size));
+            rtrimInPlace(key);
+            if (classNodes.count(std::string_view(key).substr(2))) return false;
+            TreeNode& node = out.nodes.named.emplace_back();
+            node.Key = std::move(key);
+            node.Caption = name;
+            node.Icon = kClassIcon;
+            node.ParentKey = kRootKey;
+            classNodes.emplace(std::string_view(node.Key).substr(2), out.nodes.named.size() - 1);
+        }
+        return true;
+    });
+    if (const files::Record* r = file.lastRecord()) g.gClass = decodeClass(*r);
+    return read;
 }
 
 // Object keys never clash with class keys and are told apart by prefix and JID alone.
-bool addObjects(const std::optional<SectionReader>& section, const ClassNodes& classNodes,
+bool addObjects(SectionFile& file, const HDBHeader& h, const ClassNodes& classNodes,
                 orb::state::ViewerState& g, DbModel& out) {
     using layout::Object;
-    if (!section) return false;
-    ObjectKeySet objectKeys(section->count());
-    char jidText[16];
+    const std::int64_t most = file.countIn(h.ObjectFirst, h.ObjectLast);
+    ObjectKeys objectKeys;
+    auto keysSoFar = [&](auto add) {
+        for (const ObjectNode& o : out.nodes.objects)
+            add(ObjectKeys::key(objectKeyPrefix(o.ObjectType)[1], o.JID));
+    };
     std::string_view lastClass;
     std::size_t lastParent = 0;
     bool haveLast = false;
-    for (std::int64_t k = 0; k < section->count(); ++k) {
-        const std::int16_t type = section->int16<Object.ObjectType>(k);
-        const char* prefix = objectKeyPrefix(type);
-        if (!prefix) continue;
-        // Objects of one class usually stand together: try the previous object's class first.
-        const std::string_view className = section->text<Object.ClassName>(k);
-        if (!haveLast || className != lastClass) {
-            auto it = classNodes.find(className);
-            if (it == classNodes.end()) continue;
-            lastClass = it->first;
-            lastParent = it->second;
-            haveLast = true;
+    // Reserved for the longest titles: the pages that no title reaches are never touched.
+    out.nodes.objects.reserve(static_cast<std::size_t>(std::max<std::int64_t>(most, 0)));
+    out.nodes.titles.reserve(static_cast<std::size_t>(std::max<std::int64_t>(most, 0)) *
+                             layout::Object.Title.size);
+    const bool read = file.read(h.ObjectFirst, h.ObjectLast, [&](const SectionReader& section) {
+        for (std::int64_t k = 0; k < section.count(); ++k) {
+            const std::int16_t type = section.int16<Object.ObjectType>(k);
+            const char* prefix = objectKeyPrefix(type);
+            if (!prefix) continue;
+            // Objects of one class usually stand together: try the previous object's class
+            // first.
+            const std::string_view className = section.text<Object.ClassName>(k);
+            if (!haveLast || className != lastClass) {
+                auto it = classNodes.find(className);
+                if (it == classNodes.end()) continue;
+                lastClass = it->first;
+                lastParent = it->second;
+                haveLast = true;
+            }
+            const std::int32_t jid = section.int32<Object.JID>(k);
+            if (!objectKeys.insert(ObjectKeys::key(prefix[1], jid), most, keysSoFar)) return false;
+            const std::string_view title = section.text<Object.Title>(k);
+            out.nodes.objects.push_back({jid, static_cast<std::uint32_t>(lastParent), type,
+                                         static_cast<std::uint8_t>(title.size())});
+            out.nodes.titles.append(title);
         }
-        const std::int32_t jid = section->int32<Object.JID>(k);
-        if (!objectKeys.insert(ObjectKeySet::key(prefix[1], jid))) return false;
-        // Constructed whole rather than assigned field by field: a seventh fewer instructions
-        // per load of a large database.
-        jidText[0] = prefix[0];
-        jidText[1] = prefix[1];
-        const char* jidEnd = std::to_chars(jidText + 2, jidText + sizeof jidText, jid).ptr;
-        const std::string& parentKey = out.nodes[lastParent].Key; // reserved: never moves
-        out.nodes.push_back(
-            TreeNode{std::string(jidText, static_cast<std::size_t>(jidEnd - jidText)),
-                     std::string(section->text<Object.Title>(k)), objectIcon(type), parentKey});
-    }
-    section->keepLast(decodeObject, g.gObject);
-    return true;
+        return true;
+    });
+    if (const files::Record* r = file.lastRecord()) g.gObject = decodeObject(*r);
+    return read;
 }
 
-bool addKeywords(const std::optional<SectionReader>& section, orb::state::ViewerState& g,
-                 DbModel& out) {
+bool addKeywords(SectionFile& file, const HDBHeader& h, orb::state::ViewerState& g, DbModel& out) {
     using layout::Keyword;
-    if (!section) return false;
-    g.gKeywords.reserve(static_cast<std::size_t>(1 + section->count()));
-    out.keywordItems.reserve(static_cast<std::size_t>(section->count()));
-    for (std::int64_t k = 0; k < section->count(); ++k) {
-        if (section->int16<Keyword.RecordType>(k) != kind::Keyword) continue;
-        const std::string_view word = section->text<Keyword.Keyword>(k);
-        orb::state::KeywordEntry& entry = g.gKeywords.emplace_back();
-        entry.Word.assign(word.substr(0, 14));
-        entry.Word.resize(14, ' ');
-        entry.JID = static_cast<std::int16_t>(static_cast<std::uint16_t>(
-            static_cast<std::uint32_t>(section->int32<Keyword.JID>(k)) & 0xFFFF));
-        out.keywordItems.emplace_back(word);
-    }
-    section->keepLast(decodeKeyword, g.gKeyword);
-    return true;
+    const std::int64_t most =
+        std::max<std::int64_t>(file.countIn(h.KeywordFirst, h.KeywordLast), 0);
+    g.gKeywords.reserve(static_cast<std::size_t>(1 + most));
+    out.keywordItems.reserve(static_cast<std::size_t>(most));
+    const bool read = file.read(h.KeywordFirst, h.KeywordLast, [&](const SectionReader& section) {
+        for (std::int64_t k = 0; k < section.count(); ++k) {
+            if (section.int16<Keyword.RecordType>(k) != kind::Keyword) continue;
+            const std::string_view word = section.text<Keyword.Keyword>(k);
+            orb::state::KeywordEntry& entry = g.gKeywords.emplace_back();
+            entry.Word.assign(word.substr(0, 14));
+            entry.Word.resize(14, ' ');
+            entry.JID = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+                static_cast<std::uint32_t>(section.int32<Keyword.JID>(k)) & 0xFFFF));
+            out.keywordItems.emplace_back(word);
+        }
+        return true;
+    });
+    if (const files::Record* r = file.lastRecord()) g.gKeyword = decodeKeyword(*r);
+    return read;
 }
 
-bool addIndex(const std::optional<SectionReader>& section, orb::state::ViewerState& g) {
+bool addIndex(SectionFile& file, const HDBHeader& h, orb::state::ViewerState& g) {
     using layout::IndexEntry;
-    if (!section) return false;
-    g.gIndexJID.reserve(static_cast<std::size_t>(1 + section->count()));
-    g.gIndexRecNo.reserve(static_cast<std::size_t>(1 + section->count()));
-    for (std::int64_t k = 0; k < section->count(); ++k) {
-        if (section->int16<IndexEntry.EntryType>(k) <= 0) continue;
-        g.gIndexJID.push_back(section->int32<IndexEntry.JID>(k));
-        g.gIndexRecNo.push_back(static_cast<std::int32_t>(section->recno(k)));
-    }
-    section->keepLast(decodeIndexEntry, g.gIndexEntry);
+    const std::int64_t last = std::int64_t(h.IndexFirst) + h.IndexSpan;
+    const std::int64_t most = std::max<std::int64_t>(file.countIn(h.IndexFirst, last), 0);
+    g.gIndexJID.reserve(static_cast<std::size_t>(1 + most));
+    g.gIndexRecNo.reserve(static_cast<std::size_t>(1 + most));
+    const bool read = file.read(h.IndexFirst, last, [&](const SectionReader& section) {
+        for (std::int64_t k = 0; k < section.count(); ++k) {
+            if (section.int16<IndexEntry.EntryType>(k) <= 0) continue;
+            g.gIndexJID.push_back(section.int32<IndexEntry.JID>(k));
+            g.gIndexRecNo.push_back(static_cast<std::int32_t>(section.recno(k)));
+        }
+        return true;
+    });
+    if (const files::Record* r = file.lastRecord()) g.gIndexEntry = decodeIndexEntry(*r);
     g.gIndexCount = static_cast<std::int32_t>(g.gIndexJID.size() - 1);
-    return true;
+    return read;
 }
 
 } // namespace
@@ -280,6 +314,32 @@ const char* objectIcon(std::int16_t t) {
     }
 }
 
+void TreeNodes::clear() {
+    named.clear();
+    objects.clear();
+    titles.clear();
+}
+
+TreeNode TreeNodes::const_iterator::operator*() const {
+    if (at_ < nodes_->named.size()) return nodes_->named[at_];
+    const ObjectNode& o = nodes_->objects[at_ - nodes_->named.size()];
+    char key[16] = {};
+    const char* prefix = objectKeyPrefix(o.ObjectType);
+    key[0] = prefix[0];
+    key[1] = prefix[1];
+    const char* end = std::to_chars(key + 2, key + sizeof key, o.JID).ptr;
+    return TreeNode{std::string(key, static_cast<std::size_t>(end - key)),
+                    nodes_->titles.substr(title_, o.TitleLength), objectIcon(o.ObjectType),
+                    nodes_->named[o.Parent].Key};
+}
+
+TreeNodes::const_iterator& TreeNodes::const_iterator::operator++() {
+    if (at_ >= nodes_->named.size())
+        title_ += nodes_->objects[at_ - nodes_->named.size()].TitleLength;
+    ++at_;
+    return *this;
+}
+
 bool loadDatabase(orb::state::ViewerState& g, DbModel& out) {
     out.nodes.clear();
     out.keywordItems.clear();
@@ -297,20 +357,29 @@ bool loadDatabase(orb::state::ViewerState& g, DbModel& out) {
 
     SectionFile file(g.gDBFile);
     const std::int64_t classCount = file.countIn(h.ClassFirst, h.ClassLast);
-    const std::int64_t objectCount = file.countIn(h.ObjectFirst, h.ObjectLast);
-    if (classCount < 0 || objectCount < 0) return false;
-    // Room for every node up front, for the views ClassNodes keeps.
-    out.nodes.reserve(static_cast<std::size_t>(1 + classCount + objectCount));
+    if (classCount < 0) return false;
+    // Room for every named node up front, for the views ClassNodes keeps.
+    out.nodes.named.reserve(static_cast<std::size_t>(1 + classCount));
     ClassNodes classNodes;
     classNodes.reserve(static_cast<std::size_t>(1 + classCount));
-    out.nodes.push_back({kRootKey, g.gDBPath, kRootIcon, ""});
-    classNodes.emplace(std::string_view(out.nodes.back().Key).substr(2), 0);
+    out.nodes.named.push_back({kRootKey, g.gDBPath, kRootIcon, ""});
+    classNodes.emplace(std::string_view(out.nodes.named.back().Key).substr(2), 0);
 
-    if (!addClasses(file.read(h.ClassFirst, h.ClassLast), g, out, classNodes) ||
-        !addObjects(file.read(h.ObjectFirst, h.ObjectLast), classNodes, g, out) ||
-        !addKeywords(file.read(h.KeywordFirst, h.KeywordLast), g, out) ||
-        !addIndex(file.read(h.IndexFirst, std::int64_t(h.IndexFirst) + h.IndexSpan), g))
-        return false;
+    // The keywords and the index need nothing of the tree, and a large database holds as
+    // many of each as it holds objects: they are read beside it, each by a thread of its own
+    // that writes its own part of the state.
+    auto keywords = std::async(std::launch::async, [&] {
+        SectionFile own(g.gDBFile);
+        return addKeywords(own, h, g, out);
+    });
+    auto index = std::async(std::launch::async, [&] {
+        SectionFile own(g.gDBFile);
+        return addIndex(own, h, g);
+    });
+    const bool tree =
+        addClasses(file, h, g, out, classNodes) && addObjects(file, h, classNodes, g, out);
+    const bool keywordsRead = keywords.get();
+    if (!index.get() || !keywordsRead || !tree) return false;
 
     g.gTopicText.clear();
     return true;

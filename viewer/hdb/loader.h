@@ -3,6 +3,8 @@
 // Loading an open database: the header, the four sections, the keyword table and the topic
 // index go straight into the viewer state; what the window shows (tree nodes, keyword list)
 // comes back as a plain model the window layer applies to its controls.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ inline constexpr const char* kRootKey = "_cClasses";
 inline constexpr const char* kRootIcon = "hdb";
 inline constexpr const char* kClassIcon = "cfolder";
 
+// A node as the tree shows it.
 struct TreeNode {
     std::string Key;
     std::string Caption;
@@ -22,8 +25,53 @@ struct TreeNode {
     std::string ParentKey; // empty for the root
 };
 
+// An object's node, packed: a database holds up to millions of them.
+struct ObjectNode {
+    std::int32_t JID;
+    std::uint32_t Parent;    // the root's or its class's place among the named nodes
+    std::int16_t ObjectType; // tells its key prefix and icon
+    std::uint8_t TitleLength;
+};
+
+// The tree's nodes in the order they are added: the root and the classes ("named", each with
+// a key of its own), then the objects, each the last child of its parent. Iterating gives
+// each as a TreeNode.
+class TreeNodes {
+  public:
+    std::vector<TreeNode> named;
+    std::vector<ObjectNode> objects;
+    std::string titles; // the objects' titles, trailing blanks removed, one after the other
+
+    std::size_t size() const { return named.size() + objects.size(); }
+    bool empty() const { return size() == 0; }
+    void clear();
+
+    class const_iterator {
+      public:
+        using value_type = TreeNode;
+        using difference_type = std::ptrdiff_t;
+        const_iterator() = default;
+        const_iterator(const TreeNodes* nodes, std::size_t at) : nodes_(nodes), at_(at) {}
+        TreeNode operator*() const;
+        const_iterator& operator++();
+        const_iterator operator++(int) {
+            const_iterator was = *this;
+            ++*this;
+            return was;
+        }
+        bool operator==(const const_iterator& o) const { return at_ == o.at_; }
+
+      private:
+        const TreeNodes* nodes_ = nullptr;
+        std::size_t at_ = 0;
+        std::size_t title_ = 0; // where the current object's title starts
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+};
+
 struct DbModel {
-    std::vector<TreeNode> nodes;           // in the order they are added to the tree
+    TreeNodes nodes;
     std::vector<std::string> keywordItems; // the keyword list, in file order
 };
 

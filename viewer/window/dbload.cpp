@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the open database into the window: the object tree and the keyword list come from
 // the loader's model; the tables go straight into the viewer state.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/forms/cursor.h"
 #include "platform/services/services.h"
@@ -12,8 +14,39 @@
 
 namespace orb::window {
 
-void frmorb::applyModel(const hdb::DbModel& model) {
-    for (const hdb::TreeNode& n : model.nodes) {
+namespace {
+
+constexpr std::int16_t kObjectTypes[] = {
+    hdb::kind::Topic,       hdb::kind::Note,    hdb::kind::Picture, hdb::kind::Program,
+    hdb::kind::Binary,      hdb::kind::WebPage, hdb::kind::Pdf,     hdb::kind::Document,
+    hdb::kind::Spreadsheet, hdb::kind::Archive};
+
+// The objects as rows of the tree, their titles handed over whole.
+forms::NodeRows objectRows(hdb::TreeNodes& nodes) {
+    forms::NodeRows rows;
+    rows.prefixes = {"_t", "_n", "_b"};
+    for (std::int16_t type : kObjectTypes)
+        rows.images.emplace_back(hdb::objectIcon(type));
+    rows.rows.reserve(nodes.objects.size());
+    for (const hdb::ObjectNode& o : nodes.objects) {
+        const auto prefix = std::find(rows.prefixes.begin(), rows.prefixes.end(),
+                                      hdb::objectKeyPrefix(o.ObjectType));
+        const auto image =
+            std::find(std::begin(kObjectTypes), std::end(kObjectTypes), o.ObjectType);
+        rows.rows.push_back({static_cast<std::int32_t>(o.Parent + 1), o.JID, o.TitleLength,
+                             static_cast<std::uint8_t>(prefix - rows.prefixes.begin()),
+                             static_cast<std::uint8_t>(image - std::begin(kObjectTypes))});
+    }
+    rows.texts = std::move(nodes.titles);
+    return rows;
+}
+
+} // namespace
+
+// The root and the classes one by one, then every object at once: a database can hold a
+// million of them.
+void frmorb::applyModel(hdb::DbModel& model) {
+    for (const hdb::TreeNode& n : model.nodes.named) {
         if (n.ParentKey.empty())
             // The root is captioned with the file's path, which is UTF-8 where the tree shows
             // code page 1252: "Tür" would read "TÃ¼r".
@@ -21,8 +54,8 @@ void frmorb::applyModel(const hdb::DbModel& model) {
         else
             tvwAll.Nodes.Add(n.ParentKey, forms::tvwChild, n.Key, n.Caption, n.Icon);
     }
-    for (const std::string& k : model.keywordItems)
-        lstKeywords.AddItem(k);
+    tvwAll.Nodes.AddRows(objectRows(model.nodes));
+    lstKeywords.AddItems(std::move(model.keywordItems));
 }
 
 bool frmorb::orbDBLoad() {

@@ -4,7 +4,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QProgressBar>
 #include <QStyledItemDelegate>
@@ -162,7 +162,7 @@ void frmFind::makeControls() {
     lstFindResults.Move(120, 1440, 6840, 4500);
     lstFindResults.setSorted(false);
     lstFindResults.setAccessibleName("Topics found");
-    auto* list = static_cast<QListWidget*>(lstFindResults.widget());
+    auto* list = static_cast<QListView*>(lstFindResults.widget());
     list->setItemDelegate(new ResultDelegate(list));
     list->setUniformItemSizes(true);
     list->setWordWrap(true);

@@ -159,7 +159,7 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     void fileExit_Click();
     void Form_Unload(bool& cancel);
     // Applies a loaded database's tree and keyword list to the controls.
-    void applyModel(const hdb::DbModel& model);
+    void applyModel(hdb::DbModel& model);
 
     // NavigationView
     void SetStatusText(const std::string& text) override;

@@ -34,11 +34,10 @@ Node* classNode(const NodeCollection& tvw, std::int64_t c, std::int32_t classes)
     return node;
 }
 
-Node* childAt(const Node* parent, std::int64_t pos) {
-    Node* n = parent ? parent->Child() : nullptr;
-    for (std::int64_t i = 1; n && i < pos; ++i)
-        n = n->Next();
-    return n;
+// Child pos (1-based) of parent, found by position: a class may hold a million objects.
+Node* childAt(const NodeCollection& tvw, const Node* parent, std::int64_t pos) {
+    if (!parent || pos < 1 || pos > parent->Children()) return nullptr;
+    return tvw.Item(tvw.ChildAt(parent->Index(), static_cast<int>(pos - 1)));
 }
 
 std::int32_t toLong(std::int64_t v) {
@@ -79,15 +78,8 @@ void TreeCommands::OpenTopic() {
     Node* parent = node->Parent();
     if (g.gStepping == state::False && selected && parent) {
         position.mTreeParentIndex = parent->Index();
-        // The sibling walk finds the position; the selection stays on the opened node, where
-        // walking it from the first child would end as well.
-        std::int32_t i = 1;
-        for (Node* n = parent->Child(); n && i <= parent->Children(); n = n->Next(), ++i) {
-            if (n->Key() == g.gCurrentKey) {
-                position.mTreeSiblingPos = i;
-                break;
-            }
-        }
+        // The opened node's place among its siblings, the one whose key is gCurrentKey.
+        position.mTreeSiblingPos = tvwAll.RowAt(selected->Index()) + 1;
     }
 
     view_.SetStatusText(parent ? "\\" + parent->Text() + "\\" + node->Text() : "\\" + node->Text());
@@ -166,7 +158,7 @@ void TreeCommands::butForward_Click() {
             if (next == p + 1 && sel && sel->Parent() == cls && sel->Next())
                 select(sel->Next());
             else
-                select(childAt(cls, next));
+                select(childAt(tvwAll, cls, next));
             step(c, next);
             return;
         }
@@ -215,7 +207,7 @@ void TreeCommands::butBackward_Click() {
             if (back == p - 1 && sel && sel->Parent() == cls && sel->Previous())
                 select(sel->Previous());
             else
-                select(childAt(cls, back));
+                select(childAt(tvwAll, cls, back));
             step(c, back);
             return;
         }

@@ -8,10 +8,9 @@ void frmorb::ShowTopics(std::int32_t iStart, std::int32_t flgStatus) {
     // Hidden, so the tree is drawn once and not node by node.
     tvwAll.setVisible(false);
     const int n = tvwAll.Nodes.Count();
-    for (int i = iStart < 1 ? 1 : iStart; i <= n; ++i) {
-        forms::Node* node = tvwAll.Nodes.Item(i);
-        if (node && node->Key().starts_with("_c")) node->setExpanded(flgStatus != 0);
-    }
+    // The keys are read without making a node of every object.
+    for (int i = iStart < 1 ? 1 : iStart; i <= n; ++i)
+        if (tvwAll.Nodes.KeyStartsWith(i, "_c")) tvwAll.Nodes.Item(i)->setExpanded(flgStatus != 0);
     tvwAll.setVisible(true);
 }
 

@@ -101,7 +101,7 @@ TEST_F(Events, UserSelectionInTheWidgetRaisesClickToo) {
     lst.AddItem("y");
     int clicks = 0;
     lst.Click = [&] { ++clicks; };
-    static_cast<QListWidget*>(lst.widget())->setCurrentRow(1);
+    static_cast<QListView*>(lst.widget())->setCurrentIndex(lst.indexAt(1));
     EXPECT_EQ(lst.ListIndex(), 1);
     EXPECT_EQ(clicks, 1);
 }

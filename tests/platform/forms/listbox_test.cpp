@@ -54,9 +54,9 @@ TEST_F(List, SortedInsertsCaseInsensitivelyAndItemDataFollows) {
         lst.setItemData(lst.NewIndex(), a.data);
     }
     EXPECT_EQ(contents(), "apple=1 Apple pie=11 Banana=2 BANANA=22 cherry=3 zebra=9 ");
-    auto* w = static_cast<QListWidget*>(lst.widget());
-    ASSERT_EQ(w->count(), 6);
-    EXPECT_EQ(w->item(3)->text(), "BANANA");
+    auto* w = static_cast<QListView*>(lst.widget());
+    ASSERT_EQ(w->model()->rowCount(), 6);
+    EXPECT_EQ(lst.indexAt(3).data().toString(), "BANANA");
 }
 
 // Many rows at once end up as adding them one by one does: the same rows, item data and
@@ -97,13 +97,28 @@ TEST_F(List, AddingManyAtOnceGivesWhatAddingThemOneByOneGives) {
             for (int i = 0; i < one.ListCount(); ++i) {
                 EXPECT_EQ(many.List(i), one.List(i)) << i;
                 EXPECT_EQ(many.ItemData(i), one.ItemData(i)) << i;
-                EXPECT_EQ(static_cast<QListWidget*>(many.widget())->item(i)->text(),
-                          static_cast<QListWidget*>(one.widget())->item(i)->text());
+                EXPECT_EQ(many.indexAt(i).data().toString(), one.indexAt(i).data().toString());
             }
             EXPECT_EQ(many.NewIndex(), one.NewIndex());
             EXPECT_EQ(many.ListIndex(), one.ListIndex());
             EXPECT_EQ(many.Text(), one.Text());
         }
+    }
+}
+
+// The order is the one Qt's case-insensitive comparison gives the rows as shown, for letters
+// of code page 1252 beyond ASCII as well; texts added without item data take part the same.
+TEST_F(List, SortedOrderIsQtsCaseInsensitiveOrderOfTheShownText) {
+    lst.setSorted(true);
+    const std::vector<std::string> words{"\x9a", "\x8a", "s", "\xdf", "ss",   "\xff", "\x9f", "y",
+                                         "\xe9", "\xc9", "e", "f",    "\xe6", "\xc6", "a",    "Z"};
+    lst.AddItems(words);
+    ASSERT_EQ(lst.ListCount(), static_cast<int>(words.size()));
+    for (int i = 1; i < lst.ListCount(); ++i) {
+        const QString a = lst.indexAt(i - 1).data().toString(),
+                      b = lst.indexAt(i).data().toString();
+        EXPECT_LE(QString::compare(a, b, Qt::CaseInsensitive), 0) << i;
+        EXPECT_EQ(lst.ItemData(i), 0);
     }
 }
 
@@ -136,9 +151,9 @@ TEST_F(List, MouseClicksRaiseClickAlsoOnTheSelectedItem) {
     lst.Click = [&] { events += "C" + std::to_string(lst.ListIndex()); };
     lst.DblClick = [&] { events += "D" + std::to_string(lst.ListIndex()); };
 
-    auto* w = static_cast<QListWidget*>(lst.widget());
+    auto* w = static_cast<QListView*>(lst.widget());
     auto send = [&](int row, QEvent::Type t, Qt::MouseButton b = Qt::LeftButton) {
-        const QPointF at = w->visualItemRect(w->item(row)).center();
+        const QPointF at = w->visualRect(lst.indexAt(row)).center();
         const bool down = t != QEvent::MouseButtonRelease;
         QMouseEvent e(t, at, w->viewport()->mapToGlobal(at), b, down ? b : Qt::NoButton,
                       Qt::NoModifier);
@@ -157,7 +172,7 @@ TEST_F(List, MouseClicksRaiseClickAlsoOnTheSelectedItem) {
     // Keyboard focus on a list without a selection makes an item current, not chosen.
     QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
     QApplication::sendEvent(w, &focus);
-    ASSERT_NE(w->currentRow(), -1);
+    ASSERT_TRUE(w->currentIndex().isValid());
     EXPECT_EQ(lst.ListIndex(), -1);
     EXPECT_EQ(events, "");
     click(0);

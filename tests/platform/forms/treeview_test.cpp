@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
 namespace {
 
 using forms::Node;
@@ -25,7 +29,10 @@ class Tree : public testing::Test {
         ASSERT_TRUE(tvw.Nodes.Add("_cA", forms::tvwChild, "_n2", "two", "closednbook"));
         ASSERT_TRUE(tvw.Nodes.Add("_t1", forms::tvwLast, "_b3", "three", "bmp"));
     }
-    QTreeWidget* widget() { return static_cast<QTreeWidget*>(tvw.widget()); }
+    QTreeView* widget() { return static_cast<QTreeView*>(tvw.widget()); }
+    const QAbstractItemModel& shown() { return *widget()->model(); }
+    // The widget's row `row` under `parent` (the top level when invalid).
+    QModelIndex row(int r, const QModelIndex& parent = {}) { return shown().index(r, 0, parent); }
 };
 
 TEST_F(Tree, IndicesAreOneBasedInAddingOrderAndKeysFindNodes) {
@@ -72,10 +79,11 @@ TEST_F(Tree, ParentsChildrenAndSiblings) {
     EXPECT_EQ(t1->LastSibling(), b3);
     EXPECT_EQ(b3->Root(), root);
     // The widget shows the same order.
-    EXPECT_EQ(widget()->topLevelItemCount(), 1);
-    QTreeWidgetItem* ai = widget()->topLevelItem(0)->child(0);
-    ASSERT_EQ(ai->childCount(), 3);
-    EXPECT_EQ(ai->child(2)->text(0), "three");
+    EXPECT_EQ(shown().rowCount({}), 1);
+    const QModelIndex ai = row(0, row(0));
+    ASSERT_EQ(shown().rowCount(ai), 3);
+    EXPECT_EQ(row(2, ai).data().toString(), "three");
+    EXPECT_EQ(row(2, ai).data(Qt::ToolTipRole).toString(), "three");
 }
 
 TEST_F(Tree, FirstNextAndPreviousInsertInTheMiddle) {
@@ -86,9 +94,9 @@ TEST_F(Tree, FirstNextAndPreviousInsertInTheMiddle) {
     std::string order, shown;
     for (Node* n = tvw.Nodes.Item("_cA")->Child(); n; n = n->Next())
         order += n->Text() + " ";
-    QTreeWidgetItem* ai = widget()->topLevelItem(0)->child(0);
-    for (int i = 0; i < ai->childCount(); ++i)
-        shown += ai->child(i)->text(0).toStdString() + " ";
+    const QModelIndex ai = row(0, row(0));
+    for (int i = 0; i < this->shown().rowCount(ai); ++i)
+        shown += row(i, ai).data().toString().toStdString() + " ";
     EXPECT_EQ(order, "f one p two x three ");
     EXPECT_EQ(shown, order);
     EXPECT_EQ(tvw.Nodes.Item("_cA")->Children(), 6);
@@ -118,7 +126,7 @@ TEST_F(Tree, ClearEmptiesKeysAndIndices) {
     EXPECT_EQ(tvw.Nodes.Count(), 0);
     EXPECT_EQ(tvw.SelectedItem(), nullptr);
     EXPECT_EQ(tvw.DropHighlight(), nullptr);
-    EXPECT_EQ(widget()->topLevelItemCount(), 0);
+    EXPECT_EQ(shown().rowCount({}), 0);
     fill(); // the same keys are free again
     EXPECT_EQ(tvw.Nodes.Item("_cA")->Index(), 2);
 }
@@ -137,7 +145,7 @@ TEST_F(Tree, ExpandedSelectedAndEnsureVisible) {
     a->setExpanded(false);
     a->setExpanded(false);
     EXPECT_EQ(events, (std::vector<std::string>{"+_cA", "+_cClasses", "-_cA"}));
-    EXPECT_FALSE(widget()->topLevelItem(0)->child(0)->isExpanded());
+    EXPECT_FALSE(widget()->isExpanded(row(0, row(0))));
 
     int clicks = 0;
     tvw.NodeClick = [&](Node*) { ++clicks; };
@@ -149,6 +157,113 @@ TEST_F(Tree, ExpandedSelectedAndEnsureVisible) {
     EXPECT_EQ(tvw.DropHighlight(), a);
     tvw.setDropHighlight(nullptr);
     EXPECT_EQ(tvw.DropHighlight(), nullptr);
+}
+
+// Rows added at once: the root and two classes one by one, then objects under both, with
+// keys of three prefixes. Their numbers need not ascend.
+forms::NodeRows objectRows(std::vector<std::tuple<int, const char*, int, const char*>> rows) {
+    forms::NodeRows r;
+    r.prefixes = {"_t", "_n", "_b"};
+    r.images = {"closedtbook", "closednbook", "bmp"};
+    for (const auto& [parent, prefix, number, text] : rows) {
+        const auto p = static_cast<std::uint8_t>(
+            std::find(r.prefixes.begin(), r.prefixes.end(), prefix) - r.prefixes.begin());
+        r.rows.push_back({parent, number, static_cast<std::uint32_t>(std::strlen(text)), p, p});
+        r.texts += text;
+    }
+    return r;
+}
+
+TEST_F(Tree, RowsAddedAtOnceAreWhatAddingThemOneByOneGives) {
+    const std::vector<std::tuple<int, const char*, int, const char*>> rows{
+        {2, "_t", 9, "nine"},
+        {3, "_n", 2, "two"},
+        {2, "_b", -4, "minus four"},
+        {2, "_t", 1, "one"},
+        {3, "_t", 100, ""}};
+    forms::NodeCollection one;
+    for (forms::NodeCollection* c : {&one, &tvw.Nodes}) {
+        ASSERT_TRUE(c->Add("_cClasses", "db", "hdb"));
+        ASSERT_TRUE(c->Add("_cClasses", forms::tvwChild, "_cA", "A", "cfolder"));
+        ASSERT_TRUE(c->Add("_cClasses", forms::tvwChild, "_cB", "B", "cfolder"));
+    }
+    for (const auto& [parent, prefix, number, text] : rows) {
+        const char* image = std::string(prefix) == "_t"   ? "closedtbook"
+                            : std::string(prefix) == "_n" ? "closednbook"
+                                                          : "bmp";
+        ASSERT_TRUE(one.Add(one.Item(parent)->Key(), forms::tvwChild,
+                            prefix + std::to_string(number), text, image));
+    }
+    ASSERT_TRUE(tvw.Nodes.AddRows(objectRows(rows)));
+
+    ASSERT_EQ(tvw.Nodes.Count(), one.Count());
+    auto key = [](const Node* n) { return n ? n->Key() : std::string("-"); };
+    for (int i = 1; i <= one.Count(); ++i) {
+        Node* want = one.Item(i);
+        SCOPED_TRACE(want->Key());
+        Node* got = tvw.Nodes.Item(want->Key());
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(got->Index(), i);
+        EXPECT_EQ(got->Text(), want->Text());
+        EXPECT_EQ(got->Image(), want->Image());
+        EXPECT_EQ(key(got->Parent()), key(want->Parent()));
+        EXPECT_EQ(key(got->Next()), key(want->Next()));
+        EXPECT_EQ(key(got->Previous()), key(want->Previous()));
+        EXPECT_EQ(tvw.Nodes.TextAt(i), want->Text());
+    }
+    // A key names a row only as the number is written in decimal.
+    for (const char* key : {"_t09", "_t+9", "_b-04", "_t", "_x9", "9"})
+        EXPECT_EQ(tvw.Nodes.Item(key), nullptr) << key;
+    EXPECT_TRUE(tvw.Nodes.KeyStartsWith(8, "_t10"));
+    EXPECT_FALSE(tvw.Nodes.KeyStartsWith(8, "_t2"));
+    // The widget shows them in the same order.
+    const QModelIndex a = row(0, row(0));
+    ASSERT_EQ(shown().rowCount(a), 3);
+    EXPECT_EQ(row(1, a).data().toString(), "minus four");
+}
+
+TEST_F(Tree, RowsWithATakenKeyOrAMissingParentAddNothing) {
+    fill(); // _t1, _n2 and _b3 taken by nodes of their own
+    NodeError e = NodeError::None;
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<int, const char*, int, const char*>> rows;
+        NodeError error;
+    };
+    const Case cases[] = {
+        {"a key of its own", {{2, "_t", 7, "x"}, {2, "_n", 2, "clash"}}, NodeError::DuplicateKey},
+        {"twice among the rows", {{2, "_t", 7, "x"}, {3, "_t", 7, "y"}}, NodeError::DuplicateKey},
+        {"no such parent", {{2, "_t", 7, "x"}, {99, "_t", 8, "y"}}, NodeError::NoRelative},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(tvw.Nodes.AddRows(objectRows(c.rows), &e));
+        EXPECT_EQ(e, c.error);
+        EXPECT_EQ(tvw.Nodes.Count(), 6);
+        EXPECT_EQ(tvw.Nodes.Item("_t7"), nullptr);
+    }
+    ASSERT_TRUE(tvw.Nodes.AddRows(objectRows({{3, "_t", 7, "seven"}})));
+    EXPECT_FALSE(tvw.Nodes.AddRows(objectRows({{2, "_t", 7, "again"}}), &e));
+    EXPECT_EQ(e, NodeError::DuplicateKey);
+    EXPECT_EQ(tvw.Nodes.Add("_cA", forms::tvwChild, "_t7", "again", "", &e), nullptr);
+    EXPECT_EQ(e, NodeError::DuplicateKey);
+    EXPECT_EQ(tvw.Nodes.Item("_t7")->Text(), "seven");
+}
+
+// Adding rows at once resets the widget; what it showed of the collection comes back.
+TEST_F(Tree, ExpandedNodesSelectionAndChangedTextsOutlastRowsAddedAtOnce) {
+    fill();
+    Node* a = tvw.Nodes.Item("_cA");
+    tvw.Nodes.Item("_n2")->EnsureVisible();
+    tvw.Nodes.Item("_n2")->setSelected(true);
+    ASSERT_TRUE(tvw.Nodes.AddRows(objectRows({{2, "_t", 7, "seven"}, {3, "_t", 8, "eight"}})));
+    EXPECT_TRUE(widget()->isExpanded(tvw.indexOf(a)));
+    EXPECT_FALSE(widget()->isExpanded(tvw.indexOf(tvw.Nodes.Item("_cB"))));
+    EXPECT_EQ(widget()->currentIndex(), tvw.indexOf(tvw.Nodes.Item("_n2")));
+    Node* seven = tvw.Nodes.Item("_t7");
+    seven->setText("SEVEN");
+    EXPECT_EQ(tvw.indexOf(seven).data().toString(), "SEVEN");
+    EXPECT_EQ(tvw.Nodes.Item(7), seven); // one node object for a row, however it is reached
 }
 
 // The loader's largest class; how fast it builds is measured in bench/tree_bench.cpp.
@@ -174,8 +289,7 @@ TEST_F(Tree, FocusAloneSelectsNothingAUserClickDoes) {
     widget()->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(tvw.SelectedItem(), nullptr);
-    QTreeWidgetItem* b = widget()->topLevelItem(0)->child(1);
-    widget()->setCurrentItem(b); // what a click or an arrow key does
+    widget()->setCurrentIndex(row(1, row(0))); // what a click or an arrow key does
     EXPECT_EQ(tvw.SelectedItem(), tvw.Nodes.Item("_cB"));
 }
 

@@ -5,11 +5,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWheelEvent>
 
 #include <cmath>
 
+#include "platform/text/qtext.h"
 #include "tests/viewer/window/window_fixture.h"
 
 namespace {
@@ -143,10 +144,11 @@ TEST_F(Reading, ALongTitleScrollsSidewaysAndShowsWholeAsItsToolTip) {
     frm.ORBinit("-db" + path + " -jid1");
     frm.tvwAll.Nodes.Item("_cLong")->setExpanded(true);
     settle();
-    auto* tree = static_cast<QTreeWidget*>(frm.tvwAll.widget());
-    auto* item = static_cast<QTreeWidgetItem*>(frm.tvwAll.Nodes.Item("_t2")->viewItem());
-    ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->toolTip(0).toStdString(), frm.tvwAll.Nodes.Item("_t2")->Text());
+    auto* tree = static_cast<QTreeView*>(frm.tvwAll.widget());
+    const QModelIndex item = frm.tvwAll.indexOf(frm.tvwAll.Nodes.Item("_t2"));
+    ASSERT_TRUE(item.isValid());
+    EXPECT_EQ(text::fromQString(item.data(Qt::ToolTipRole).toString()),
+              frm.tvwAll.Nodes.Item("_t2")->Text());
     EXPECT_GT(tree->header()->sectionSize(0), tree->viewport()->width());
     EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
 }

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 
 #include "tests/viewer/window/window_fixture.h"
@@ -69,9 +69,9 @@ class SearchPanel : public WindowTest {
     }
     // A left click (or double-click) with the mouse on a row of a list box.
     static void click(forms::ListBox& list, int row, bool twice = false) {
-        auto* w = static_cast<QListWidget*>(list.widget());
-        ASSERT_NE(w->item(row), nullptr);
-        const QPointF at = w->visualItemRect(w->item(row)).center();
+        auto* w = static_cast<QListView*>(list.widget());
+        ASSERT_TRUE(list.indexAt(row).isValid());
+        const QPointF at = w->visualRect(list.indexAt(row)).center();
         QWidget* vp = w->viewport();
         auto send = [&](QEvent::Type t, Qt::MouseButtons held) {
             QMouseEvent e(t, at, vp->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
