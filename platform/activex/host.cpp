@@ -53,7 +53,7 @@ class HeldWatcher : public QObject {
 
 ControlExtender::ControlExtender(forms::Control* parent, std::string_view progId, std::string name)
     : forms::Control(new forms::Hooked<QWidget>(), parent), name_(std::move(name)) {
-    object_ = CreateControl(progId);
+    object_ = CreateControl(progId, &whyNot_);
     if (!object_) return;
     QWidget* w = object_->Window();
     w->setParent(widget());

@@ -22,8 +22,10 @@ class ControlExtender : public forms::Control, private ControlSite {
     ControlExtender(forms::Control* parent, std::string_view progId, std::string name);
     ~ControlExtender() override;
 
-    // False when no library could make the control; the extender then stays empty.
+    // False when no library could make the control; the extender then stays empty, and
+    // WhyNotCreated says why.
     bool Created() const { return object_ != nullptr; }
+    const std::string& WhyNotCreated() const { return whyNot_; }
     IControl* object() const { return object_; }
     const std::string& Name() const { return name_; }
 
@@ -67,6 +69,7 @@ class ControlExtender : public forms::Control, private ControlSite {
 
     IControl* object_ = nullptr;
     std::string name_;
+    std::string whyNot_;
     bool tabStop_ = true;
     bool held_ = false;
     std::unique_ptr<QObject> heldWatcher_;

@@ -3,8 +3,12 @@
 #include <dlfcn.h>
 
 #include <cctype>
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/activex/com.h"
@@ -112,7 +116,18 @@ HINSTANCE ModuleOfAddress(const void* address) {
 std::string ModulePath(const void* address) {
     Dl_info info{};
     if (!dladdr(address, &info) || !info.dli_fname) return {};
-    return info.dli_fname;
+    const std::string name = info.dli_fname;
+    if (name.rfind("/proc/self/fd/", 0) != 0) return name;
+    // Loaded through a descriptor, which is closed by now: the mapping still names the file.
+    std::ifstream maps("/proc/self/maps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &from, &to) != 2) continue;
+        const std::size_t slash = line.find('/');
+        if (at >= from && at < to && slash != std::string::npos) return line.substr(slash);
+    }
+    return {};
 }
 
 std::optional<CLSID> LoadedClass(std::string_view progId) {

@@ -2,6 +2,7 @@
 #include "platform/activex/registry.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,11 +11,17 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/activex/module.h"
+#include "platform/files/trust.h"
 
 namespace activex {
 namespace {
@@ -37,9 +44,43 @@ QString group(std::string_view progId) {
     return QString::fromUtf8(progId.data(), static_cast<qsizetype>(progId.size()));
 }
 
-IControl* createFrom(const std::string& path, std::string_view progId, std::optional<CLSID> clsid) {
-    void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return nullptr;
+// Loads the library behind the open descriptor `fd`, which `path` named: the file that was
+// opened (and checked) is the file that is loaded, whatever the name leads to meanwhile. The
+// loader knows a library by the name it was given, "/proc/self/fd/N", and would hand out the
+// same library for that name again: so the descriptor of a library that loaded stays open for
+// good (as the library stays loaded), and its number is never another file's. A file loaded
+// before is not loaded again. Takes the descriptor.
+void* loadThrough(int fd, const std::string& path, std::string& why) {
+    static std::mutex lock;
+    static std::map<std::pair<dev_t, ino_t>, void*> loaded;
+    std::lock_guard guard(lock);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        why = path + ": " + std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    const std::pair<dev_t, ino_t> file{st.st_dev, st.st_ino};
+    if (const auto it = loaded.find(file); it != loaded.end()) {
+        ::close(fd);
+        return it->second;
+    }
+    const std::string proc = "/proc/self/fd/" + std::to_string(fd);
+    void* lib = ::dlopen(proc.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (lib) {
+        loaded[file] = lib;
+        return lib;
+    }
+    why = ::dlerror();
+    ::close(fd);
+    // The loader names what it was given; the reader knows the file by its own name.
+    if (why.rfind(proc, 0) == 0) why.replace(0, proc.size(), path);
+    return nullptr;
+}
+
+IControl* createFrom(void* lib, const std::string& path, std::string_view progId,
+                     std::optional<CLSID> clsid, std::string& why) {
+    why = path + " makes no " + std::string(progId) + " control";
     auto get = reinterpret_cast<DllGetClassObjectFn>(::dlsym(lib, "DllGetClassObject"));
     if (!get) return nullptr;
     if (!clsid) clsid = LoadedClass(progId);
@@ -52,6 +93,28 @@ IControl* createFrom(const std::string& path, std::string_view progId, std::opti
         factory->CreateInstance(nullptr, IID_IControl, reinterpret_cast<void**>(&control));
     factory->Release();
     return SUCCEEDED(hr) ? control : nullptr;
+}
+
+// The registered library, opened once and checked as opened: a regular file of the reader's
+// or root's in folders nobody else can change, loaded through that same descriptor.
+IControl* createRegistered(const ControlEntry& entry, std::string_view progId, std::string& why) {
+    int fd = -1;
+    const files::TrustCheck check = files::OpenTrusted(entry.library, files::TrustFor::Load, fd);
+    if (!check.trusted()) {
+        why = "the registered " + entry.library + " is not loaded: " + files::Describe(check);
+        return nullptr;
+    }
+    void* lib = loadThrough(fd, entry.library, why);
+    return lib ? createFrom(lib, entry.library, progId, entry.clsid, why) : nullptr;
+}
+
+// The library that comes with the program, beside it or in its library folder: as much the
+// program's as the program itself, and loaded through the descriptor it was opened with.
+IControl* createBundled(const std::string& path, std::string_view progId, std::string& why) {
+    const int fd = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    void* lib = loadThrough(fd, path, why);
+    return lib ? createFrom(lib, path, progId, std::nullopt, why) : nullptr;
 }
 
 } // namespace
@@ -90,28 +153,31 @@ std::optional<ControlEntry> LookupControl(std::string_view progId) {
     return ControlEntry{*clsid, library};
 }
 
-bool IsTrustedLibrary(const std::string& path) {
-    struct stat st {};
-    if (path.empty() || path[0] != '/' || ::stat(path.c_str(), &st) != 0) return false;
-    return S_ISREG(st.st_mode) && (st.st_uid == ::getuid() || st.st_uid == 0) &&
-           !(st.st_mode & (S_IWGRP | S_IWOTH));
-}
-
 void AddControlDirectory(const std::string& directory) {
     directories().push_back(directory);
 }
 
-IControl* CreateControl(std::string_view progId) {
-    if (auto entry = LookupControl(progId))
-        if (IsTrustedLibrary(entry->library))
-            if (IControl* c = createFrom(entry->library, progId, entry->clsid)) return c;
+IControl* CreateControl(std::string_view progId, std::string* whyNot) {
+    std::string why, registered;
+    if (auto entry = LookupControl(progId)) {
+        if (IControl* c = createRegistered(*entry, progId, why)) return c;
+        registered = why;
+        why.clear();
+    }
     const std::string name(progId.substr(0, progId.find('.')));
     std::vector<std::string> dirs{programDirectory()};
     dirs.insert(dirs.end(), directories().begin(), directories().end());
+    std::string looked, bundled;
     for (const std::string& dir : dirs) {
         const std::string path = dir + "/lib" + name + ".so";
-        if (::access(path.c_str(), R_OK) != 0) continue;
-        if (IControl* c = createFrom(path, progId, std::nullopt)) return c;
+        if (IControl* c = createBundled(path, progId, why)) return c;
+        looked += (looked.empty() ? "" : ", ") + dir;
+        if (bundled.empty()) bundled = why; // the first that was there but would not do
+        why.clear();
+    }
+    if (whyNot) {
+        if (bundled.empty()) bundled = "no lib" + name + ".so in " + looked;
+        *whyNot = registered.empty() ? bundled : registered + "; " + bundled;
     }
     return nullptr;
 }

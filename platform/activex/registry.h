@@ -3,12 +3,13 @@
 // Controls by programmatic identifier. A per-user registry file
 // ($XDG_DATA_HOME/orb/controls.ini) maps an identifier to its class identifier and library;
 // a library's DllRegisterServer writes its entry and DllUnregisterServer removes it.
-// CreateControl loads the registered library, or, when the identifier is not registered,
-// lib<Name>.so (Name: the identifier up to its ".") from the program's directory and the
-// directories added here, and makes the control through DllGetClassObject and the class
-// factory. A registry entry is outside input that picks code to run, so it is used only
-// when it names a regular file owned by the user or root that neither group nor others may
-// write. Libraries stay loaded for the life of the process.
+// CreateControl loads the registered library, or, when the identifier is not registered or
+// its library cannot be used, lib<Name>.so (Name: the identifier up to its ".") from the
+// program's directory and the directories added here, and makes the control through
+// DllGetClassObject and the class factory. A registry entry is outside input that picks code
+// to run, so its library is opened once and checked as opened (files::OpenTrusted: a regular
+// file of the user's or root's, in folders nobody else can change) and loaded through that
+// descriptor. Libraries stay loaded for the life of the process.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,13 +29,11 @@ bool RegisterControl(std::string_view progId, const CLSID& clsid, const std::str
 bool UnregisterControl(std::string_view progId);
 std::optional<ControlEntry> LookupControl(std::string_view progId);
 
-// A regular file, owned by the user or root, not writable by group or others.
-bool IsTrustedLibrary(const std::string& path);
-
 // Where an unregistered control's library is looked for, after the program's directory.
 void AddControlDirectory(const std::string& directory);
 
-// A new control object (one reference, for the caller to Release), or nullptr.
-IControl* CreateControl(std::string_view progId);
+// A new control object (one reference, for the caller to Release), or nullptr, and then, in
+// whyNot, why no library could make it.
+IControl* CreateControl(std::string_view progId, std::string* whyNot = nullptr);
 
 } // namespace activex

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <filesystem>
@@ -10,8 +11,10 @@
 #include "ORBSoftB/typelib.h"
 #include "platform/activex/module.h"
 #include "platform/activex/registry.h"
+#include "platform/files/trust.h"
 #include "tests/ORBSoftB/site.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/trusted_dir.h"
 
 extern "C" activex::HRESULT DllRegisterServer();
 extern "C" activex::HRESULT DllUnregisterServer();
@@ -137,6 +140,14 @@ TEST_F(Registration, RegisterLookUpCreateThroughTheFactoryAndUnregister) {
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->clsid, orbsoftb::CLSID_SoftCmd);
     EXPECT_EQ(std::filesystem::path(entry->library).filename(), "libORBSoftB.so");
+    // A build tree that others can change cannot register its library: a second name for the
+    // same file in a folder of the reader's own stands in for it.
+    const testsupport::TrustedDir trusted;
+    if (!files::CheckTrusted(entry->library, files::TrustFor::Load).trusted() &&
+        ::link(entry->library.c_str(), trusted.file("libORBSoftB.so").c_str()) == 0) {
+        ASSERT_TRUE(RegisterControl(orbsoftb::kProgId, orbsoftb::CLSID_SoftCmd,
+                                    trusted.file("libORBSoftB.so")));
+    }
 
     EXPECT_EQ(DllCanUnloadNow(), S_OK);
     IControl* c = CreateControl(orbsoftb::kProgId);
@@ -188,31 +199,45 @@ TEST_F(Registration, AnUnregisteredControlComesFromTheControlDirectories) {
     EXPECT_FALSE(CreateControl("NoSuchLib.Thing"));
 }
 
-TEST_F(Registration, OnlyATrustedRegisteredLibraryIsLoaded) {
+// A registered library is outside input that picks code to run: one that someone else could
+// change or swap is not loaded, and what was refused and why comes back for the reader.
+TEST_F(Registration, ARegisteredLibraryOthersCouldChangeIsNotLoaded) {
+    const testsupport::TrustedDir trusted;
+    const std::string planted = dir.write("libPlanted.so", "not a library"); // under /tmp
+    const std::string everyone = trusted.write("everyone/libPlanted.so", "x", 0644);
+    ::chmod(trusted.file("everyone").c_str(), 0777);
+    const std::string writable = trusted.write("libWritable.so", "x", 0666);
+    const std::string garbage = trusted.write("libGarbage.so", "not a library", 0644);
+    const std::string tmp = std::filesystem::canonical(std::filesystem::temp_directory_path());
     struct Case {
         const char* name;
-        mode_t mode;
-        bool trusted;
+        std::string library;
+        std::string why;
     } cases[] = {
-        {"owner-writable", 0644, true},
-        {"group-writable", 0664, false},
-        {"world-writable", 0646, false},
+        {"under_the_shared_temporary_folder", planted,
+         "the registered " + planted + " is not loaded: " + tmp +
+             " is a shared folder that every user can add to"},
+        {"in_a_folder_everyone_can_write", everyone,
+         "the registered " + everyone + " is not loaded: " + trusted.file("everyone") +
+             " can be changed by every user"},
+        {"writable_by_everyone", writable,
+         "the registered " + writable + " is not loaded: " + writable +
+             " can be changed by every user"},
+        {"relative", "relative/libPlanted.so",
+         "the registered relative/libPlanted.so is not loaded: \"relative/libPlanted.so\" is "
+         "not a full path from /"},
+        // Trusted, so it is opened and handed to the loader, which names it by its own name.
+        {"not_a_library", garbage, garbage + ": "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string f = dir.write(c.name, "x");
-        ASSERT_EQ(::chmod(f.c_str(), c.mode), 0);
-        EXPECT_EQ(IsTrustedLibrary(f), c.trusted);
+        ASSERT_TRUE(RegisterControl("Planted.Thing", orbsoftb::CLSID_SoftCmd, c.library));
+        std::string why;
+        EXPECT_FALSE(CreateControl("Planted.Thing", &why));
+        EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
+        EXPECT_NE(why.find("no libPlanted.so in "), std::string::npos) << why;
+        EXPECT_EQ(why.find("/proc/self/fd"), std::string::npos) << why;
     }
-    EXPECT_FALSE(IsTrustedLibrary(dir.path()));                // a directory
-    EXPECT_FALSE(IsTrustedLibrary("relative/libORBSoftB.so")); // not absolute
-    EXPECT_FALSE(IsTrustedLibrary(dir.file("missing")));
-
-    // A registry entry naming an untrusted file is passed over.
-    const std::string planted = dir.write("libPlanted.so", "not a library");
-    ::chmod(planted.c_str(), 0666);
-    ASSERT_TRUE(RegisterControl("Planted.Thing", orbsoftb::CLSID_SoftCmd, planted));
-    EXPECT_FALSE(CreateControl("Planted.Thing"));
 }
 
 } // namespace

@@ -61,16 +61,43 @@ QImage maskedBitmap(const QIcon& icon, int width, int height) {
 
 } // namespace
 
-SoftButton::SoftButton(forms::Control* toolbar, std::string name)
-    : activex::ControlExtender(toolbar, kProgId, std::move(name)) {
+SoftButton::SoftButton(forms::Control* toolbar, ToolPicture picture)
+    : activex::ControlExtender(toolbar, kProgId, nameOf(picture)) {
     ObjectEvent = [this](std::string_view event, std::span<activex::Variant>) {
         if (event == "Click" && Click) Click();
     };
-    if (!Created())
-        std::fprintf(stderr, "orb: the toolbar button %s could not be made (%s)\n", Name().c_str(),
-                     kProgId);
+    if (!Created()) {
+        // Said once, for the whole toolbar.
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "orb: the toolbar has plain buttons, %s is not used: %s\n",
+                         kProgId, WhyNotCreated().c_str());
+        told = true;
+        plain_ = std::make_unique<forms::ToolButton>(this);
+        plain_->setPicture(ToolbarPicture(picture));
+        plain_->Click = [this] {
+            if (Click) Click();
+        };
+    }
     MouseHeldChange = [this] { accessible::StateChanged(widget()); };
     accessible::Tie(widget(), this);
+}
+
+void SoftButton::place() {
+    activex::ControlExtender::place();
+    if (plain_) plain_->Move(0, 0, Width(), Height());
+}
+
+void SoftButton::setToolTipText(const std::string& text) {
+    forms::Control::setToolTipText(text);
+    if (plain_) plain_->setToolTipText(text);
+}
+
+void SoftButton::AccessiblePress() {
+    if (plain_)
+        plain_->PerformClick();
+    else
+        ClickAsMouse();
 }
 
 SoftButton::~SoftButton() {
@@ -104,10 +131,11 @@ activex::PropertyBag ToolbarButtonDesign(ToolPicture picture, int width, int hei
 std::unique_ptr<SoftButton> MakeSoftButton(forms::Control* toolbar, int left, int top, int width,
                                            int height, ToolPicture picture,
                                            const std::string& toolTip, const QString& command) {
-    auto b = std::make_unique<SoftButton>(toolbar, nameOf(picture));
+    auto b = std::make_unique<SoftButton>(toolbar, picture);
     b->setTabStop(false);
     b->setToolTipText(toolTip);
     b->setAccessibleName(command);
+    if (b->Plain()) b->Plain()->setAccessibleName(command);
     b->Move(left, top, width, height);
     // The glyph leaves a margin for the edge and the pressed offset.
     const int side = std::max(1, forms::twipsToPixels(std::min(width, height)) - 7);

@@ -10,24 +10,35 @@
 #include "platform/access/access.h"
 #include "platform/activex/host.h"
 #include "platform/activex/propertybag.h"
+#include "platform/forms/toolbutton.h"
 
 namespace orb::window {
 
 enum class ToolPicture { Open, Save, Print, Search, Backward, Previous, Forward };
 
 // A screen reader reads it as a push button named by its command (setAccessibleName).
+//
+// When the library cannot make the control (missing, refused, not a library), the button is
+// a plain one with the same picture, tool tip and command, and ORB says once on standard
+// error why the library was not used.
 class SoftButton : public activex::ControlExtender, private accessible::Button {
   public:
-    SoftButton(forms::Control* toolbar, std::string name);
+    SoftButton(forms::Control* toolbar, ToolPicture picture);
     ~SoftButton() override;
     // The control's own Enabled, which greys its picture.
     bool Enabled() const;
     void setEnabled(bool enabled);
+    void setToolTipText(const std::string& text);
+    // The plain button standing in for the control, or nullptr when the control was made.
+    forms::ToolButton* Plain() const { return plain_.get(); }
 
   private:
+    void place() override;
     bool AccessibleEnabled() const override { return Enabled(); }
-    bool AccessiblePressed() const override { return MouseHeld(); }
-    void AccessiblePress() override { ClickAsMouse(); }
+    bool AccessiblePressed() const override { return !plain_ && MouseHeld(); }
+    void AccessiblePress() override;
+
+    std::unique_ptr<forms::ToolButton> plain_;
 };
 
 // The stored design of a toolbar button whose picture is width x height pixels: the
