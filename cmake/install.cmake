@@ -35,6 +35,17 @@ install(TARGETS ${orb_libraries} LIBRARY DESTINATION ${ORB_INSTALL_LIBDIR})
 # A database to open straight away.
 install(FILES ${PROJECT_BINARY_DIR}/examples/tour/tour.hdb DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
+# Who may do what with it, and what changed, where a distribution keeps them: the copyright
+# file in the machine-readable form, and the changelog (made from CHANGELOG.md) compressed.
+configure_file(cmake/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
+add_custom_command(OUTPUT ${ORB_DEBIAN_CHANGELOG}.gz
+                   COMMAND ${GZIP} -9 -n -k -f ${ORB_DEBIAN_CHANGELOG}
+                   DEPENDS ${ORB_DEBIAN_CHANGELOG}
+                   VERBATIM)
+add_custom_target(orb_changelog ALL DEPENDS ${ORB_DEBIAN_CHANGELOG}.gz)
+install(FILES ${PROJECT_BINARY_DIR}/copyright ${ORB_DEBIAN_CHANGELOG}.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # ---- the Debian package: cpack in the build folder. The package installs where the build
 # was configured to (-DCMAKE_INSTALL_PREFIX=/usr for a package of the distribution's kind),
 # its private libraries in the multiarch library folder there. It carries no maintainer
@@ -44,7 +55,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orb)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The ORB developers")
-set(CPACK_PACKAGE_CONTACT "The ORB developers <orb@orb-viewer.example>")
+set(CPACK_PACKAGE_CONTACT ${ORB_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for hypertext topic databases")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "ORB shows the topics of hypertext topic databases (.hdb files) with their\n"
@@ -54,8 +65,11 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGE_INSTALL_DIRECTORY orb)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Like every Debian package, without the debug information the build keeps.
-set(CPACK_STRIP_FILES ON)
+# Like every Debian package, without the debug information the build keeps, nor the sections
+# a running program never reads (cmake/strip.cmake, on the staged files).
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_ORB_STRIP ${CMAKE_STRIP})
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/strip.cmake)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 # The libraries the programs link decide the dependencies (dpkg-shlibdeps); ORB's own are

@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
           qt6-base-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
           libxdo-dev libcanberra-dev libxapian-dev fonts-liberation fonts-dejavu-core
-          xvfb xauth x11-apps imagemagick xdg-utils
+          xvfb xauth x11-apps imagemagick xdg-utils xdotool
           librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db
-          groff-base dpkg-dev file
+          groff-base dpkg-dev file lintian devscripts
           dbus at-spi2-core python3-pyatspi)
 missing=()
 for p in "${packages[@]}"; do

@@ -8,7 +8,10 @@ scripts/deps.sh
 build=${ORB_BUILD:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
       -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
+# The viewer (with its soft button library and icons), the tour database and hdbtool, which
+# shows what is in it; orbldr for a viewer that runs already, UMASetup and kelcmd for a first
+# start outside the tour's settings. The fuzz targets and the rest are no part of it.
+cmake --build "$build" -j "${ORB_JOBS:-$(nproc)}" --target orb orbldr UMASetup kelcmd hdbtool tour
 tour="$(cd "$build/examples/tour" && pwd)/tour.hdb"
 bin="$(cd "$build/bin" && pwd)"
 hdbtool="$bin/hdbtool"

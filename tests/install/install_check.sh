@@ -2,12 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks what the desktop and a user rely on:
 # every file in its place, every program finding its libraries there (not in the build tree),
-# the launcher, the metainfo and the file type valid, the manual pages readable.
+# the launcher, the metainfo and the file type valid, the manual pages readable and
+# compressed, the licence, copyright and changelog where a distribution keeps them.
 # Usage: install_check.sh BUILD_DIR SCRATCH_DIR APP_ID
 set -euo pipefail
 build=$1 scratch=$2 app=$3
 for tool in desktop-file-validate appstreamcli update-mime-database update-desktop-database \
-            gio xdg-mime man readelf; do
+            gio xdg-mime man readelf gzip dpkg-parsechangelog; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 rm -rf "$scratch"
@@ -24,9 +25,9 @@ for f in bin/orb bin/orbldr bin/UMASetup bin/kelcmd bin/hdbtool bin/hdbpack \
          "share/applications/$app.desktop" "share/mime/packages/$app.xml" \
          "share/metainfo/$app.metainfo.xml" "share/icons/hicolor/scalable/apps/$app.svg" \
          share/icons/hicolor/16x16/apps/$app.png share/icons/hicolor/256x256/apps/$app.png \
-         share/man/man1/orb.1 share/man/man1/orbldr.1 share/man/man1/UMASetup.1 \
-         share/man/man1/kelcmd.1 share/man/man1/hdbtool.1 share/man/man1/hdbpack.1 \
-         share/doc/orb/examples/tour.hdb; do
+         share/man/man1/orb.1.gz share/man/man1/orbldr.1.gz share/man/man1/UMASetup.1.gz \
+         share/man/man1/kelcmd.1.gz share/man/man1/hdbtool.1.gz share/man/man1/hdbpack.1.gz \
+         share/doc/orb/examples/tour.hdb share/doc/orb/copyright share/doc/orb/changelog.gz; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 
@@ -65,8 +66,31 @@ printf '[kel]\nloc\\view=/bin/true\n[orb]\nloc\\view=/bin/true\n' >"$scratch/con
 grep -q 'toolbar button' "$scratch/orb.err" && fail "the installed orb: $(cat "$scratch/orb.err")"
 grep -qx "$scratch" "$scratch/run/orb.lock" 2>/dev/null || fail "the installed orb did not run as the viewer: $(cat "$scratch/orb.err")"
 
-desktop-file-validate "$share/applications/$app.desktop" || fail "the launcher is not valid"
-appstreamcli validate --no-net "$share/metainfo/$app.metainfo.xml" || fail "the metainfo is not valid"
+# Valid without a warning. The metainfo keeps one note: an id under "example" reads to the
+# validator as perhaps not reverse-DNS, which it is.
+said=$(desktop-file-validate "$share/applications/$app.desktop" 2>&1) && [ -z "$said" ] ||
+    fail "the launcher: $said"
+said=$(appstreamcli validate --pedantic --no-net "$share/metainfo/$app.metainfo.xml" 2>&1) ||
+    fail "the metainfo is not valid: $said"
+notes=$(grep -E '^[A-Z]: ' <<<"$said" | grep -v '^I: [^ ]* cid-maybe-not-rdns ' || true)
+[ -z "$notes" ] || fail "the metainfo: $notes"
+
+# The licence, stated alike by the programs, the metainfo and the copyright file; the
+# changelog's releases are the metainfo's, the newest the version the programs state.
+version=$(env -u DISPLAY ASAN_OPTIONS=detect_leaks=0 "$prefix/bin/hdbtool" --version | head -n1)
+version=${version#hdbtool }
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$share/metainfo/$app.metainfo.xml" ||
+    fail "the metainfo names no GPL-3.0-or-later"
+doc=$share/doc/orb
+head -n1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not machine-readable: $(head -n1 "$doc/copyright")"
+grep -qx 'License: GPL-3+' "$doc/copyright" || fail "the copyright file names no GPL-3+"
+gzip -dc "$doc/changelog.gz" >"$scratch/changelog" || fail "changelog.gz is no gzip file"
+[ "$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)" = "$version" ] ||
+    fail "the changelog's newest release is not $version"
+releases=$(grep -o '<release version="[^"]*"' "$share/metainfo/$app.metainfo.xml" | cut -d'"' -f2)
+[ "$(dpkg-parsechangelog -l "$scratch/changelog" --all -S Version)" = "$releases" ] ||
+    fail "the changelog's releases are not the metainfo's: $releases"
 
 # The file type and its program, as a desktop that reads this prefix sees them.
 export XDG_DATA_DIRS=$share:/usr/share XDG_DATA_HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config
@@ -78,9 +102,14 @@ type=$(gio info -a standard::content-type "$scratch/My Tour.HDB" | sed -n 's/.*s
 default=$(xdg-mime query default application/x-orb-hdb)
 [ "$default" = "$app.desktop" ] || fail "the file type opens with '$default'"
 
-for page in "$share"/man/man1/*.1; do
+plain=$(find "$share/man" -type f ! -name '*.gz')
+[ -z "$plain" ] || fail "manual pages not compressed: $plain"
+for page in "$share"/man/man1/*.1.gz; do
+    gzip -t "$page" || fail "$page is no gzip file"
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l --warnings "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$page: $warnings"
-    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q '^NAME' || fail "$page shows no NAME"
+    shown=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null)
+    grep -q '^NAME' <<<"$shown" || fail "$page shows no NAME"
+    tail -n1 <<<"$shown" | grep -q "^ORB $version " || fail "$page is not of ORB $version"
 done
 echo "installed and checked: $(cd "$prefix" && find . -type f | wc -l) files"

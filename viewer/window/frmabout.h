@@ -2,6 +2,7 @@
 #pragma once
 // The About box: the program's version and copyright, and the three information lines of the
 // open database.
+#include "orb_version.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
@@ -9,7 +10,9 @@
 
 namespace orb::window {
 
-inline constexpr const char* kCopyrightLine = "Copyright (c) 2026 the ORB developers";
+// One line in the label's width: the holder and the licence, in code page 1252 ("\xA9" is the
+// copyright sign).
+inline constexpr const char* kCopyrightLine = "\xA9 " ORB_COPYRIGHT ", GPLv3+";
 
 class frmAbout : public forms::Form {
   public:
