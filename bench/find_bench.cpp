@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Finding text in every topic of a database of 32,000 topics (about 30 MB of text):
-// building the index against reading the same topics' plain text alone (goal: at most 3x),
-// and the time of ten typical queries on the index (goal: each under 20 ms; the median is
-// printed).
+// Finding text in every topic of a database of 32,000 topics (about 30 MB of text).
+// Building the index: its CPU time against Xapian's own TermGenerator indexing the same texts
+// with the same settings on one core (goal: at most 1.0x), and its wall time on every usable
+// core against that peer (goal: at most 0.15x). Ten typical queries (goal: each under 20 ms;
+// the median is printed) and hostile ones run as `hdbtool find` (goal: each within 1 s and
+// 200 MB). Fifty `hdbtool find` started at once on a database without an index build it once.
+// Closing a build at any point of it, the merge included, returns within 100 ms.
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <xapian.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,8 +22,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/process.h"
 #include "platform/rtf/rtf.h"
+#include "platform/text/codepage.h"
 #include "tools/hdbpack/builder.h"
+#include "viewer/find/background.h"
 #include "viewer/find/index.h"
 #include "viewer/find/topics.h"
 
@@ -103,7 +112,10 @@ class Scratch {
         fs::remove_all(dir_, ec);
     }
     std::string db() const { return dir_ + "/bench.hdb"; }
-    std::string root() const { return dir_ + "/cache"; }
+    // Where hdbtool keeps the index with XDG_CACHE_HOME at cacheHome().
+    std::string cacheHome() const { return dir_ + "/cache"; }
+    std::string root() const { return cacheHome() + "/orb/find"; }
+    std::string dir() const { return dir_; }
 
   private:
     std::string dir_;
@@ -153,7 +165,87 @@ void BM_BuildIndex(benchmark::State& state) {
     state.counters["topics_per_s"] = benchmark::Counter(
         double(progress.done.load()), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_BuildIndex)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_BuildIndex)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(3);
+
+// The same build with this thread (and so every thread it starts) on one core.
+void BM_BuildIndexOneCore(benchmark::State& state) {
+    cpu_set_t all, one;
+    ::sched_getaffinity(0, sizeof all, &all);
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    ::sched_setaffinity(0, sizeof one, &one);
+    BM_BuildIndex(state);
+    ::sched_setaffinity(0, sizeof all, &all);
+}
+BENCHMARK(BM_BuildIndexOneCore)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(3);
+
+// The peer: Xapian's TermGenerator with the index's settings over the texts the index reads
+// (taken out of the database before the clock starts), into one database on one thread, as
+// quick as Xapian writes it: no syncing, blocks changed in place, committed every 1,000.
+void BM_PeerTermGenerator(benchmark::State& state) {
+    std::vector<orb::find::TopicText> texts;
+    {
+        orb::find::TopicSource source;
+        if (!source.open(Files().db())) {
+            state.SkipWithError("the generated database does not load");
+            return;
+        }
+        for (std::size_t i = 0; i < source.count(); ++i)
+            if (auto t = source.read(i)) texts.push_back(std::move(*t));
+    }
+    const std::string path = Files().dir() + "/peer";
+    for (auto _ : state) {
+        Xapian::WritableDatabase db(path, Xapian::DB_CREATE_OR_OVERWRITE |
+                                              Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_SYNC |
+                                              Xapian::DB_DANGEROUS);
+        std::size_t pending = 0;
+        Xapian::TermGenerator tg;
+        tg.set_stemmer(Xapian::Stem("english"));
+        tg.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
+        for (const orb::find::TopicText& t : texts) {
+            Xapian::Document doc;
+            tg.set_document(doc);
+            const std::string title = text::cp1252ToUtf8(t.Title);
+            const std::string className = text::cp1252ToUtf8(t.ClassName);
+            tg.index_text(title, 1, "S");
+            tg.increase_termpos();
+            tg.index_text(className, 1, "XC");
+            tg.increase_termpos();
+            tg.index_text(title, 6);
+            tg.increase_termpos();
+            tg.index_text(className, 2);
+            tg.increase_termpos();
+            tg.index_text(text::cp1252ToUtf8(t.Text));
+            doc.set_data(t.Title);
+            db.add_document(doc);
+            if (++pending == 1000) {
+                db.commit();
+                pending = 0;
+            }
+        }
+        db.commit();
+        db.close();
+    }
+    std::error_code ec;
+    fs::remove_all(path, ec);
+}
+BENCHMARK(BM_PeerTermGenerator)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Iterations(3);
 
 const char* const kQueries[] = {
     "print pictures",         "\"jump label\"",        "prin*",
@@ -184,34 +276,162 @@ void BM_Query(benchmark::State& state) {
 }
 BENCHMARK(BM_Query)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
+// Queries built to expand into many terms, each run as `hdbtool find` (its start and the
+// database's load included): the time and peak memory of the whole command.
+std::string Wildcards(int count) {
+    std::string q;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) q += " OR ";
+        if (count > 26) q += static_cast<char>('a' + i / 26 % 26);
+        q += static_cast<char>('a' + i % 26);
+        q += '*';
+    }
+    return q;
+}
+
+void BM_HostileQuery(benchmark::State& state) {
+    static const std::string queries[] = {"a*", Wildcards(21), Wildcards(420),
+                                          Wildcards(420) + " " + Wildcards(26)};
+    static const char* const names[] = {"a*", "21 OR'd wildcards", "420 OR'd wildcards",
+                                        "420 OR'd wildcards AND 26 more"};
+    ::setenv("XDG_CACHE_HOME", Files().cacheHome().c_str(), 1);
+    // The index is built once, before the clock starts.
+    orbbench::RunProcess({HDBTOOL_EXE, "find", Files().db(), "index"});
+    const std::size_t q = static_cast<std::size_t>(state.range(0));
+    state.SetLabel(names[q]);
+    orbbench::ProcessRun run;
+    for (auto _ : state) {
+        run = orbbench::RunProcess({HDBTOOL_EXE, "find", Files().db(), queries[q]});
+        if (run.status != 0) {
+            state.SkipWithError("hdbtool find failed");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["peak_MB"] = run.peakMB;
+}
+BENCHMARK(BM_HostileQuery)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Fifty finds started at once on a database that has no index yet; the cache is watched
+// meanwhile for how many builds run at the same time.
+void BM_ParallelFirstFinds(benchmark::State& state) {
+    const int finds = static_cast<int>(state.range(0));
+    const std::string home = Files().dir() + "/parallel";
+    ::setenv("XDG_CACHE_HOME", home.c_str(), 1);
+    std::size_t mostBuilds = 0;
+    for (auto _ : state) {
+        std::error_code ec;
+        fs::remove_all(home, ec);
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<pid_t> pids;
+        for (int i = 0; i < finds; ++i)
+            pids.push_back(orbbench::StartProcess({HDBTOOL_EXE, "find", Files().db(), "print"}));
+        std::size_t ended = 0;
+        while (ended < pids.size()) {
+            std::size_t builds = 0;
+            for (const auto& e : fs::directory_iterator(home + "/orb/find", ec))
+                if (e.path().filename().string().find(".build-") != std::string::npos) ++builds;
+            mostBuilds = std::max(mostBuilds, builds);
+            ended = 0;
+            for (pid_t& p : pids) {
+                orbbench::ProcessRun run;
+                if (p > 0 && orbbench::WaitProcess(p, run, false)) p = 0;
+                if (p <= 0) ++ended;
+            }
+            ::usleep(2000);
+        }
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["builds_at_once"] = double(mostBuilds);
+    ::setenv("XDG_CACHE_HOME", Files().cacheHome().c_str(), 1);
+}
+BENCHMARK(BM_ParallelFirstFinds)
+    ->Arg(1)
+    ->Arg(50)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A background build cancelled when it has read the given share of the topics (100: while
+// it puts the index together): how long Cancel holds the window's thread.
+void BM_CancelBuild(benchmark::State& state) {
+    const std::size_t percent = static_cast<std::size_t>(state.range(0));
+    const std::string root = Files().dir() + "/cancelled";
+    double slowest = 0;
+    for (auto _ : state) {
+        orb::find::BackgroundBuild build;
+        build.Start(Files().db(), root);
+        while (build.state() == orb::find::BackgroundBuild::State::Running) {
+            const std::size_t total = build.progress().total, done = build.progress().done;
+            if (total > 0 && done * 100 >= total * percent) break;
+            ::usleep(500);
+        }
+        // Past the last document the build merges; give it a moment into that.
+        if (percent >= 100) ::usleep(20000);
+        const auto start = std::chrono::steady_clock::now();
+        build.Cancel();
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        slowest = std::max(slowest, s);
+        state.SetIterationTime(s);
+    }
+    state.counters["slowest_ms"] = slowest * 1000;
+    std::error_code ec;
+    fs::remove_all(root, ec);
+}
+BENCHMARK(BM_CancelBuild)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(99)
+    ->Arg(100)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 // Keeps the times to print the ratio and the median query.
 class Reporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
             if (r.run_type == Run::RT_Iteration) {
-                if (r.run_name.function_name == "BM_Query")
+                if (r.run_name.function_name == "BM_Query") {
                     queries.push_back(r.GetAdjustedRealTime());
-                else
+                } else {
                     times[r.run_name.function_name] = r.GetAdjustedRealTime();
+                    cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
+                }
             }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, double> times, cpu;
     std::vector<double> queries;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    orbbench::MeasureIfAsked(argc, argv);
     benchmark::Initialize(&argc, argv);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto build = reporter.times.find("BM_BuildIndex"),
-               read = reporter.times.find("BM_ReadPlainText");
-    if (build != reporter.times.end() && read != reporter.times.end() && read->second > 0)
-        std::printf("indexing / plain-text read time: %.2f (goal <= 3)\n",
-                    build->second / read->second);
+    auto ratio = [&](const std::map<std::string, double>& of, const char* a,
+                     const std::map<std::string, double>& to, const char* b, const char* label,
+                     double goal) {
+        const auto x = of.find(a), y = to.find(b);
+        if (x != of.end() && y != to.end() && y->second > 0)
+            std::printf("%s: %.2f (goal <= %g)\n", label, x->second / y->second, goal);
+    };
+    ratio(reporter.cpu, "BM_BuildIndex", reporter.cpu, "BM_PeerTermGenerator",
+          "indexing CPU / TermGenerator's", 1.0);
+    ratio(reporter.times, "BM_BuildIndex", reporter.times, "BM_PeerTermGenerator",
+          "indexing wall time on every core / TermGenerator's on one", 0.15);
+    ratio(reporter.times, "BM_BuildIndexOneCore", reporter.times, "BM_PeerTermGenerator",
+          "indexing wall time on one core / TermGenerator's", 1.0);
     if (!reporter.queries.empty()) {
         std::vector<double> q = reporter.queries;
         std::sort(q.begin(), q.end());

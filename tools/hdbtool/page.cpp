@@ -142,9 +142,14 @@ template <class After> int layOut(const PageRequest& r, Io& io, After after) {
     DocumentTopic topic(g, metrics);
     g.gJID = r.jid;
     topic.GetTopic();
+    // The editor holds the text now; the stored bytes would only add to a large topic's cost.
+    g.gTopicText = std::string();
     g.gLayoutBusy = orb::state::False;
     orb::page::PageContext ctx{g, picPA, links, topic};
     orb::page::SDText(ctx);
+    for (const auto& m : links.messages)
+        if (m.Text == orb::page::kTopicTooLarge)
+            io.err << "hdbtool: topic " << r.jid << ": " << m.Text << '\n';
     return after(g, picPA, links);
 }
 
@@ -156,7 +161,8 @@ int cmdLayout(const Args& a, Io& io) {
     return layOut(r, io,
                   [&](const orb::state::ViewerState& g, const orb::page::RecordingSurface& page,
                       const orb::page::RecordingControls& links) {
-                      io.out << orb::page::LayoutJson(g, page, links) << '\n';
+                      orb::page::WriteLayoutJson(io.out, g, page, links);
+                      io.out << '\n';
                       return kOk;
                   });
 }

@@ -77,7 +77,7 @@ bool HitMatcher::matches(std::string_view word) const {
     return !stems_.empty() && stems_.count(stemmer()(w));
 }
 
-std::vector<HitBox> PageHits(const std::vector<page::PageOp>& ops, const page::FontMetrics& metrics,
+std::vector<HitBox> PageHits(const page::PageOps& ops, const page::FontMetrics& metrics,
                              const HitMatcher& matcher) {
     std::vector<HitBox> boxes;
     if (matcher.empty()) return boxes;

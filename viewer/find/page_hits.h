@@ -34,7 +34,7 @@ struct HitBox {
 
 // The hits among the page's text operations, top to bottom and left to right; each word is
 // measured with the metrics the page was laid out with.
-std::vector<HitBox> PageHits(const std::vector<page::PageOp>& ops, const page::FontMetrics& metrics,
+std::vector<HitBox> PageHits(const page::PageOps& ops, const page::FontMetrics& metrics,
                              const HitMatcher& matcher);
 
 // The hit after (step 1) or before (step -1) current, round the page; current -1 means none

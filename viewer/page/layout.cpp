@@ -19,6 +19,18 @@ constexpr std::size_t kPadding = 128;
 
 // A failure of the layout from the retry point on; handled once per layout in SDText.
 struct Failure {};
+// The page would outgrow what its text may cost: refused, not retried.
+struct TooLarge {};
+
+// What a drawing operation and a link control cost the page in memory: the recording
+// surface's entry and the loaded element's, and their texts where they do not fit inside;
+// and what the page's reading text keeps of a piece besides its characters.
+constexpr std::size_t kOpBytes = sizeof(PageOp);
+constexpr std::size_t kReadBytes = 64;
+constexpr std::size_t kLinkBytes = 256;
+constexpr std::size_t TextBytes(std::size_t length) {
+    return length < 16 ? 0 : (length + 1 + 8 + 15) / 16 * 16;
+}
 
 std::int32_t RoundTwips(double v) {
     if (!text::CLngFits(v)) throw Failure{};
@@ -48,6 +60,16 @@ class Layout {
         if (!pa_.SetFont(f)) throw Failure{};
     }
     bool failed(); // true: start again at page preparation
+    void refuse();
+    // Counts what the page holds against its budget.
+    void charge(std::size_t bytes) {
+        used_ += bytes;
+        if (used_ > budget_) throw TooLarge{};
+    }
+    void print(std::string_view text) {
+        charge(kOpBytes + TextBytes(text.size()) + kReadBytes + text.size());
+        pa_.Print(text);
+    }
     void reachDrawnText();
     void finish();
 
@@ -78,6 +100,7 @@ class Layout {
     std::int32_t scrollMax_ = 0;
     int attempt_ = 1;
     std::string where_; // chunk being processed, for the report
+    std::size_t budget_ = 0, used_ = 0;
     // Searches for a closing "<l>" from here on are known to fail.
     std::int64_t noCloseFrom_ = 0;
     bool missingLiteralShown_ = false;
@@ -102,7 +125,12 @@ void Layout::Run() {
         return;
     }
     l_ = static_cast<std::int64_t>(text.size());
-    t_ = std::move(text);
+    budget_ = PageBudget(text.size(), c_.leastBudget);
+    // Reserved first: appending the padding to the text would copy it into a buffer twice its
+    // size.
+    t_.reserve(text.size() + kPadding);
+    t_.append(text);
+    text = std::string();
     t_.append(kPadding, ' ');
 
     for (;;) {
@@ -112,6 +140,9 @@ void Layout::Run() {
             break;
         } catch (const Failure&) {
             if (!failed()) break;
+        } catch (const TooLarge&) {
+            refuse();
+            break;
         } catch (const std::exception&) {
             if (!failed()) break;
         }
@@ -157,6 +188,7 @@ void Layout::prepare() {
     lineStart_ = false;
     readBlank_ = true;
     args_ = {};
+    used_ = 0;
 }
 
 void Layout::scan() {
@@ -221,11 +253,12 @@ void Layout::piece(std::string text, Reads reads) {
     }
     r_ -= n;
     if (reads == Reads::AsBlank) {
+        charge(kOpBytes + TextBytes(text.size()) + kReadBytes);
         pa_.ReadGap(' ', pa_.TextWidth(text));
         pa_.PrintUnread(text);
         readBlank_ = true;
     } else {
-        pa_.Print(text);
+        print(text);
         const char last = text.back();
         readBlank_ = last == ' ' || last == '\n';
     }
@@ -277,6 +310,7 @@ void Layout::tag(std::string_view chunk) {
     }
     case TagKind::Hl: {
         const double y = pa_.CurrentY();
+        charge(kOpBytes);
         pa_.Line(pa_.CurrentX(), y, pa_.Width(), y, pa_.ForeColor());
         break;
     }
@@ -340,7 +374,7 @@ void Layout::tag(std::string_view chunk) {
         const double y = RoundTwips(pa_.CurrentY());
         const double shift = pa_.TextHeight("l") / 4;
         pa_.SetCurrentY(t.Kind == TagKind::Th ? y - shift : y + shift);
-        pa_.Print(t.Args.Arg1);
+        print(t.Args.Arg1);
         if (!t.Args.Arg1.empty()) readBlank_ = t.Args.Arg1.back() == ' ';
         pa_.SetCurrentY(y);
         break;
@@ -365,6 +399,7 @@ void Layout::tag(std::string_view chunk) {
 }
 
 std::int32_t Layout::loadNext(LinkArray a) {
+    charge(kLinkBytes);
     std::int32_t& n = frm_.Counter[Slot(a)];
     ++n;
     if (!frm_.Load(a, n)) throw Failure{};
@@ -373,6 +408,7 @@ std::int32_t Layout::loadNext(LinkArray a) {
 
 void Layout::placeLabel(LinkArray a, std::int32_t index, const std::string& caption,
                         const std::string& tagv) {
+    charge(TextBytes(caption.size()) + TextBytes(tagv.size()));
     LinkElement e;
     e.Left = pa_.CurrentX();
     e.Top = pa_.CurrentY();
@@ -464,6 +500,20 @@ bool Layout::failed() {
     return false;
 }
 
+// Nothing of the page stays but its background, and the reader is told why.
+void Layout::refuse() {
+    pa_.Cls();
+    for (LinkArray a : kLinkArrays) {
+        const std::int32_t count = frm_.Count(a);
+        for (std::int32_t i = 1; i <= count - 1; ++i)
+            frm_.Unload(a, i);
+    }
+    frm_.Counter.fill(0);
+    lines_ = 0;
+    pa_.SetHeight(0);
+    frm_.MsgBox(kTopicTooLarge, MsgIcon::Critical);
+}
+
 // The editor's line count sized the page, but the page wraps by counting characters and the
 // editor by measuring them, so the drawn text can end above or below where the count says.
 // The page reaches down to the drawn text and no further, and the scroll range ends at the
@@ -500,6 +550,10 @@ void Layout::finish() {
 
 void SDText(PageContext& page) {
     Layout(page).Run();
+}
+
+std::size_t PageBudget(std::size_t textBytes, std::size_t atLeast) {
+    return kPageBytesPerTextByte * textBytes + atLeast;
 }
 
 std::string SevereErrorText(std::string_view where) {

@@ -5,6 +5,7 @@
 // operations, which a window paints (only where visible) and tests and tools read.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -117,14 +118,17 @@ class FixedMetrics final : public FontMetrics {
 // One drawing operation. The list starts with the Clear of the last Cls or background
 // change, so painting it in order reproduces the page.
 struct PageOp {
-    enum class Kind { Text, Rule, Clear };
+    enum class Kind : std::uint8_t { Text, Rule, Clear };
     Kind Op = Kind::Text;
-    double X = 0, Y = 0;   // Text: top left of the text cell; Rule: start
-    double X2 = 0, Y2 = 0; // Rule: end; Text: X + width, Y + line height (for culling)
+    std::uint32_t Colour = 0; // 0x00BBGGRR or 0x80000000 + system colour index
+    double X = 0, Y = 0;      // Text: top left of the text cell; Rule: start
+    double X2 = 0, Y2 = 0;    // Rule: end; Text: X + width, Y + line height (for culling)
     std::string Text;
     PageFont Font;
-    std::uint32_t Colour = 0; // 0x00BBGGRR or 0x80000000 + system colour index
 };
+
+// In blocks, so a page of millions of operations grows without copying what it holds.
+using PageOps = std::deque<PageOp>;
 
 class RecordingSurface : public PageSurface {
   public:
@@ -163,7 +167,7 @@ class RecordingSurface : public PageSurface {
     void SetVisible(bool v) override { visible_ = v; }
     void SetFocus() override {}
 
-    const std::vector<PageOp>& Ops() const { return ops_; }
+    const PageOps& Ops() const { return ops_; }
     // The page's text in reading order, with where each character stands.
     const PageText& Reading() const { return reading_; }
 
@@ -179,7 +183,7 @@ class RecordingSurface : public PageSurface {
     double x_ = 0, y_ = 0;
     double width_ = 5055, height_ = 8000;
     bool visible_ = true;
-    std::vector<PageOp> ops_;
+    PageOps ops_;
     PageText reading_;
     double bottom_ = 0;
 };

@@ -20,7 +20,7 @@ namespace orb::render {
 namespace {
 
 // pen: every text in this colour, and nothing else painted.
-void paintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& dirty, double scale,
+void paintOps(QPainter& p, const page::PageOps& ops, const QRectF& dirty, double scale,
               double fontZoom, const QColor* pen) {
     const double top = dirty.top() / scale - 1, bottom = dirty.bottom() / scale + 1;
     page::PageFont current;
@@ -66,14 +66,14 @@ void paintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& d
 
 } // namespace
 
-void PaintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& dirty, double scale,
+void PaintOps(QPainter& p, const page::PageOps& ops, const QRectF& dirty, double scale,
               double fontZoom) {
     paintOps(p, ops, dirty, scale, fontZoom, nullptr);
 }
 
-void PaintSelection(QPainter& p, const std::vector<page::PageOp>& ops,
-                    const std::vector<QRectF>& boxes, const QRectF& dirty, double scale,
-                    double fontZoom, const QColor& back, const QColor& text) {
+void PaintSelection(QPainter& p, const page::PageOps& ops, const std::vector<QRectF>& boxes,
+                    const QRectF& dirty, double scale, double fontZoom, const QColor& back,
+                    const QColor& text) {
     QRegion region;
     for (const QRectF& b : boxes) {
         const QRectF px(b.left() * scale, b.top() * scale, b.width() * scale, b.height() * scale);

@@ -15,14 +15,14 @@ namespace orb::render {
 
 // Paints the operations that reach into `dirty` (in pixels of the painter), in order; text
 // in fonts fontZoom times the size the page names (a zoomed page was laid out so).
-void PaintOps(QPainter& p, const std::vector<page::PageOp>& ops, const QRectF& dirty,
-              double pixelsPerTwip, double fontZoom = 1);
+void PaintOps(QPainter& p, const page::PageOps& ops, const QRectF& dirty, double pixelsPerTwip,
+              double fontZoom = 1);
 
 // A selection over the painted page: the boxes (twips) filled with `back`, and the text that
 // lies in them painted again in `text` (a highlight and the text on it).
-void PaintSelection(QPainter& p, const std::vector<page::PageOp>& ops,
-                    const std::vector<QRectF>& boxes, const QRectF& dirty, double pixelsPerTwip,
-                    double fontZoom, const QColor& back, const QColor& text);
+void PaintSelection(QPainter& p, const page::PageOps& ops, const std::vector<QRectF>& boxes,
+                    const QRectF& dirty, double pixelsPerTwip, double fontZoom, const QColor& back,
+                    const QColor& text);
 
 // Marks boxes (twips) that reach into `dirty` as if a highlighter went over the drawn page:
 // light colours take the mark's colour, dark text stays dark. The box at `current` (an

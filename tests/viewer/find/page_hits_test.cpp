@@ -55,7 +55,7 @@ TEST(PageHits, boxes_cover_the_marked_words_in_reading_order) {
     const orb::page::FixedMetrics metrics; // every character Size x 10 twips wide
     orb::page::PageOp rule;
     rule.Op = orb::page::PageOp::Kind::Rule;
-    const std::vector<orb::page::PageOp> ops = {
+    const orb::page::PageOps ops = {
         text(0, 480, "Printers, then print."), rule, text(0, 0, "A print"),
         text(700, 0, "-printed", 20), // another font measures with its own size
     };

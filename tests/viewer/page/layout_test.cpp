@@ -365,6 +365,47 @@ TEST_F(Page, hidden_viewport_draws_nothing) {
     EXPECT_EQ(st.gLayoutBusy, state::True);
 }
 
+// A topic that draws many small pieces and links from little text: its page would cost many
+// times the text, so it is refused whole, with the reason and without a retry, while the
+// same amount of ordinary text is laid out.
+TEST_F(Page, a_page_that_would_cost_far_more_than_its_text_is_refused) {
+    leastBudget = 1 << 20;
+    const std::size_t pieces = 2 * leastBudget / sizeof(PageOp);
+    const struct {
+        const char* name;
+        std::string unit;
+        bool refused;
+    } rows[] = {
+        {"a bold switch between every two characters", "x<b>", true},
+        {"a jump label for every twelve characters", "<jt=a b,1>x ", true},
+        {"words", "word ", false},
+    };
+    OpenDatabase();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        frm.messages.clear();
+        std::string text;
+        for (std::size_t i = 0; i < pieces; ++i)
+            text += r.unit;
+        Lay(text, 200000);
+        if (!r.refused) {
+            EXPECT_TRUE(frm.messages.empty());
+            EXPECT_GT(TextOps().size(), 1u);
+            continue;
+        }
+        ASSERT_EQ(frm.messages.size(), 1u);
+        EXPECT_EQ(frm.messages[0].Text, kTopicTooLarge);
+        EXPECT_EQ(frm.messages[0].Icon, MsgIcon::Critical);
+        EXPECT_EQ(topic.reloads, 0);
+        EXPECT_TRUE(TextOps().empty());
+        for (LinkArray a : kLinkArrays)
+            EXPECT_EQ(frm.Count(a), 1);
+        EXPECT_EQ(frm.scrollMax, 0);
+        EXPECT_TRUE(frm.fileScan);
+        EXPECT_EQ(st.gLayoutBusy, state::False);
+    }
+}
+
 constexpr const char* kReport =
     "This Topic contains severe errors and cannot be displayed correctly.\r\n"
     "Contact the vendor of this .hdb file to correct the error.\r\n\r\n"

@@ -59,7 +59,7 @@ class Page : public ::testing::Test {
         topic.margin = editorMargin > 0 ? editorMargin : width - 250;
         frm.viewportScaleWidth = width;
         fakes.clock->time = clock;
-        PageContext c{st, pa, frm, topic};
+        PageContext c{st, pa, frm, topic, leastBudget};
         SDText(c);
     }
     // The drawn text, one string per line, trailing blanks dropped.
@@ -91,6 +91,7 @@ class Page : public ::testing::Test {
     FakeTopic topic;
     testsupport::ScratchDir dir{"orb_page_test_"};
     std::string clock = "12:34:42";
+    std::size_t leastBudget = kPageBytesAtLeast;
     testsupport::ScopedTestServices fakes;
 };
 
