@@ -5,7 +5,7 @@
 // core against that peer (goal: at most 0.15x). Ten typical queries (goal: each under 20 ms;
 // the median is printed) and hostile ones run as `hdbtool find` (goal: each within 1 s and
 // 200 MB). Fifty `hdbtool find` started at once on a database without an index build it once.
-// Closing a build at any point of it, the merge included, returns within 100 ms.
+// Closing the find window while it builds, at any point of the build, returns within 100 ms.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <xapian.h>
@@ -56,7 +56,7 @@ class Vocabulary {
         for (const char* w : kCommon)
             words_.emplace_back(w);
         std::uniform_int_distribution<int> len(3, 11), letter(0, 25);
-        while (words_.size() < 20000) {
+        while (words_.size() < 100000) {
             std::string w;
             for (int i = len(rng); i > 0; --i)
                 w += static_cast<char>('a' + letter(rng));
@@ -290,10 +290,21 @@ std::string Wildcards(int count) {
 }
 
 void BM_HostileQuery(benchmark::State& state) {
-    static const std::string queries[] = {"a*", Wildcards(21), Wildcards(420),
-                                          Wildcards(420) + " " + Wildcards(26)};
-    static const char* const names[] = {"a*", "21 OR'd wildcards", "420 OR'd wildcards",
-                                        "420 OR'd wildcards AND 26 more"};
+    static const std::string common = [] {
+        std::string q;
+        for (const char* w : kCommon)
+            q += std::string(q.empty() ? "" : " OR ") + w;
+        return q;
+    }();
+    static const std::string queries[] = {"a*",           Wildcards(21),
+                                          Wildcards(420), Wildcards(420) + " " + Wildcards(26),
+                                          common,         common + " OR " + Wildcards(420)};
+    static const char* const names[] = {"a*",
+                                        "21 OR'd wildcards",
+                                        "420 OR'd wildcards",
+                                        "420 OR'd wildcards AND 26 more",
+                                        "64 common words OR'd",
+                                        "64 common words OR 420 wildcards"};
     ::setenv("XDG_CACHE_HOME", Files().cacheHome().c_str(), 1);
     // The index is built once, before the clock starts.
     orbbench::RunProcess({HDBTOOL_EXE, "find", Files().db(), "index"});
@@ -311,7 +322,7 @@ void BM_HostileQuery(benchmark::State& state) {
     state.counters["peak_MB"] = run.peakMB;
 }
 BENCHMARK(BM_HostileQuery)
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 5)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -37,7 +37,11 @@ int cmdFind(const Args& a, Io& io) {
             if (c == '\t' || c == '\r' || c == '\n') c = ' ';
         return s;
     };
-    for (const orb::find::Hit& h : index->Search(a[1], static_cast<std::size_t>(limit)))
+    bool capped = false;
+    const std::vector<orb::find::Hit> hits =
+        index->Search(a[1], static_cast<std::size_t>(limit), &capped);
+    if (capped) io.err << "hdbtool: only the most frequent words of each * were looked for\n";
+    for (const orb::find::Hit& h : hits)
         io.out << h.Rank << '\t' << h.JID << '\t' << field(utf8(h.ClassName)) << '\t'
                << field(utf8(h.Title)) << '\t'
                << field(orb::find::SnippetText(h.Snippet, "\xC2\xAB", "\xC2\xBB")) << '\n';

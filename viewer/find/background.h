@@ -3,6 +3,7 @@
 // Building a database's index off the window's thread: the window starts it, polls its
 // state and progress from a timer, and cancels it when it closes or another database opens.
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -21,17 +22,25 @@ class BackgroundBuild {
 
     // Builds the index of dbPath under root; a build still running is cancelled first.
     void Start(const std::string& dbPath, const std::string& root);
-    // Stops a running build at its next document and waits for it; the state becomes
-    // Cancelled. Nothing happens when none runs.
+    // Tells a running build to stop and returns at once: the state is Cancelled from now on,
+    // while the build winds up on its own thread (at its next document, or when the commit
+    // under way ends) and removes what it had made. Nothing happens when none runs.
     void Cancel();
-    State state() const { return state_.load(); }
-    const Progress& progress() const { return progress_; }
+    State state() const;
+    const Progress& progress() const { return job_->progress; }
+
+    // Waits for the builds cancelled so far in this process to have wound up. The program's
+    // end waits for them too.
+    static void WaitForCancelled();
 
   private:
+    struct Job {
+        std::atomic<bool> cancel{false};
+        std::atomic<State> state{State::Idle};
+        Progress progress;
+    };
+    std::shared_ptr<Job> job_ = std::make_shared<Job>();
     std::thread thread_;
-    std::atomic<bool> cancel_{false};
-    std::atomic<State> state_{State::Idle};
-    Progress progress_;
 };
 
 } // namespace orb::find

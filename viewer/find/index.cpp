@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,8 +12,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -25,7 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // Changing how documents are made must change this, so old indexes count as stale.
-constexpr const char* kFormat = "orb-find 3";
+constexpr const char* kFormat = "orb-find 4";
+// The index is a stub that names its shards, each a database of its own.
+constexpr const char* kStubName = "XAPIANDB";
 constexpr const char* kStampKey = "orb.stamp";
 constexpr const char* kTitlePrefix = "S";
 constexpr const char* kClassPrefix = "XC";
@@ -39,9 +44,11 @@ constexpr Xapian::termcount kClassWeight = 2;
 constexpr unsigned kSnippetFlags = 0;
 // Bytes of text a snippet aims at.
 constexpr std::size_t kSnippetLength = 180;
-// A short prefix* in a large database stands for thousands of words; the most frequent of
-// them keep a query quick.
+// A short prefix* in a large database stands for thousands of words, and a query of many
+// of them for hundreds of thousands: the most frequent words of each, and no more than these
+// in all, keep any query quick.
 constexpr Xapian::termcount kMaxExpansion = 200;
+constexpr Xapian::termcount kMaxExpandedTerms = 1000;
 
 const Xapian::Stem& stemmer() {
     static const Xapian::Stem english("english");
@@ -156,6 +163,30 @@ std::string lowerWords(std::string_view q) {
     return out;
 }
 
+// The term prefixes the query's patterns (word*) expand from, as the parser reads them: the
+// word as typed (lower case by now), after the prefix of a field named right before it.
+std::vector<std::string> patterns(std::string_view q) {
+    std::vector<std::string> out;
+    auto wordByte = [](unsigned char c) { return std::isalnum(c) || c >= 0x80; };
+    for (std::size_t i = 0; i < q.size();) {
+        if (!wordByte(static_cast<unsigned char>(q[i]))) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < q.size() && wordByte(static_cast<unsigned char>(q[j])))
+            ++j;
+        if (j < q.size() && q[j] == '*') {
+            std::string field;
+            if (i >= 6 && q.substr(i - 6, 6) == "title:") field = kTitlePrefix;
+            if (i >= 6 && q.substr(i - 6, 6) == "class:") field = kClassPrefix;
+            out.push_back(field + std::string(q.substr(i, j - i)));
+        }
+        i = j;
+    }
+    return out;
+}
+
 } // namespace
 
 std::string Stamp::text() const {
@@ -187,16 +218,18 @@ namespace {
 // longer, and a build thread held some hundred megabytes of them instead of some ten.
 constexpr std::size_t kCommitEvery = 1000;
 
-// Documents first..last of source into a new database at path; false on cancel or failure.
+// Documents first..last of source into a new database at path, with the stamp when one is
+// given; false on cancel or failure.
 bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
-                const std::string& path, const std::atomic<bool>& cancel, std::atomic<bool>& failed,
-                Progress* progress) {
+                const std::string& path, const std::string* stamp, const std::atomic<bool>& cancel,
+                std::atomic<bool>& failed, Progress* progress) {
     try {
         // The shard is this build's own and thrown away unless complete: nothing is synced,
-        // and blocks are changed in place, as no reader needs the revision before.
+        // and blocks are changed in place, as no reader needs the revision before. Queries
+        // never ask a document for its terms, so none are kept per document.
         Xapian::WritableDatabase db(path, Xapian::DB_CREATE_OR_OVERWRITE |
                                               Xapian::DB_BACKEND_GLASS | Xapian::DB_NO_SYNC |
-                                              Xapian::DB_DANGEROUS);
+                                              Xapian::DB_DANGEROUS | Xapian::DB_NO_TERMLIST);
         // Xapian's reference counts are not atomic: each thread has its own stemmer.
         Xapian::TermGenerator tg;
         tg.set_stemmer(Xapian::Stem("english"));
@@ -219,6 +252,8 @@ bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
             }
             if (progress) progress->done.fetch_add(1, std::memory_order_relaxed);
         }
+        if (cancel.load(std::memory_order_relaxed)) return false;
+        if (stamp) db.set_metadata(kStampKey, *stamp);
         db.commit();
         db.close();
         return true;
@@ -237,13 +272,13 @@ std::size_t usableCores() {
 }
 
 // Term generation and posting lists cost far more than reading: the documents are split
-// into consecutive runs, one database each built on its own core, and merged at the end in
-// their order, so document numbers follow the topic index.
+// into consecutive runs, one shard each built on its own core. The shards are searched
+// together as they are, never merged: a merge would keep one core busy for a good part of
+// the build, and could not be stopped on the way.
 std::size_t shardCount(std::size_t documents) {
     // Every core builds, the window's too: the builders run below its priority. Small
-    // databases are not worth the merge.
-    const std::size_t wanted = std::clamp<std::size_t>(usableCores(), 1, 8);
-    return std::max<std::size_t>(1, std::min(wanted, documents / 2000));
+    // databases are not worth the shards.
+    return std::max<std::size_t>(1, std::min(usableCores(), documents / 2000));
 }
 
 // A build thread gives way to the window's thread (and to anything else the user runs), so
@@ -252,22 +287,68 @@ void belowWindowPriority() {
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
 }
 
+// One build of a database's index at a time, across the processes of the user: whoever has
+// the lock builds, the others wait for it and then use what it built. The kernel lets go of
+// it with its process, so a build that crashed holds nobody up.
+class BuildLock {
+  public:
+    explicit BuildLock(const std::string& dir) {
+        fd_ = ::open((dir + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    }
+    ~BuildLock() {
+        if (fd_ >= 0) ::close(fd_); // and with it the lock
+    }
+    BuildLock(const BuildLock&) = delete;
+    BuildLock& operator=(const BuildLock&) = delete;
+    // Waits for the lock; false when it cannot be had or the build is cancelled meanwhile.
+    bool take(const std::atomic<bool>& cancel) {
+        if (fd_ < 0) return false;
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR) return false;
+            if (cancel) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
+
+  private:
+    int fd_ = -1;
+};
+
+// What builds before this one left behind when they were cancelled or their process ended:
+// while the lock is held no other build of the database runs.
+void removeLeftovers(const std::string& dir) {
+    const fs::path d(dir);
+    const std::string prefix = d.filename().string() + ".build-";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(d.parent_path(), ec))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) fs::remove_all(e.path(), ec);
+}
+
 } // namespace
 
 BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
                        const std::atomic<bool>& cancel, Progress* progress) {
     const std::optional<Stamp> stamp = StampOf(dbPath);
+    if (!stamp) return BuildStatus::Failed;
+    const std::string dir = IndexDir(*stamp, root);
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    BuildLock lock(dir);
+    if (!lock.take(cancel)) return cancel ? BuildStatus::Cancelled : BuildStatus::Failed;
+    // Another build may have made it while this one waited.
+    if (Index::Open(dbPath, root)) return BuildStatus::Built;
+    removeLeftovers(dir);
+
     TopicSource source;
-    if (!stamp || !source.open(stamp->CanonicalPath)) return BuildStatus::Failed;
+    if (!source.open(stamp->CanonicalPath)) return BuildStatus::Failed;
     if (progress) {
         progress->done = 0;
         progress->total = source.count();
     }
-    const std::string dir = IndexDir(*stamp, root);
     static std::atomic<unsigned> serial{0};
     const fs::path work =
         dir + ".build-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-    std::error_code ec;
     fs::create_directories(work, ec);
     if (ec) return BuildStatus::Failed;
     auto abandon = [&](BuildStatus s) {
@@ -276,42 +357,32 @@ BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
     };
 
     const std::size_t n = source.count(), shards = shardCount(n);
-    std::vector<std::string> paths;
+    std::vector<std::string> names;
     for (std::size_t k = 0; k < shards; ++k)
-        paths.push_back((work / ("part" + std::to_string(k))).string());
+        names.push_back("part" + std::to_string(k));
     std::atomic<bool> failed{false};
     {
+        // The stamp goes with the first shard, where the stub's database reads it.
+        const std::string stampText = stamp->text();
         std::vector<std::thread> workers;
         for (std::size_t k = 0; k < shards; ++k)
             workers.emplace_back([&, k] {
                 belowWindowPriority();
-                buildShard(source, k * n / shards, (k + 1) * n / shards, paths[k], cancel, failed,
-                           progress);
+                buildShard(source, k * n / shards, (k + 1) * n / shards, (work / names[k]).string(),
+                           k == 0 ? &stampText : nullptr, cancel, failed, progress);
             });
         for (std::thread& w : workers)
             w.join();
     }
     if (cancel) return abandon(BuildStatus::Cancelled);
     if (failed) return abandon(BuildStatus::Failed);
-
-    std::string complete = paths[0];
-    try {
-        if (shards > 1) {
-            Xapian::Database all;
-            for (const std::string& p : paths)
-                all.add_database(Xapian::Database(p, Xapian::DB_BACKEND_GLASS));
-            complete = (work / "index").string();
-            all.compact(complete);
-        }
-        Xapian::WritableDatabase db(complete, Xapian::DB_OPEN | Xapian::DB_NO_SYNC);
-        db.set_metadata(kStampKey, stamp->text());
-        db.commit();
-        db.close();
-    } catch (const Xapian::Error&) {
-        return abandon(BuildStatus::Failed);
+    {
+        std::ofstream stub(work / kStubName);
+        for (const std::string& name : names)
+            stub << "glass " << name << '\n';
+        if (!stub.flush()) return abandon(BuildStatus::Failed);
     }
-    if (!install(complete, dir)) return abandon(BuildStatus::Failed);
-    fs::remove_all(work, ec);
+    if (!install(work.string(), dir)) return abandon(BuildStatus::Failed);
     return BuildStatus::Built;
 }
 
@@ -379,7 +450,8 @@ std::unique_ptr<Index> Index::Open(const std::string& dbPath, const std::string&
     if (!stamp) return nullptr;
     auto impl = std::make_unique<Impl>();
     try {
-        impl->db = Xapian::Database(IndexDir(*stamp, root), Xapian::DB_BACKEND_GLASS);
+        impl->db =
+            Xapian::Database(IndexDir(*stamp, root) + "/" + kStubName, Xapian::DB_BACKEND_STUB);
         if (impl->db.get_metadata(kStampKey) != stamp->text()) return nullptr;
         // A look at the tables a query reads: a damaged index fails here, not in a search.
         if (impl->db.get_doccount() > 0) {
@@ -398,11 +470,28 @@ std::size_t Index::DocumentCount() const {
     return impl_->db.get_doccount();
 }
 
-std::vector<Hit> Index::Search(std::string_view queryUtf8, std::size_t limit) const {
+std::vector<Hit> Index::Search(std::string_view queryUtf8, std::size_t limit, bool* capped) const {
     std::vector<Hit> hits;
+    if (capped) *capped = false;
     if (limit == 0) return hits;
     const std::string q = lowerWords(queryUtf8);
     try {
+        // The patterns share the words a query may stand for.
+        const std::vector<std::string> wildcards = patterns(q);
+        const Xapian::termcount each =
+            wildcards.empty()
+                ? kMaxExpansion
+                : std::clamp<Xapian::termcount>(
+                      kMaxExpandedTerms / static_cast<Xapian::termcount>(wildcards.size()), 1,
+                      kMaxExpansion);
+        if (capped)
+            for (const std::string& prefix : wildcards) {
+                Xapian::termcount words = 0;
+                for (auto t = impl_->db.allterms_begin(prefix);
+                     t != impl_->db.allterms_end(prefix) && words <= each; ++t)
+                    ++words;
+                if (words > each) *capped = true;
+            }
         Xapian::QueryParser qp;
         qp.set_database(impl_->db);
         qp.set_stemmer(stemmer());
@@ -410,7 +499,7 @@ std::vector<Hit> Index::Search(std::string_view queryUtf8, std::size_t limit) co
         qp.set_default_op(Xapian::Query::OP_AND);
         qp.add_prefix("title", kTitlePrefix);
         qp.add_prefix("class", kClassPrefix);
-        qp.set_max_expansion(kMaxExpansion, Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
+        qp.set_max_expansion(each, Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
         Xapian::Query query;
         try {
             query = qp.parse_query(
@@ -438,6 +527,7 @@ std::vector<Hit> Index::Search(std::string_view queryUtf8, std::size_t limit) co
         }
     } catch (const Xapian::Error&) {
         hits.clear();
+        if (capped) *capped = false;
     }
     return hits;
 }

@@ -40,7 +40,9 @@ struct Progress {
 enum class BuildStatus { Built, Cancelled, Failed };
 
 // Builds the index of dbPath under root: in a folder of its own, moved into place when it is
-// complete, so a reader never sees half an index. cancel is looked at before each document.
+// complete, so a reader never sees half an index. One build of a database runs at a time,
+// in any process: a second waits for the first and takes what it built. cancel is looked at
+// while waiting and before each document.
 BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
                        const std::atomic<bool>& cancel, Progress* progress = nullptr);
 
@@ -71,8 +73,12 @@ class Index {
 
     // The best `limit` topics and notes for a query: words (all of them must occur, stemmed
     // forms count), "phrases", prefix*, AND/OR/NOT, -word, title:word and class:word. A query the
-    // parser cannot read is taken as plain words; an empty one finds nothing.
-    std::vector<Hit> Search(std::string_view queryUtf8, std::size_t limit) const;
+    // parser cannot read is taken as plain words; an empty one finds nothing. The patterns
+    // (prefix*) of a query stand for its most frequent words: 200 for a single pattern, and
+    // 1,000 shared out evenly (but at least one each) for many. capped, when given, says
+    // whether a pattern stood for more words than it was given.
+    std::vector<Hit> Search(std::string_view queryUtf8, std::size_t limit,
+                            bool* capped = nullptr) const;
     std::size_t DocumentCount() const;
 
   private:

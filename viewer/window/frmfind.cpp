@@ -240,7 +240,8 @@ void frmFind::runQuery() {
     lstFindResults.Clear();
     if (!index_) return;
     const std::string query = text::cp1252ToUtf8(txtFindText.Text());
-    hits_ = index_->Search(query, kMaxResults);
+    bool capped = false;
+    hits_ = index_->Search(query, kMaxResults, &capped);
     for (const find::Hit& h : hits_) {
         lstFindResults.AddItem(resultRow(h));
         lstFindResults.setItemData(lstFindResults.NewIndex(), h.JID);
@@ -257,6 +258,9 @@ void frmFind::runQuery() {
         lblFindStatus.setCaption(std::string(hits_.size() == kMaxResults ? "The best " : "") +
                                  std::to_string(hits_.size()) +
                                  " topics found. Double-click one to show it.");
+    if (capped && !query.empty())
+        lblFindStatus.setCaption(lblFindStatus.Caption() +
+                                 " Only the most frequent words of each * were looked for.");
 }
 
 void frmFind::showResult(int row) {

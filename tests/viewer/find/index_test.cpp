@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -73,7 +75,7 @@ class FindIndex : public ::testing::Test {
         std::vector<std::string> out;
         if (fs::exists(root))
             for (const auto& e : fs::directory_iterator(root))
-                out.push_back(e.path().filename().string());
+                if (e.is_directory()) out.push_back(e.path().filename().string());
         return out;
     }
 
@@ -263,6 +265,7 @@ TEST_F(FindIndex, cancelling_a_build_leaves_no_index) {
         std::this_thread::yield();
     build.Cancel();
     EXPECT_EQ(build.state(), orb::find::BackgroundBuild::State::Cancelled);
+    orb::find::BackgroundBuild::WaitForCancelled();
     EXPECT_LT(build.progress().done, build.progress().total);
     EXPECT_FALSE(Index::Open(path, root));
     EXPECT_TRUE(folders().empty());
@@ -275,6 +278,86 @@ TEST_F(FindIndex, cancelling_a_build_leaves_no_index) {
     auto index = Index::Open(path, root);
     ASSERT_TRUE(index);
     EXPECT_EQ(index->DocumentCount(), 8000u);
+}
+
+// Builds of one database started together: one reads the topics, the others wait for it and
+// take its index without reading any; what a build cut off before left behind goes.
+TEST_F(FindIndex, one_build_of_a_database_at_a_time) {
+    write(library());
+    const std::atomic<bool> never{false};
+    ASSERT_EQ(orb::find::BuildIndex(path, root, never), BuildStatus::Built);
+    const std::vector<std::string> before = folders();
+    ASSERT_EQ(before.size(), 1u);
+    fs::create_directories(root + "/" + before[0] + ".build-1-0/part0");
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+
+    constexpr int kBuilds = 4;
+    std::array<orb::find::Progress, kBuilds> progress;
+    std::array<BuildStatus, kBuilds> status{};
+    {
+        std::vector<std::thread> builds;
+        for (int i = 0; i < kBuilds; ++i)
+            builds.emplace_back(
+                [&, i] { status[i] = orb::find::BuildIndex(path, root, never, &progress[i]); });
+        for (std::thread& t : builds)
+            t.join();
+    }
+    int read = 0;
+    for (int i = 0; i < kBuilds; ++i) {
+        EXPECT_EQ(status[i], BuildStatus::Built);
+        if (progress[i].total > 0) ++read;
+    }
+    EXPECT_EQ(read, 1);
+    EXPECT_EQ(folders(), before);
+    auto index = Index::Open(path, root);
+    ASSERT_TRUE(index);
+    EXPECT_EQ(jids(*index, "dough"), std::vector<std::int32_t>{1});
+}
+
+// A pattern stands for its most frequent words, 200 for one and 1,000 shared by many; the
+// results say when a pattern had more. Topic 1 holds the words w000 to w299, topic 2 the
+// words pNNxMM: twenty for each NN, or twenty-one where the row asks.
+TEST_F(FindIndex, patterns_stand_for_a_bounded_number_of_words) {
+    std::string many, groups;
+    for (int i = 0; i < 300; ++i)
+        many += "w" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + " ";
+    for (int g = 0; g < 50; ++g)
+        for (int w = 0; w < (g == 7 ? 21 : 20); ++w)
+            groups += "p" + std::to_string(10 + g) + "x" + std::to_string(10 + w) + " ";
+    hdbpack::Database db;
+    db.classes = {"C"};
+    db.objects = {topic("C", "Many", 1, many), topic("C", "Groups", 2, groups)};
+    write(db);
+    auto index = built();
+    ASSERT_TRUE(index);
+    std::string fifty, fiftyButSeven;
+    for (int g = 0; g < 50; ++g) {
+        const std::string p = "p" + std::to_string(10 + g) + "x*";
+        fifty += (g ? " OR " : "") + p;
+        if (g != 7) fiftyButSeven += (fiftyButSeven.empty() ? "" : " OR ") + p;
+    }
+    const struct {
+        const char* name;
+        std::string query;
+        bool capped;
+        std::vector<std::int32_t> found;
+    } rows[] = {
+        {"one pattern of 300 words", "w*", true, {1}},
+        {"one pattern of 10 words", "w29*", false, {1}},
+        {"a plain word", "w123", false, {1}},
+        {"fifty patterns, one of 21 words", fifty, true, {2}},
+        {"forty-nine patterns of 20 words", fiftyButSeven, false, {2}},
+        {"a pattern of a field", "title:m*", false, {1}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        bool capped = !r.capped;
+        std::vector<std::int32_t> found;
+        for (const Hit& h : index->Search(r.query, 10, &capped))
+            found.push_back(h.JID);
+        EXPECT_EQ(capped, r.capped);
+        EXPECT_EQ(found, r.found);
+    }
 }
 
 // The words of a topic are those the page shows, each kept apart from the next.

@@ -20,9 +20,14 @@ class FindText : public windowtest::WindowTest {
     FindText() { frm.findText.cacheRoot = dir.path() + "cache"; }
 
     orb::window::frmFind& form() { return *frm.findText.Form(); }
+    // Whether an index, or what a build made of one, is there once cancelled builds are over.
     bool indexes() const {
+        orb::find::BackgroundBuild::WaitForCancelled();
         const auto root = std::filesystem::path(dir.path() + "cache");
-        return std::filesystem::exists(root) && !std::filesystem::is_empty(root);
+        if (!std::filesystem::exists(root)) return false;
+        for (const auto& e : std::filesystem::directory_iterator(root))
+            if (e.is_directory()) return true;
+        return false;
     }
     // Opens the find window on the database and waits for its index.
     void openFind(const std::string& query) {
