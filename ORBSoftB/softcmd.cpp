@@ -332,8 +332,10 @@ void SoftCmd::DrawButton(std::int16_t iState) {
 
 // ---- interaction
 
+// The sounds play beside the window: a sound server that is slow to answer, or a long sound,
+// must not hold up the click or the hover.
 void SoftCmd::FireClick() {
-    if (m_bPlaySounds) PlaySoundA("MenuCommand", nullptr, 0);
+    if (m_bPlaySounds) PlaySoundA("MenuCommand", nullptr, SND_ASYNC);
     UserControl.RaiseEvent("Click");
 }
 
@@ -351,7 +353,7 @@ void SoftCmd::BeginHover() {
     m_bHover = True;
     if (m_bPopUpRaised) return;
     UserControl.RaiseEvent("PopUp");
-    if (m_bPlaySounds) PlaySoundA("MenuPopup", nullptr, 0);
+    if (m_bPlaySounds) PlaySoundA("MenuPopup", nullptr, SND_ASYNC);
     m_bPopUpRaised = True;
 }
 

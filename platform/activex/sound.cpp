@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Desktop event sounds through libcanberra and the freedesktop sound theme. play() waits
-// until the sound has ended; no sound, or no sound server, returns at once.
+// Desktop event sounds through libcanberra and the freedesktop sound theme. A sound that is
+// waited for returns when it has ended (or after a bound, from a server that never says so);
+// one that is not returns once it has started. No sound, or no sound server, returns at once.
 #include <canberra.h>
 
 #include <chrono>
@@ -41,8 +42,8 @@ class CanberraSounds : public services::Sounds {
     ~CanberraSounds() override {
         if (context_) ca_context_destroy(context_);
     }
-    void play(const std::string& eventName) override {
-        std::lock_guard serial(lock_);
+    void play(const std::string& eventName, bool wait) override {
+        std::unique_lock serial(lock_);
         if (!context_ && ca_context_create(&context_) != CA_SUCCESS) {
             context_ = nullptr;
             return;
@@ -50,19 +51,30 @@ class CanberraSounds : public services::Sounds {
         ca_proplist* props = nullptr;
         if (ca_proplist_create(&props) != CA_SUCCESS) return;
         ca_proplist_sets(props, CA_PROP_EVENT_ID, themeName(eventName));
+        const std::uint32_t id = ++id_;
+        if (!wait) {
+            ca_context_play_full(context_, id, props, nullptr, nullptr);
+            ca_proplist_destroy(props);
+            return;
+        }
         auto finished = std::make_shared<Finished>();
         auto* keep = new std::shared_ptr<Finished>(finished);
-        const std::uint32_t id = ++id_;
         const int r = ca_context_play_full(context_, id, props, onFinished, keep);
         ca_proplist_destroy(props);
         if (r != CA_SUCCESS) {
             delete keep; // no callback comes for a sound that never started
             return;
         }
-        std::unique_lock wait(finished->m);
-        // A server that never answers must not hang the window for good.
-        if (!finished->cv.wait_for(wait, std::chrono::seconds(10), [&] { return finished->done; }))
+        // Others may play while this one is waited for.
+        serial.unlock();
+        std::unique_lock waiting(finished->m);
+        // A server that never answers must not hold the caller for good.
+        if (!finished->cv.wait_for(waiting, std::chrono::seconds(10),
+                                   [&] { return finished->done; })) {
+            waiting.unlock();
+            std::lock_guard again(lock_);
             ca_context_cancel(context_, id);
+        }
     }
 
   private:

@@ -332,8 +332,8 @@ HWND GetCapture() {
     return w && QWidget::mouseGrabber() == w ? captured : nullptr;
 }
 
-BOOL PlaySoundA(const char* sound, HINSTANCE, DWORD) {
-    if (auto s = services::registry().sounds) s->play(sound ? sound : "");
+BOOL PlaySoundA(const char* sound, HINSTANCE, DWORD flags) {
+    if (auto s = services::registry().sounds) s->play(sound ? sound : "", !(flags & SND_ASYNC));
     return 1;
 }
 

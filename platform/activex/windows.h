@@ -142,6 +142,9 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 
 // Plays a desktop event sound by name through the sounds service and returns when it ends.
+// Flags of PlaySoundA: without SND_ASYNC it returns when the sound has played.
+inline constexpr DWORD SND_SYNC = 0x0000;
+inline constexpr DWORD SND_ASYNC = 0x0001;
 BOOL PlaySoundA(const char* sound, HINSTANCE module, DWORD flags);
 
 } // namespace activex

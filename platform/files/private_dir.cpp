@@ -32,10 +32,41 @@ std::string PrivateTempDir(const std::string& base) {
     return "";
 }
 
+std::string RuntimeDirAmong(const RuntimePlaces& places) {
+    if (!places.xdgRuntimeDir.empty() && IsPrivateDir(places.xdgRuntimeDir))
+        return places.xdgRuntimeDir;
+    if (!places.systemRuntimeDir.empty() && IsPrivateDir(places.systemRuntimeDir))
+        return places.systemRuntimeDir;
+    // Never a fresh directory of its own: every start of the user's must find the lock of the
+    // viewer that runs, and none may leave a directory behind.
+    if (!places.tmp.empty()) {
+        const std::string shared = withSlash(places.tmp) + "orb-" + std::to_string(::getuid());
+        ::mkdir(shared.c_str(), 0700);
+        if (IsPrivateDir(shared)) return shared;
+    }
+    if (!places.cacheHome.empty()) {
+        // Someone else has the name under /tmp: ORB's folder in the user's own cache.
+        ::mkdir(places.cacheHome.c_str(), 0700);
+        const std::string own = withSlash(places.cacheHome) + "orb";
+        ::mkdir(own.c_str(), 0700);
+        if (IsPrivateDir(own)) return own;
+    }
+    return "";
+}
+
 std::string RuntimeDir() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime && IsPrivateDir(runtime)) return runtime;
-    return PrivateTempDir("/tmp");
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    RuntimePlaces places;
+    places.xdgRuntimeDir = env("XDG_RUNTIME_DIR");
+    places.systemRuntimeDir = "/run/user/" + std::to_string(::getuid());
+    places.tmp = "/tmp";
+    places.cacheHome = env("XDG_CACHE_HOME");
+    if (places.cacheHome.empty() && !env("HOME").empty())
+        places.cacheHome = withSlash(env("HOME")) + ".cache";
+    return RuntimeDirAmong(places);
 }
 
 } // namespace files

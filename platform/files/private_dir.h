@@ -13,8 +13,16 @@ bool IsPrivateDir(const std::string& dir);
 // made) ours with mode 0700, else a fresh one made by mkdtemp; "" when neither can be had.
 std::string PrivateTempDir(const std::string& base);
 
-// The per-user directory for runtime files: $XDG_RUNTIME_DIR, or a private directory under
-// /tmp when that is not set (or not private).
+// The per-user directory for runtime files, ORB's instance lock among them: the same for every
+// start of the user's, so that one viewer runs. $XDG_RUNTIME_DIR; when that is not set (or not
+// private), /run/user/<uid>; then /tmp/orb-<uid>, made if need be; and when another user holds
+// that name, the folder "orb" in the user's cache ($XDG_CACHE_HOME, ~/.cache). Each must be a
+// private directory of the user's. "" when none is.
 std::string RuntimeDir();
+struct RuntimePlaces {
+    std::string xdgRuntimeDir, systemRuntimeDir, tmp, cacheHome;
+};
+// The same among the places given.
+std::string RuntimeDirAmong(const RuntimePlaces& places);
 
 } // namespace files

@@ -161,9 +161,9 @@ class PrintDialogs;
 class Sounds {
   public:
     virtual ~Sounds() = default;
-    // Plays a desktop event sound by name ("MenuCommand") and returns when it has played.
-    // No sound, or no sound system, is not an error.
-    virtual void play(const std::string& eventName) = 0;
+    // Plays a desktop event sound by name ("MenuCommand"): with wait, returns when it has
+    // played; without, once it has started. No sound, or no sound system, is not an error.
+    virtual void play(const std::string& eventName, bool wait) = 0;
 };
 
 struct Registry {

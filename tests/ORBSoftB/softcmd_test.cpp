@@ -166,6 +166,8 @@ TEST(SoftCmdSounds, ClickSoundBeforeClickAndPopUpSoundAfterPopUp) {
     send(b, downIn);
     send(b, upIn);
     EXPECT_EQ(fakes.sounds->played, (std::vector<std::string>{"MenuPopup", "MenuCommand"}));
+    // Neither holds up the window until it has played.
+    EXPECT_EQ(fakes.sounds->waited, (std::vector<bool>{false, false}));
     EXPECT_EQ(order, (std::vector<std::string>{"PopUp", "Click"}));
 
     Button quiet;
@@ -177,7 +179,7 @@ TEST(SoftCmdSounds, ClickSoundBeforeClickAndPopUpSoundAfterPopUp) {
     ReleaseCapture();
 }
 
-TEST(SoftCmdSounds, TheClickSoundHasPlayedWhenClickArrives) {
+TEST(SoftCmdSounds, TheClickSoundHasStartedWhenClickArrives) {
     testsupport::ScopedTestServices fakes;
     Button b;
     b.cmd->setPlaySounds(VARIANT_TRUE);

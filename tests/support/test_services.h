@@ -182,7 +182,11 @@ class ScriptedFileDialogs : public services::FileDialogs {
 class RecordingSounds : public services::Sounds {
   public:
     std::vector<std::string> played;
-    void play(const std::string& eventName) override { played.push_back(eventName); }
+    std::vector<bool> waited; // for each sound played, whether the caller waited for its end
+    void play(const std::string& eventName, bool wait) override {
+        played.push_back(eventName);
+        waited.push_back(wait);
+    }
 };
 
 class ScopedTestServices {

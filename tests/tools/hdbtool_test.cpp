@@ -2,7 +2,11 @@
 // hdbtool's output forms and exit statuses, run as the built program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "orb_version.h"
@@ -240,6 +244,29 @@ TEST_F(HdbTool, ExportWritesWhatTheSaveCommandsWrite) {
         << unwritable.err;
     EXPECT_NE(unwritable.err.find("No such file or directory"), std::string::npos)
         << unwritable.err;
+}
+
+// A disk that takes no more than a kilobyte (a file size limit stands in for the full disk):
+// the message names the system's reason, and what was there before stays.
+TEST_F(HdbTool, AnExportThatDoesNotFitSaysWhyAndKeepsTheOldFile) {
+    hdbpack::Database db;
+    db.classes = {"A"};
+    db.objects = {hdbpack::makeObject(kind::Topic, "A", "Long", 3,
+                                      rtf::write(std::string(8000, 'x'), "Arial", 10))};
+    const std::string file = dir.file("long.hdb"), out = dir.file("out.txt");
+    ASSERT_TRUE(hdbpack::build(db).write(file));
+    std::ofstream(out) << "kept";
+    const std::string cmd = "ulimit -f 1; trap '' XFSZ; exec " + testutil::quoted(HDBTOOL_EXE) +
+                            " export " + testutil::quoted(file) + " 3 --text " +
+                            testutil::quoted(out) + " 2>" + testutil::quoted(dir.file("err"));
+    const int rc = std::system(("sh -c " + testutil::quoted(cmd)).c_str());
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1);
+    EXPECT_EQ(testutil::slurp(dir.file("err")),
+              "hdbtool: cannot write " + out + ": File too large\n");
+    EXPECT_EQ(testutil::slurp(out), "kept");
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().rfind("out.txt.", 0), std::string::npos)
+            << "a partial file was left: " << e.path();
 }
 
 // --help and --version answer on standard output with status 0; --help lists every command.

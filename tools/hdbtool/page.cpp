@@ -2,15 +2,17 @@
 // layout and render: a topic laid out by the viewer's own layout and painted by its renderer,
 // without a window.
 #include <QApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <ostream>
 
+#include "platform/files/files.h"
+#include "platform/files/reason.h"
 #include "platform/rtf/rtf.h"
 #include "tools/hdbtool/tool.h"
 #include "viewer/page/layout.h"
@@ -170,19 +172,25 @@ int cmdLayout(const Args& a, Io& io) {
 int cmdRender(const Args& a, Io& io) {
     PageRequest r;
     if (!parse(a, 3, r, io)) return kUsage;
-    return layOut(r, io,
-                  [&](const orb::state::ViewerState&, const orb::page::RecordingSurface& page,
-                      const orb::page::RecordingControls& links) {
-                      const QImage img = orb::render::PageImage(page, links, kScreenDpi / 1440.0);
-                      QSaveFile out(QString::fromStdString(r.out));
-                      if (!out.open(QIODevice::WriteOnly) || !img.save(&out, "PNG") ||
-                          !out.commit()) {
-                          io.err << "hdbtool: cannot write " << r.out << ": "
-                                 << out.errorString().toStdString() << '\n';
-                          return kUsage;
-                      }
-                      return kOk;
-                  });
+    return layOut(
+        r, io,
+        [&](const orb::state::ViewerState&, const orb::page::RecordingSurface& page,
+            const orb::page::RecordingControls& links) {
+            const QImage img = orb::render::PageImage(page, links, kScreenDpi / 1440.0);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            std::string why = img.save(&buffer, "PNG") ? "" : "the picture is too large";
+            if (why.empty())
+                if (const int error = files::WriteWhole(
+                        r.out, std::string_view(png.constData(), std::size_t(png.size()))))
+                    why = files::ErrorText(error);
+            if (!why.empty()) {
+                io.err << "hdbtool: cannot write " << r.out << ": " << why << '\n';
+                return kUsage;
+            }
+            return kOk;
+        });
 }
 
 } // namespace hdbtool

@@ -73,10 +73,12 @@ TEST(Windows, CaptureFollowsTheWidget) {
     DestroyWindow(h);
 }
 
-TEST(Windows, PlaySoundGoesToTheSoundsService) {
+TEST(Windows, PlaySoundGoesToTheSoundsServiceAndWaitsOnlyWithoutAsync) {
     testsupport::ScopedTestServices fakes;
-    EXPECT_TRUE(PlaySoundA("MenuCommand", nullptr, 0));
-    EXPECT_EQ(fakes.sounds->played, std::vector<std::string>{"MenuCommand"});
+    EXPECT_TRUE(PlaySoundA("MenuCommand", nullptr, SND_SYNC));
+    EXPECT_TRUE(PlaySoundA("MenuPopup", nullptr, SND_ASYNC));
+    EXPECT_EQ(fakes.sounds->played, (std::vector<std::string>{"MenuCommand", "MenuPopup"}));
+    EXPECT_EQ(fakes.sounds->waited, (std::vector<bool>{true, false}));
 }
 
 // A tool window that answers the tooltip's text request.

@@ -221,6 +221,48 @@ TEST_F(PrivateDir, ATakenNameGivesAFreshDirectory) {
     }
 }
 
+// Every start of the user's finds the same runtime directory, so the second start sees the
+// first viewer's lock, and none leaves a directory of its own behind.
+TEST_F(PrivateDir, TheRuntimeDirectoryIsTheSameForEveryStart) {
+    const std::string uid = std::to_string(::getuid());
+    struct Row {
+        const char* name;
+        bool xdgSet, systemThere, tmpNameTaken;
+        const char* want; // under base
+    } rows[] = {
+        {"the desktop's", true, true, false, "xdg"},
+        {"the system's without the variable", false, true, false, "run"},
+        {"ORB's under the temporary directory", false, false, false, "tmp/orb-"},
+        {"the cache's when another user has that name", false, false, true, "cache/orb"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        testsupport::ScratchDir scratch{"orb-runtime-"};
+        const std::string b = scratch.path();
+        for (const char* d : {"xdg", "run", "tmp"}) {
+            fs::create_directory(b + d);
+            ::chmod((b + d).c_str(), 0700);
+        }
+        if (r.tmpNameTaken) std::ofstream(b + "tmp/orb-" + uid) << "someone else's";
+        files::RuntimePlaces places{r.xdgSet ? b + "xdg" : "",
+                                    r.systemThere ? b + "run" : b + "no-run", b + "tmp",
+                                    b + "cache"};
+        std::string want = b + r.want;
+        if (want.back() == '-') want += uid;
+        const std::string first = files::RuntimeDirAmong(places);
+        EXPECT_EQ(first, want);
+        auto viewer = InstanceLock::Acquire(first, "/home/me");
+        ASSERT_NE(viewer.lock, nullptr);
+        const std::string second = files::RuntimeDirAmong(places);
+        EXPECT_EQ(second, first);
+        EXPECT_TRUE(InstanceLock::Acquire(second, "/elsewhere").anotherViewer);
+        std::vector<std::string> inTmp;
+        for (const auto& e : fs::directory_iterator(b + "tmp"))
+            inTmp.push_back(e.path().filename().string());
+        EXPECT_LE(inTmp.size(), 1u) << "a directory of its own was left in the temporary one";
+    }
+}
+
 class Lock : public ::testing::Test {
   protected:
     testsupport::ScratchDir runtime{"orb-runtime-"};
