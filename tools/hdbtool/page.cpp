@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -172,25 +173,24 @@ int cmdLayout(const Args& a, Io& io) {
 int cmdRender(const Args& a, Io& io) {
     PageRequest r;
     if (!parse(a, 3, r, io)) return kUsage;
-    return layOut(
-        r, io,
-        [&](const orb::state::ViewerState&, const orb::page::RecordingSurface& page,
-            const orb::page::RecordingControls& links) {
-            const QImage img = orb::render::PageImage(page, links, kScreenDpi / 1440.0);
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            std::string why = img.save(&buffer, "PNG") ? "" : "the picture is too large";
-            if (why.empty())
-                if (const int error = files::WriteWhole(
-                        r.out, std::string_view(png.constData(), std::size_t(png.size()))))
-                    why = files::ErrorText(error);
-            if (!why.empty()) {
-                io.err << "hdbtool: cannot write " << r.out << ": " << why << '\n';
-                return kUsage;
-            }
-            return kOk;
-        });
+    return layOut(r, io,
+                  [&](const orb::state::ViewerState&, const orb::page::RecordingSurface& page,
+                      const orb::page::RecordingControls& links) {
+                      const QImage img = orb::render::PageImage(page, links, kScreenDpi / 1440.0);
+                      QByteArray png;
+                      QBuffer buffer(&png);
+                      buffer.open(QIODevice::WriteOnly);
+                      int error = img.save(&buffer, "PNG") ? 0 : EFBIG; // too large a picture
+                      if (!error)
+                          error = files::WriteWhole(
+                              r.out, std::string_view(png.constData(), std::size_t(png.size())));
+                      if (error) {
+                          io.err << "hdbtool: cannot write " << r.out << ": "
+                                 << files::ErrorText(error) << '\n';
+                          return kUsage;
+                      }
+                      return kOk;
+                  });
 }
 
 } // namespace hdbtool
