@@ -164,20 +164,26 @@ TEST_F(Batch, PathsStartAtTheRootAndNeverLeaveItAndOutputStaysBesideTheBatchFile
 // name in the scan root, where listings used to go, is not touched at all.
 TEST_F(Batch, ALinkOrAFifoAtTheNameIsReplacedAndTheRootsNameIsLeftAlone) {
     const std::string victim = tree.write("victim", "keep me");
-    fs::create_symlink(victim, root() + "/kelvreg.txt");
-    for (const char* planted : {"link", "fifo"}) {
-        SCOPED_TRACE(planted);
-        const std::string name = tree.file("app/kelvreg.txt");
-        fs::remove(name);
-        if (std::string(planted) == "link")
-            fs::create_symlink(victim, name);
+    const std::string name = tree.file("app/kelvreg.txt"), old = root() + "/kelvreg.txt";
+    auto plant = [&](const std::string& at, bool link) {
+        fs::remove(at);
+        if (link)
+            fs::create_symlink(victim, at);
         else
-            ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+            ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+    };
+    for (const bool linkBeside : {true, false}) {
+        SCOPED_TRACE(linkBeside ? "link beside, FIFO in the root"
+                                : "FIFO beside, link in the root");
+        plant(name, linkBeside);
+        plant(old, !linkBeside);
         ASSERT_TRUE(setup::RunBatchFile(batch, root()));
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(name)));
         EXPECT_EQ(readFile(name), root() + "/Program Files/AR32/AcroRd32.exe\r\n");
         EXPECT_EQ(readFile(victim), "keep me");
-        EXPECT_TRUE(fs::is_symlink(root() + "/kelvreg.txt"));
+        // What stands in the root under the name listings used to have is not touched.
+        EXPECT_EQ(fs::is_symlink(fs::symlink_status(old)), !linkBeside);
+        EXPECT_EQ(fs::is_fifo(fs::symlink_status(old)), linkBeside);
     }
 }
 
