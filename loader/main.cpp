@@ -10,6 +10,7 @@
 #include "loader/frmorbldr.h"
 #include "loader/handover.h"
 #include "orb_version.h"
+#include "platform/forms/languages.h"
 #include "platform/process/command_line.h"
 
 namespace {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName("orbldr");
+    forms::InstallTranslations(); // the reader's language, before any window
 
     loader::frmORBLdr frm;
     if (int error = frm.Form_Load(commandLine)) {

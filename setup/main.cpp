@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "orb_version.h"
+#include "platform/forms/languages.h"
 #include "platform/process/command_line.h"
 #include "setup/frmlocations.h"
 #include "setup/interpreter.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QApplication::setApplicationName("UMASetup");
+    forms::InstallTranslations(); // the reader's language, before any window
     // The interpreter inherits the root as an absolute path: it starts in another directory.
     const std::string root = setup::RootDirectory();
     ::setenv(setup::kRootVariable, root.c_str(), 1);

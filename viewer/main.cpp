@@ -12,6 +12,7 @@
 
 #include "orb_version.h"
 #include "platform/activex/registry.h"
+#include "platform/forms/languages.h"
 #include "platform/process/command_line.h"
 #include "platform/process/signals.h"
 #include "viewer/state/startup.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     // Windows without a title of their own are titled after the application; only the main
     // window may be titled "orb", since the loader finds the running viewer by that title.
     QApplication::setApplicationName("ORB");
+    forms::InstallTranslations(); // the reader's language, before any window
     // The desktop pairs the windows with the launcher by this name, and shows its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORB_APP_ID));
     QApplication::setWindowIcon(programIcon(QCoreApplication::applicationDirPath()));

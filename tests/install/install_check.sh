@@ -27,7 +27,8 @@ for f in bin/orb bin/orbldr bin/UMASetup bin/kelcmd bin/hdbtool bin/hdbpack \
          share/icons/hicolor/16x16/apps/$app.png share/icons/hicolor/256x256/apps/$app.png \
          share/man/man1/orb.1.gz share/man/man1/orbldr.1.gz share/man/man1/UMASetup.1.gz \
          share/man/man1/kelcmd.1.gz share/man/man1/hdbtool.1.gz share/man/man1/hdbpack.1.gz \
-         share/doc/orb/examples/tour.hdb share/doc/orb/copyright share/doc/orb/changelog.gz; do
+         share/doc/orb/examples/tour.hdb share/doc/orb/copyright share/doc/orb/changelog.gz \
+         share/orb/translations/orb_de.qm; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
 
