@@ -11,14 +11,18 @@ for tool in dbus-run-session "$python" /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/deps.sh installs it)" >&2; exit 1; }
 done
 "$python" -c 'import pyatspi' || { echo "missing: python3-pyatspi" >&2; exit 1; }
-# A display of its own, so that no other test's windows or focus stand in the way.
-if [ -z "${ORB_READER_DISPLAY:-}" ]; then
-    export ORB_READER_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+xvfb=
+trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
+# A display of its own, so that no other test's windows or focus stand in the way; Xvfb picks
+# a free number itself and tells it, so two tests never race for one.
+command -v Xvfb >/dev/null || { echo "missing: Xvfb (package xvfb)" >&2; exit 1; }
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
+export DISPLAY=:$(head -n1 "$scratch/display")
+unset XAUTHORITY
 export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -p "$XDG_CONFIG_HOME/orb" "$XDG_RUNTIME_DIR" "$scratch/tmp"
@@ -33,4 +37,4 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 # The sanitizers' leak report at exit is about the libraries the desktop's fonts come from.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 cd "$scratch"
-exec dbus-run-session -- "$python" "$check" "$orb" "$db"
+dbus-run-session -- "$python" "$check" "$orb" "$db"
