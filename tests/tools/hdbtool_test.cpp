@@ -234,7 +234,10 @@ TEST_F(HdbTool, ExportWritesWhatTheSaveCommandsWrite) {
     EXPECT_EQ(textRun.status, 0) << textRun.err;
     EXPECT_EQ(testutil::slurp(dir.file("out.txt")), "Caf\xC3\xA9 the hall  and bold\nend\n");
 
-    auto bad = tool({"export", file, "3", "--pdf", dir.file("out.pdf")});
+    auto pdfRun = tool({"export", file, "3", "--pdf", dir.file("out.pdf")});
+    EXPECT_EQ(pdfRun.status, 0) << pdfRun.err;
+    EXPECT_EQ(testutil::slurp(dir.file("out.pdf")).rfind("%PDF-", 0), 0u);
+    auto bad = tool({"export", file, "3", "--ps", dir.file("out.ps")});
     EXPECT_EQ(bad.status, 1);
     auto unwritable = tool({"export", file, "3", "--text", dir.file("no/such/dir/out.txt")});
     EXPECT_EQ(unwritable.status, 1);

@@ -7,7 +7,9 @@
 #include "platform/files/files.h"
 #include "platform/files/reason.h"
 #include "platform/rtf/rtf.h"
+#include "platform/text/vbstring.h"
 #include "tools/hdbtool/tool.h"
+#include "viewer/export/print.h"
 #include "viewer/export/text.h"
 #include "viewer/export/unpack.h"
 #include "viewer/page/layout.h"
@@ -15,21 +17,35 @@
 
 namespace hdbtool {
 
-// FILE JID --rtf OUT | --text OUT
+// FILE JID --rtf OUT | --text OUT | --pdf OUT
 int cmdExport(const Args& a, Io& io) {
     std::int32_t jid = 0;
     if (int rc = wholeNumberArg("JID", a[1], jid, io)) return rc;
-    if (a[2] != "--rtf" && a[2] != "--text") {
+    if (a[2] != "--rtf" && a[2] != "--text" && a[2] != "--pdf") {
         io.err << usageLine() << '\n';
         return kUsage;
     }
     Loaded db;
     if (int rc = openDatabase(a[0], db, io)) return rc;
     if (int rc = requireJID(db.g, jid, io)) return rc;
-    PlainTextEditor editor;
+    orb::exporting::EditorContent content;
     db.g.gJID = jid;
-    orb::hdb::GetTopic(db.g, editor);
+    orb::hdb::GetTopic(db.g, content);
     const orb::page::PageFont font{db.g.gFontName, static_cast<double>(db.g.gFontSize)};
+    if (a[2] == "--pdf") {
+        const auto app = offscreenApplication();
+        const orb::exporting::TopicToPrint topic{db.g, content.rtf, font,
+                                                 text::RTrim(db.g.gTopic.Title)};
+        if (const std::string why =
+                orb::exporting::WritePdf(a[3], topic, orb::exporting::DatabaseAuthor(db.g));
+            !why.empty()) {
+            io.err << "hdbtool: cannot write " << a[3] << ": " << why << '\n';
+            return kUsage;
+        }
+        return kOk;
+    }
+    PlainTextEditor editor;
+    editor.setTextRTF(content.rtf);
     std::string bytes;
     if (a[2] == "--rtf") {
         // The page's print zones, measured as the window measures them.

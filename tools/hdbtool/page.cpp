@@ -16,6 +16,7 @@
 #include "platform/files/reason.h"
 #include "platform/rtf/rtf.h"
 #include "tools/hdbtool/tool.h"
+#include "viewer/export/topic_layout.h"
 #include "viewer/page/layout.h"
 #include "viewer/page/layout_json.h"
 #include "viewer/render/fonts.h"
@@ -75,51 +76,6 @@ std::unique_ptr<QApplication> offscreenApplication() {
 
 namespace {
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "hdbtool-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-// The editor's designed width: the window's layout pass never ran, so its text wraps there.
-constexpr double kEditorWidth = 3975;
-
-// The hidden editor without a window: the stored rich text as the editor reads it, in the
-// database's font, wrapped at the editor's width.
-class DocumentTopic : public orb::page::TopicSource, public orb::hdb::TopicEditor {
-  public:
-    DocumentTopic(orb::state::ViewerState& g, const orb::page::FontMetrics& metrics)
-        : g_(g), metrics_(metrics) {}
-    std::string EditorText() const override { return doc_.text; }
-    std::int32_t GetLineFromChar(std::int64_t pos) const override {
-        const orb::page::PageFont font{g_.gFontName, static_cast<double>(g_.gFontSize)};
-        return orb::page::EditorLineFromChar(doc_, font, kEditorWidth, pos, metrics_);
-    }
-    void GetTopic() override { orb::hdb::GetTopic(g_, *this); }
-    void orbDBLoad() override {
-        orb::hdb::DbModel model;
-        orb::hdb::loadDatabase(g_, model);
-    }
-    void setTextRTF(const std::string& rtf) override {
-        doc_ = rtf::isRtf(rtf) ? rtf::read(rtf) : rtf::Document{rtf::normalizeLineEnds(rtf), {}};
-    }
-
-  private:
-    orb::state::ViewerState& g_;
-    const orb::page::FontMetrics& metrics_;
-    rtf::Document doc_;
-};
-
 // Loads the file and lays JID out on a page whose viewport is r.width twips wide inside, as
 // the viewer's window would; then hands the page to `after`.
 template <class After> int layOut(const PageRequest& r, Io& io, After after) {
@@ -132,28 +88,22 @@ template <class After> int layOut(const PageRequest& r, Io& io, After after) {
     }
     if (int rc = requireJID(g, r.jid, io)) return rc;
     const auto app = offscreenApplication();
-    TempDir tmp;
-    g.gTmpDir = tmp.path() + "/";
+    orb::exporting::TempDir tmp;
+    g.gTmpDir = tmp.path();
     orb::page::TableMetrics metrics(
         [](const orb::page::PageFont& f) { return orb::render::MeasureFont(f, kScreenDpi); });
-    orb::page::RecordingSurface picPA(metrics);
-    orb::page::RecordingControls links;
-    links.viewportScaleWidth = r.width;
-    links.isPicture = [](const std::string& path) {
-        return QImageReader(QString::fromStdString(path)).canRead();
-    };
-    DocumentTopic topic(g, metrics);
+    orb::exporting::EditorContent editor;
     g.gJID = r.jid;
-    topic.GetTopic();
+    orb::hdb::GetTopic(g, editor);
     // The editor holds the text now; the stored bytes would only add to a large topic's cost.
     g.gTopicText = std::string();
-    g.gLayoutBusy = orb::state::False;
-    orb::page::PageContext ctx{g, picPA, links, topic};
-    orb::page::SDText(ctx);
-    for (const auto& m : links.messages)
+    orb::exporting::LaidOutTopic out(metrics);
+    orb::exporting::LayOut(g, editor.rtf, {g.gFontName, static_cast<double>(g.gFontSize)}, r.width,
+                           metrics, out);
+    for (const auto& m : out.links.messages)
         if (m.Text == orb::page::kTopicTooLarge)
             io.err << "hdbtool: topic " << r.jid << ": " << m.Text << '\n';
-    return after(g, picPA, links);
+    return after(g, out.page, out.links);
 }
 
 } // namespace
@@ -163,7 +113,7 @@ int cmdLayout(const Args& a, Io& io) {
     if (!parse(a, 2, r, io)) return kUsage;
     return layOut(r, io,
                   [&](const orb::state::ViewerState& g, const orb::page::RecordingSurface& page,
-                      const orb::page::RecordingControls& links) {
+                      const orb::render::RecordedLinks& links) {
                       orb::page::WriteLayoutJson(io.out, g, page, links);
                       io.out << '\n';
                       return kOk;
@@ -175,7 +125,7 @@ int cmdRender(const Args& a, Io& io) {
     if (!parse(a, 3, r, io)) return kUsage;
     return layOut(r, io,
                   [&](const orb::state::ViewerState&, const orb::page::RecordingSurface& page,
-                      const orb::page::RecordingControls& links) {
+                      const orb::render::RecordedLinks& links) {
                       const QImage img = orb::render::PageImage(page, links, kScreenDpi / 1440.0);
                       QByteArray png;
                       QBuffer buffer(&png);

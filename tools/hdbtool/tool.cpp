@@ -25,7 +25,7 @@ const std::vector<Command>& commands() {
         {"render", "FILE JID OUT.png [--width TWIPS]", 3, cmdRender, 5},
         {"search", "FILE TEXT", 2, cmdSearch},
         {"topics", "FILE ROW", 2, cmdTopics},
-        {"export", "FILE JID --rtf|--text OUT", 4, cmdExport},
+        {"export", "FILE JID --rtf|--text|--pdf OUT", 4, cmdExport},
         {"find", "FILE QUERY [--limit N]", 2, cmdFind, 4},
         {"unpack", "FILE DIR", 2, cmdUnpack},
     };

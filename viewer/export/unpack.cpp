@@ -49,24 +49,10 @@ std::string pictureExtension(std::string_view bytes) {
     return ".bmp";
 }
 
-// The extension the viewer gives an attached file of this type when it hands it on.
+// The extension the viewer gives an attached file of this type; ".bin" for one without.
 std::string attachedExtension(std::int16_t type) {
-    switch (type) {
-    case kind::Program:
-        return ".exe";
-    case kind::WebPage:
-        return ".htm";
-    case kind::Pdf:
-        return ".pdf";
-    case kind::Document:
-        return ".doc";
-    case kind::Spreadsheet:
-        return ".xls";
-    case kind::Archive:
-        return ".zip";
-    default:
-        return ".bin";
-    }
+    const std::string_view ext = hdb::AttachedExtension(type);
+    return ext.empty() ? ".bin" : std::string(ext);
 }
 
 struct SourceFile {

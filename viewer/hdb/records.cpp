@@ -148,6 +148,25 @@ std::optional<std::int16_t> ObjectTypeByName(std::string_view name) {
     return std::nullopt;
 }
 
+std::string_view AttachedExtension(std::int16_t type) {
+    switch (type) {
+    case kind::Program:
+        return ".exe";
+    case kind::WebPage:
+        return ".htm";
+    case kind::Pdf:
+        return ".pdf";
+    case kind::Document:
+        return ".doc";
+    case kind::Spreadsheet:
+        return ".xls";
+    case kind::Archive:
+        return ".zip";
+    default:
+        return "";
+    }
+}
+
 std::string DefaultTopicKind(std::int16_t type) {
     switch (type) {
     case kind::Topic:

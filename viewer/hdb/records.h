@@ -149,6 +149,11 @@ constexpr std::int16_t Archive = 134;
 const char* ObjectTypeName(std::int16_t type);
 std::optional<std::int16_t> ObjectTypeByName(std::string_view name);
 
+// The extension the viewer gives an attached file of this type when it hands it on (".exe",
+// ".htm", ".pdf", ".doc", ".xls", ".zip"); empty for an attached file of another kind and for
+// a type that is no attached file.
+std::string_view AttachedExtension(std::int16_t type);
+
 // The HDBTopic Kind a writer gives an object type by default: "t" for topics, "n" for notes;
 // pictures "b" and attached files "a", which the viewer gives no meaning, so opening them
 // never loads their bytes as a page or a note.

@@ -18,9 +18,9 @@ QFont PageQFont(const page::PageFont& f) {
     return q;
 }
 
-page::FontTable MeasureFont(const page::PageFont& f, double dpi) {
-    QFontMetricsF fm(PageQFont(f));
-    const double twipsPerPixel = 1440.0 / dpi;
+namespace {
+
+page::FontTable measure(const QFontMetricsF& fm, double twipsPerPixel) {
     page::FontTable t;
     for (int c = 0; c < 256; ++c) {
         const char32_t u = text::cp1252ToUnicode(static_cast<unsigned char>(c));
@@ -30,6 +30,18 @@ page::FontTable MeasureFont(const page::PageFont& f, double dpi) {
     t.LineHeight = fm.height() * twipsPerPixel;
     t.AverageCharWidth = fm.averageCharWidth() * twipsPerPixel;
     return t;
+}
+
+} // namespace
+
+page::FontTable MeasureFont(const page::PageFont& f, double dpi) {
+    return measure(QFontMetricsF(PageQFont(f)), 1440.0 / dpi);
+}
+
+page::FontTable MeasureFont(const page::PageFont& f, const QPaintDevice& device) {
+    // Metrics of a device are read from it, never written.
+    QPaintDevice* d = const_cast<QPaintDevice*>(&device);
+    return measure(QFontMetricsF(PageQFont(f), d), 1440.0 / device.logicalDpiX());
 }
 
 } // namespace orb::render

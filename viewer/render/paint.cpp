@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "viewer/render/paint.h"
 
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/files/files.h"
 #include "platform/forms/colour.h"
 #include "platform/text/qtext.h"
 #include "viewer/render/fonts.h"
+#include "viewer/render/icons.h"
 #include "viewer/render/link_pictures.h"
 
 namespace orb::render {
@@ -26,6 +29,8 @@ void paintOps(QPainter& p, const page::PageOps& ops, const QRectF& dirty, double
     page::PageFont current;
     bool haveFont = false;
     double ascent = 0;
+    // One pixel of the screen the page is written for: a rule stays visible on paper.
+    const double rule = std::max(1.0, scale * 15);
     for (const page::PageOp& op : ops) {
         switch (op.Op) {
         case page::PageOp::Kind::Clear: {
@@ -38,7 +43,7 @@ void paintOps(QPainter& p, const page::PageOps& ops, const QRectF& dirty, double
             if (std::max(op.Y, op.Y2) < top || std::min(op.Y, op.Y2) > bottom) break;
             auto c = forms::toQColor(op.Colour, forms::LightPalette());
             if (!c) break;
-            p.setPen(QPen(*c, 1));
+            p.setPen(QPen(*c, rule));
             p.drawLine(QPointF(op.X * scale, op.Y * scale), QPointF(op.X2 * scale, op.Y2 * scale));
             break;
         }
@@ -54,7 +59,8 @@ void paintOps(QPainter& p, const page::PageOps& ops, const QRectF& dirty, double
                 zoomed.Size *= fontZoom;
                 QFont f = PageQFont(zoomed);
                 p.setFont(f);
-                ascent = QFontMetricsF(f).ascent();
+                // Measured where it is drawn: a printer's pixels are not the screen's.
+                ascent = QFontMetricsF(f, p.device()).ascent();
             }
             p.setPen(pen ? *pen : *c);
             p.drawText(QPointF(op.X * scale, op.Y * scale + ascent), text::toQString(op.Text));
@@ -111,49 +117,107 @@ page::PageFont labelFont(const page::LinkElement& e) {
     return f;
 }
 
-// What a link control occupies on the page, in twips; fonts and pictures measure in pixels
-// of the painting's scale.
-QRectF linkBox(page::LinkArray a, const page::LinkElement& e, const QString& picture,
-               double scale) {
-    if (page::IsLabel(a)) {
-        QFontMetricsF fm(PageQFont(labelFont(e)));
-        return {e.Left, e.Top, fm.horizontalAdvance(text::toQString(e.Caption)) / scale,
-                fm.height() / scale};
-    }
-    if (a == page::LinkArray::imgJP) {
-        const QSize s = QImageReader(picture).size();
-        return {e.Left, e.Top, std::max(0, s.width()) / scale, std::max(0, s.height()) / scale};
-    }
-    return {e.Left, e.Top, 315, 315}; // the buttons' designed size
+QImage decode(const std::string& bytes) {
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
 }
 
-void paintLink(QPainter& p, page::LinkArray a, const page::LinkElement& e,
-               const std::string& picturePath, double scale) {
-    const QString picture = QString::fromStdString(picturePath);
-    const QRectF box = linkBox(a, e, picture, scale);
-    const QRectF px(box.left() * scale, box.top() * scale, box.width() * scale,
-                    box.height() * scale);
-    if (page::IsLabel(a)) {
-        if (auto back = forms::toQColor(e.BackColor, forms::LightPalette())) p.fillRect(px, *back);
-        p.setFont(PageQFont(labelFont(e)));
-        p.setPen(*forms::toQColor(a == page::LinkArray::lblJT ? page::kJumpLabelColour
-                                                              : page::kNoteLabelColour,
-                                  forms::LightPalette()));
-        p.drawText(px, Qt::AlignLeft | Qt::AlignTop, text::toQString(e.Caption));
-    } else if (a == page::LinkArray::imgJP) {
-        p.drawImage(px, QImage(picture));
-    } else {
-        p.fillRect(px, QColor(0xF0, 0xF0, 0xF0));
-        p.setPen(QColor(0x80, 0x80, 0x80));
-        p.drawRect(px.adjusted(0, 0, -1, -1));
-        LinkButtonPicture(a).paint(&p, px.adjusted(2, 2, -2, -2).toRect());
-    }
+// A label's caption measured for twips: at 1440 dots per inch a pixel is a twip.
+QFontMetricsF twipMetrics(const QFont& f) {
+    static const QImage twipDevice = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(56693); // 1440 dpi
+        img.setDotsPerMeterY(56693);
+        return img;
+    }();
+    return QFontMetricsF(f, &twipDevice);
 }
 
 } // namespace
 
-QImage PageImage(const page::RecordingSurface& page, const page::RecordingControls& links,
-                 double scale) {
+RecordedLinks::RecordedLinks() {
+    isPicture = [](const std::string& path) {
+        const auto bytes = files::ReadFile(path);
+        return bytes && !decode(*bytes).isNull();
+    };
+}
+
+bool RecordedLinks::LoadPicture(std::int32_t index, const std::string& path) {
+    if (!RecordingControls::LoadPicture(index, path)) return false;
+    const auto bytes = files::ReadFile(path);
+    if (!bytes) return false;
+    auto it = decoded_.find(*bytes);
+    if (it == decoded_.end()) it = decoded_.emplace(*bytes, decode(*bytes)).first;
+    if (it->second.isNull()) return false;
+    pictures_[index] = it->second;
+    return true;
+}
+
+QImage RecordedLinks::Picture(std::int32_t index) const {
+    const auto it = pictures_.find(index);
+    return it == pictures_.end() ? QImage() : it->second;
+}
+
+QRectF LinkBox(const RecordedLinks& links, page::LinkArray a, std::int32_t index,
+               double picturePixelTwips) {
+    const page::RecordingControls::Element* el = links.At(a, index);
+    if (!el) return {};
+    const page::LinkElement& e = el->Props;
+    if (page::IsLabel(a)) {
+        const QFontMetricsF fm = twipMetrics(PageQFont(labelFont(e)));
+        return {e.Left, e.Top, fm.horizontalAdvance(text::toQString(e.Caption)), fm.height()};
+    }
+    if (a == page::LinkArray::imgJP) {
+        const QSize s = links.Picture(index).size();
+        return {e.Left, e.Top, std::max(0, s.width()) * picturePixelTwips,
+                std::max(0, s.height()) * picturePixelTwips};
+    }
+    return {e.Left, e.Top, 315, 315}; // the buttons' designed size
+}
+
+void PaintLinks(QPainter& p, const RecordedLinks& links, const QRectF& dirty, double scale,
+                double picturePixelTwips) {
+    for (page::LinkArray a : page::kLinkArrays)
+        for (const auto& [index, e] : links.Loaded(a)) {
+            if (!e.Visible) continue;
+            const QRectF box = LinkBox(links, a, index, picturePixelTwips);
+            // On whole pixels, where the window puts its controls.
+            const QRectF px(std::round(box.left() * scale), std::round(box.top() * scale),
+                            box.width() * scale, box.height() * scale);
+            if (!px.intersects(dirty)) continue;
+            if (page::IsLabel(a)) {
+                if (auto back = forms::toQColor(e.BackColor, forms::LightPalette()))
+                    p.fillRect(px, *back);
+                p.setFont(PageQFont(labelFont(e)));
+                p.setPen(*forms::toQColor(a == page::LinkArray::lblJT ? page::kJumpLabelColour
+                                                                      : page::kNoteLabelColour,
+                                          forms::LightPalette()));
+                p.drawText(px, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                           text::toQString(e.Caption));
+            } else if (a == page::LinkArray::imgJP) {
+                p.drawImage(px, links.Picture(index));
+            } else {
+                const double edge = std::max(1.0, scale * 15);
+                p.fillRect(px, QColor(0xF0, 0xF0, 0xF0));
+                p.setPen(QPen(QColor(0x80, 0x80, 0x80), edge));
+                p.drawRect(px.adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2));
+                const double inset = 2 * edge;
+                // Scaled to the button, however fine the device: a printer's pixels are small.
+                p.save();
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawPixmap(px.adjusted(inset, inset, -inset, -inset),
+                             LinkButtonPicture(a).pixmap(QSize(kIconSide, kIconSide)),
+                             QRectF(0, 0, kIconSide, kIconSide));
+                p.restore();
+            }
+        }
+}
+
+QImage PageImage(const page::RecordingSurface& page, const RecordedLinks& links, double scale) {
+    const double pictureTwips = 1 / scale;
     double right = page.Width(), bottom = page.Height();
     for (const page::PageOp& op : page.Ops()) {
         bottom = std::max({bottom, op.Y2, op.Y});
@@ -162,8 +226,7 @@ QImage PageImage(const page::RecordingSurface& page, const page::RecordingContro
     for (page::LinkArray a : page::kLinkArrays)
         for (const auto& [index, e] : links.Loaded(a)) {
             if (!e.Visible) continue;
-            const page::RecordingControls::Element* el = links.At(a, index);
-            const QRectF box = linkBox(a, e, QString::fromStdString(el ? el->Picture : ""), scale);
+            const QRectF box = LinkBox(links, a, index, pictureTwips);
             bottom = std::max(bottom, box.bottom());
             right = std::max(right, box.right());
         }
@@ -177,12 +240,7 @@ QImage PageImage(const page::RecordingSurface& page, const page::RecordingContro
     if (auto back = forms::toQColor(page.BackColor(), forms::LightPalette()))
         p.fillRect(all, *back);
     PaintOps(p, page.Ops(), all, scale);
-    for (page::LinkArray a : page::kLinkArrays)
-        for (const auto& [index, e] : links.Loaded(a)) {
-            if (!e.Visible) continue;
-            const page::RecordingControls::Element* el = links.At(a, index);
-            paintLink(p, a, e, el ? el->Picture : "", scale);
-        }
+    PaintLinks(p, links, all, scale, pictureTwips);
     return img;
 }
 

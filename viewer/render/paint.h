@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "viewer/page/controls.h"
@@ -30,9 +33,35 @@ void PaintSelection(QPainter& p, const page::PageOps& ops, const std::vector<QRe
 void PaintMarks(QPainter& p, const std::vector<QRectF>& boxes, int current, const QRectF& dirty,
                 double pixelsPerTwip);
 
+// The link controls a layout placed, recorded for painting away from the window: each picture
+// is kept as it was loaded, since the pictures a layout loads within one second share one
+// temporary file. Pictures are decoded by their content, whatever the file's name.
+class RecordedLinks : public page::RecordingControls {
+  public:
+    RecordedLinks();
+    bool LoadPicture(std::int32_t index, const std::string& path) override;
+    // The picture of imgJP element index; null when it has none.
+    QImage Picture(std::int32_t index) const;
+
+  private:
+    std::map<std::int32_t, QImage> pictures_;
+    std::map<std::string, QImage> decoded_; // by bytes: one decoding per picture shown
+};
+
+// What a visible link control covers, in twips. picturePixelTwips: the size of a picture's
+// pixel on the page, 1440 / the screen's logical dots per inch, so a picture is as large on
+// paper as on the screen it was made for.
+QRectF LinkBox(const RecordedLinks& links, page::LinkArray a, std::int32_t index,
+               double picturePixelTwips);
+
+// Paints the visible link controls (labels, buttons, pictures) that reach into `dirty` (in
+// pixels of the painter), in the order of the arrays.
+void PaintLinks(QPainter& p, const RecordedLinks& links, const QRectF& dirty, double pixelsPerTwip,
+                double picturePixelTwips);
+
 // The page as one picture, at least `height` twips tall and as tall as what is drawn or
 // placed on it: its operations, then its visible link controls (labels, buttons, pictures).
-QImage PageImage(const page::RecordingSurface& page, const page::RecordingControls& links,
+QImage PageImage(const page::RecordingSurface& page, const RecordedLinks& links,
                  double pixelsPerTwip);
 
 } // namespace orb::render

@@ -7,8 +7,8 @@
 #include "platform/files/reason.h"
 #include "platform/forms/commondialog.h"
 #include "platform/services/services.h"
+#include "viewer/export/print.h"
 #include "viewer/export/text.h"
-#include "viewer/hdb/topic.h"
 #include "viewer/page/attach.h"
 #include "viewer/window/frmabout.h"
 #include "viewer/window/frmorb.h"
@@ -82,24 +82,52 @@ void FileCommands::butSave_Click() {
     if (f_.g.gDBFile.isOpen()) mnuSaveAsRTF_Click();
 }
 
+// The page's topic as the page shows it, for paper: the editor's text, the page's font, the
+// title of the topic the page shows.
+exporting::TopicToPrint FileCommands::printable() const {
+    std::string title;
+    if (forms::Node* n = f_.tvwAll.Nodes.Item(f_.g.gCurrentKey))
+        title = n->Text();
+    else if (forms::Node* selected = f_.tvwAll.SelectedItem())
+        title = selected->Text();
+    return {f_.g, f_.txtEditor.TextRTF(),
+            page::PageFont{f_.g.gFontName, static_cast<double>(f_.g.gFontSize)}, title};
+}
+
 // One copy, on the printer chosen in the dialog; nothing goes to the default printer
-// besides. A cancel puts the tagged text back and prints nothing.
+// besides. A cancel prints nothing.
 void FileCommands::butPrint_Click() {
     if (!f_.g.gDBFile.isOpen()) return;
-    const std::string tagged = f_.txtEditor.TextRTF();
-    f_.txtEditor.setTextRTF(hdb::StripTags(std::string_view(tagged)));
     f_.dlgORB.setFlags(forms::cdlPDReturnDC + forms::cdlPDNoPageNums +
                        (f_.txtEditor.SelLength() > 0 ? forms::cdlPDSelection : 0));
     try {
         f_.dlgORB.ShowPrinter();
     } catch (const forms::DialogCancelled&) {
-        f_.txtEditor.setTextRTF(tagged);
         return;
     }
-    if (!f_.txtEditor.SelPrint(f_.dlgORB.Printer()))
+    if (!exporting::PrintTopic(f_.dlgORB.Printer(), printable()))
         services::MsgBox("The topic could not be printed.",
                          services::vbExclamation + services::vbOKOnly);
     f_.tree.OpenTopic();
+}
+
+// The printed pages as a PDF file, under the tree's selected node's name like the saved
+// topics. The page and the history stay as they are.
+void FileCommands::mnuExportPDF_Click() {
+    try {
+        forms::Node* selected = f_.tvwAll.SelectedItem();
+        if (!selected || !f_.g.gDBFile.isOpen()) return;
+        f_.dlgORB.setDialogTitle("Export Topic as PDF");
+        f_.dlgORB.setFileName(selected->Text() + ".pdf");
+        f_.dlgORB.ShowSave();
+    } catch (const std::exception&) {
+        return; // cancelled
+    }
+    if (const std::string why =
+            exporting::WritePdf(f_.dlgORB.FileName(), printable(), exporting::DatabaseAuthor(f_.g));
+        !why.empty())
+        services::MsgBox("The topic could not be exported: " + why + ".",
+                         services::vbExclamation + services::vbOKOnly);
 }
 
 void FileCommands::mnuPrintTopic_Click() {

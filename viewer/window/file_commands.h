@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "viewer/export/print.h"
+
 namespace orb::window {
 
 class frmorb;
@@ -23,6 +25,9 @@ class FileCommands {
     // that cannot be written is reported.
     void mnuSaveAsRTF_Click();
     void mnuSaveAsText_Click();
+    // The page's topic as PDF pages, as Print would print them. A cancel ends the command; a
+    // file that cannot be written is reported.
+    void mnuExportPDF_Click();
     // Only while a database is open.
     void butSave_Click();
     void butPrint_Click();
@@ -37,6 +42,7 @@ class FileCommands {
   private:
     enum class SavedAs { Rtf, Text };
     std::string topicFile(SavedAs as) const;
+    exporting::TopicToPrint printable() const;
     void saveTopic(const char* title, const char* extension, SavedAs as);
 
     frmorb& f_;

@@ -18,12 +18,12 @@ using forms::kSystemWindowText;
 
 namespace {
 // The menu items that only mean something while a database is open.
-std::array<forms::MenuItem*, 13> databaseMenus(frmorb& f) {
-    return {&f.mnuSaveAsRTF,     &f.mnuSaveAsText,  &f.mnuPrintTopic,
-            &f.mnuOpenObject,    &f.mnuFind,        &f.mnuFindText,
-            &f.mnuNextHit,       &f.mnuPreviousHit, &f.mnuCollapseClasses,
-            &f.mnuExpandClasses, &f.mnuBackward,    &f.mnuPrevious,
-            &f.mnuForward};
+std::array<forms::MenuItem*, 14> databaseMenus(frmorb& f) {
+    return {&f.mnuSaveAsRTF,       &f.mnuSaveAsText,    &f.mnuExportPDF,
+            &f.mnuPrintTopic,      &f.mnuOpenObject,    &f.mnuFind,
+            &f.mnuFindText,        &f.mnuNextHit,       &f.mnuPreviousHit,
+            &f.mnuCollapseClasses, &f.mnuExpandClasses, &f.mnuBackward,
+            &f.mnuPrevious,        &f.mnuForward};
 }
 
 } // namespace
@@ -35,7 +35,8 @@ frmorb::frmorb(state::ViewerState& state, ProgramForms& forms)
       butViewTopic(&fraSearch), picVP(this), picPA(&picVP), vsbVP(this), txtEditor(this),
       stbORB(this, 285), mnuFile(this, "&File"), mnuFileOpen(&mnuFile, "&Open...."),
       mnusepa(&mnuFile, "-"), mnuSaveAsRTF(&mnuFile, "Save Topic as &RTF...."),
-      mnuSaveAsText(&mnuFile, "Save Topic as &text...."), sepb(&mnuFile, "-"),
+      mnuSaveAsText(&mnuFile, "Save Topic as &text...."),
+      mnuExportPDF(&mnuFile, "&Export Topic as PDF...."), sepb(&mnuFile, "-"),
       mnuPrintTopic(&mnuFile, "&Print Topic"), mnusepc(&mnuFile, "-"), fileExit(&mnuFile, "E&xit"),
       mnuEdit(this, "&Edit"), mnuCopy(&mnuEdit, "&Copy"), mnuSelectAll(&mnuEdit, "Select &all"),
       mnuObjectTree(this, "&Object tree"), mnuOpenObject(&mnuObjectTree, "&Open object"),
@@ -278,6 +279,7 @@ void frmorb::wireEvents() {
     butSave->Click = [this] { file.butSave_Click(); };
     mnuSaveAsRTF.Click = [this] { file.mnuSaveAsRTF_Click(); };
     mnuSaveAsText.Click = [this] { file.mnuSaveAsText_Click(); };
+    mnuExportPDF.Click = [this] { file.mnuExportPDF_Click(); };
     butPrint->Click = [this] { file.butPrint_Click(); };
     mnuPrintTopic.Click = [this] { file.mnuPrintTopic_Click(); };
     mnuAboutORB.Click = [this] { file.mnuAboutORB_Click(); };

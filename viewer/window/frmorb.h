@@ -127,8 +127,8 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     LinkControlArray imgJP{page::LinkArray::imgJP};
 
     forms::Menu mnuFile;
-    forms::MenuItem mnuFileOpen, mnusepa, mnuSaveAsRTF, mnuSaveAsText, sepb, mnuPrintTopic, mnusepc,
-        fileExit;
+    forms::MenuItem mnuFileOpen, mnusepa, mnuSaveAsRTF, mnuSaveAsText, mnuExportPDF, sepb,
+        mnuPrintTopic, mnusepc, fileExit;
     // The page's text: copy what is selected, select it all.
     forms::Menu mnuEdit;
     forms::MenuItem mnuCopy, mnuSelectAll;

@@ -1,17 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening, saving, printing, About and the web link on the real offscreen window, with the
 // dialogs answered by doubles.
+#include <QBuffer>
 #include <QFile>
+#include <QPainter>
 
 #include <gmock/gmock.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "platform/forms/twips.h"
 #include "platform/rtf/rtf.h"
 #include "tests/support/print_services.h"
 #include "tests/support/trusted_dir.h"
 #include "tests/viewer/window/window_fixture.h"
+#include "viewer/export/print.h"
 #include "viewer/window/frmabout.h"
 
 namespace {
@@ -22,6 +26,18 @@ using ::testing::Not;
 using windowtest::WindowTest;
 namespace kind = orb::hdb::kind;
 namespace fs = std::filesystem;
+
+// The PDF's text as poppler reads it.
+std::string pdfText(const std::string& pdf) {
+    std::string out;
+    if (FILE* f = ::popen(("pdftotext '" + pdf + "' -").c_str(), "r")) {
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, f))
+            out.append(buf, n);
+        ::pclose(f);
+    }
+    return out;
+}
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -140,6 +156,91 @@ TEST_F(FileCommands, PrintGoesToTheChosenPrinterWithoutPageNumbers) {
     EXPECT_EQ(printer->flags[0], 264); // a printer handle, no page numbers, no selection
     EXPECT_EQ(slurp(pdf).rfind("%PDF", 0), 0u);
     EXPECT_EQ(g.gHistoryTop, historyBefore + 1);
+    // The page as shown, with the topic's title at its head.
+    const std::string text = pdfText(pdf);
+    EXPECT_THAT(text, HasSubstr("Kitchen"));
+    EXPECT_THAT(text, HasSubstr("Caf\xc3\xa9 first, then the hall and bold."));
+}
+
+TEST_F(FileCommands, ExportAsPdfWritesThePrintedPagesAndLeavesThePage) {
+    openKitchen();
+    const std::int32_t historyBefore = g.gHistoryTop;
+    const std::string out = dir.path() + "kitchen.pdf";
+    fakes.fileDialogs->answers = {out};
+    frm.mnuExportPDF.PerformClick();
+    ASSERT_EQ(fakes.fileDialogs->requests.size(), 1u);
+    EXPECT_EQ(fakes.fileDialogs->requests[0].title, "Export Topic as PDF");
+    EXPECT_EQ(fakes.fileDialogs->requests[0].fileName, "Kitchen.pdf");
+    EXPECT_THAT(pdfText(out), HasSubstr("then the hall and bold."));
+    EXPECT_EQ(g.gHistoryTop, historyBefore);
+    EXPECT_TRUE(fakes.messageBoxes->calls.empty());
+    // A folder that is not there is said, not passed over.
+    fakes.fileDialogs->answers = {dir.path() + "no/such/folder/kitchen.pdf"};
+    frm.mnuExportPDF.PerformClick();
+    ASSERT_EQ(fakes.messageBoxes->calls.size(), 1u);
+    EXPECT_THAT(fakes.messageBoxes->calls[0].prompt,
+                HasSubstr("The topic could not be exported: "));
+}
+
+// Printed at the screen's resolution and the page's width, the printer's drawing of a page is
+// the window's, but for the odd pixel at the edge of a letter.
+TEST_F(WindowTest, ThePrintedPageIsThePageOnTheScreen) {
+    QImage blue(40, 30, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 255));
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    blue.save(&buffer, "BMP");
+    hdbpack::Database db;
+    db.classes = {"A"};
+    db.objects = {
+        makeObject(kind::Topic, "A", "Shown", 1,
+                   "{\\rtf1 <fd=Arial,14><b>A title<b>\\par <tn><hl>\\par Some <fc=255>red<fc=0> "
+                   "words, <i>slanted<i>, <jt=a jump,2>and <jn=a note,5>here.\\par "
+                   "<ta>one<ta>two<ta>three\\par <sp=p,7>\\par\\par\\par after the "
+                   "picture\\par}"),
+        makeObject(kind::Topic, "A", "Two", 2, "{\\rtf1 two\\par}"),
+        makeObject(kind::Note, "A", "N", 5, "n"),
+        makeObject(kind::Picture, "A", "P", 7, bmp.toStdString()),
+    };
+    frm.ORBinit("-db" + write("Shown.hdb", db) + " -jid1");
+    frm.Show();
+    QApplication::processEvents();
+    const QImage screen = frm.picPA.box().container()->grab().toImage();
+    ASSERT_FALSE(screen.isNull());
+
+    const double dpi = forms::logicalDpi();
+    QImage printed(screen.size(), QImage::Format_RGB32);
+    printed.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+    printed.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+    printed.fill(Qt::white);
+    const orb::exporting::TopicToPrint topic{
+        g, frm.txtEditor.TextRTF(), {g.gFontName, static_cast<double>(g.gFontSize)}, "Shown"};
+    const orb::exporting::PrintLayout layout(topic, printed, frm.picPA.Width(), 1e6);
+    ASSERT_EQ(layout.pages.size(), 1u);
+    {
+        QPainter p(&printed); // the page box's own surface, as grabbed
+        orb::exporting::PaintBand(p, layout, layout.pages[0]);
+    }
+    // Where the page has something to show: its drawn part.
+    const int bottom = std::min(
+        screen.height(), forms::twipsToPixels(static_cast<int>(layout.pages[0].Bottom), dpi));
+    int differ = 0, inked = 0;
+    for (int y = 0; y < bottom; ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const QColor a = screen.pixelColor(x, y), b = printed.pixelColor(x, y);
+            if (a != QColor(Qt::white)) ++inked;
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                    std::abs(a.blue() - b.blue()) >
+                96)
+                ++differ;
+        }
+    if (const char* shots = std::getenv("ORB_SHOT_DIR")) {
+        screen.save(QString(shots) + "/screen-page.png");
+        printed.save(QString(shots) + "/printed-page.png");
+    }
+    EXPECT_GT(inked, 1500); // words, the rule and the picture are there to compare
+    EXPECT_LT(differ, inked / 200) << differ << " of " << inked << " pixels differ";
 }
 
 TEST_F(FileCommands, WithoutADatabaseTheToolbarSavesAndPrintsNothing) {
@@ -227,10 +328,10 @@ TEST_F(WindowTest, TheWebLinkStartsTheBrowserWithTheAddressOrNothing) {
 // Every menu item and toolbar button does something: none is left unattached.
 TEST_F(WindowTest, EveryMenuItemAndToolbarButtonHasAHandler) {
     for (const forms::MenuItem* m :
-         {&frm.mnuFileOpen, &frm.mnuSaveAsRTF, &frm.mnuSaveAsText, &frm.mnuPrintTopic,
-          &frm.fileExit, &frm.mnuOpenObject, &frm.mnuFind, &frm.mnuFindText, &frm.mnuNextHit,
-          &frm.mnuPreviousHit, &frm.mnuCollapseClasses, &frm.mnuExpandClasses, &frm.mnuAboutORB,
-          &frm.www})
+         {&frm.mnuFileOpen, &frm.mnuSaveAsRTF, &frm.mnuSaveAsText, &frm.mnuExportPDF,
+          &frm.mnuPrintTopic, &frm.fileExit, &frm.mnuOpenObject, &frm.mnuFind, &frm.mnuFindText,
+          &frm.mnuNextHit, &frm.mnuPreviousHit, &frm.mnuCollapseClasses, &frm.mnuExpandClasses,
+          &frm.mnuAboutORB, &frm.www})
         EXPECT_TRUE(m->Click) << m->Caption();
     for (const auto* b :
          {frm.butOpen.get(), frm.butSave.get(), frm.butPrint.get(), frm.butSearch.get(),
