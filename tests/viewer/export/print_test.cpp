@@ -90,7 +90,9 @@ TEST(PrintLayout, never_breaks_through_a_line) {
         EXPECT_EQ(layout.pages.front().Top, 0);
         for (std::size_t p = 0; p < layout.pages.size(); ++p) {
             EXPECT_LE(layout.pages[p].Bottom - layout.pages[p].Top, height + 0.5);
-            if (p > 0) EXPECT_EQ(layout.pages[p].Top, layout.pages[p - 1].Bottom);
+            if (p > 0) {
+                EXPECT_EQ(layout.pages[p].Top, layout.pages[p - 1].Bottom);
+            }
         }
         int lines = 0;
         for (const orb::page::PageOp& op : layout.laidOut.page.Ops()) {
@@ -104,7 +106,9 @@ TEST(PrintLayout, never_breaks_through_a_line) {
         }
         EXPECT_GT(lines, 120);
         EXPECT_GE(layout.pages.back().Bottom, layout.laidOut.page.DrawnBottom() - 0.5);
-        if (height < 2000) EXPECT_GT(layout.pages.size(), 5u);
+        if (height < 2000) {
+            EXPECT_GT(layout.pages.size(), 5u);
+        }
     }
 }
 
