@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "platform/forms/colour.h"
 #include "platform/text/qtext.h"
@@ -50,26 +51,25 @@ double breakAt(const std::vector<Band>& bands, double from, double limit) {
 
 // The page's drawing without what its link controls cover wholly: the "X" under a button and
 // a caption under its label would otherwise be the PDF's text twice.
-std::vector<page::PageOp> uncovered(const LaidOutTopic& t) {
-    std::vector<page::PageOp> ops;
-    ops.reserve(t.page.Ops().size());
-    auto at = [](const page::PageOp& op, const page::LinkElement& e) {
-        return std::fabs(op.X - e.Left) < kTouching && std::fabs(op.Y - e.Top) < kTouching;
-    };
+page::PageOps uncovered(const LaidOutTopic& t) {
+    // What each control shows, by where it stands (whole twips): one look-up a drawn text.
+    std::multimap<std::pair<long, long>, std::string> shown;
+    for (page::LinkArray a : page::kLinkArrays) {
+        if (a == page::LinkArray::imgJP) continue;
+        for (const auto& [index, e] : t.links.Loaded(a))
+            if (e.Visible)
+                shown.emplace(std::pair(std::lround(e.Left), std::lround(e.Top)),
+                              page::IsLabel(a) ? e.Caption : std::string(page::kButtonPiece));
+    }
+    page::PageOps ops;
     for (const page::PageOp& op : t.page.Ops()) {
         bool covered = false;
-        if (op.Op == page::PageOp::Kind::Text)
-            for (page::LinkArray a : page::kLinkArrays) {
-                if (a == page::LinkArray::imgJP) continue;
-                for (const auto& [index, e] : t.links.Loaded(a)) {
-                    if (!e.Visible || !at(op, e)) continue;
-                    const std::string_view shown =
-                        page::IsLabel(a) ? e.Caption : page::kButtonPiece;
-                    covered = covered ||
-                              (!shown.empty() && op.Text.rfind(shown, 0) == 0 &&
-                               op.Text.find_first_not_of(' ', shown.size()) == std::string::npos);
-                }
-            }
+        if (op.Op == page::PageOp::Kind::Text) {
+            const auto [from, to] = shown.equal_range({std::lround(op.X), std::lround(op.Y)});
+            for (auto it = from; it != to && !covered; ++it)
+                covered = !it->second.empty() && op.Text.rfind(it->second, 0) == 0 &&
+                          op.Text.find_first_not_of(' ', it->second.size()) == std::string::npos;
+        }
         if (!covered) ops.push_back(op);
     }
     return ops;

@@ -43,7 +43,7 @@ struct PrintLayout {
     page::TableMetrics metrics;
     LaidOutTopic laidOut;
     std::vector<Band> pages;
-    std::vector<page::PageOp> ops; // the drawing to paint: what no link control covers
+    page::PageOps ops; // the drawing to paint: what no link control covers
     double width;
 };
 
