@@ -203,27 +203,20 @@ int NodeCollection::Block::find(std::uint64_t k) const {
     return it != sorted.end() && it->key == k ? it->index : 0;
 }
 
-bool NodeCollection::AddRows(NodeRows rows, NodeError* error) {
-    auto fail = [error](NodeError e) {
-        if (error) *error = e;
-        return false;
-    };
-    const int first = static_cast<int>(slots_.size());
+bool NodeCollection::makeBlock(NodeRows rows, int first, Block& b, NodeError& error) {
+    error = NodeError::NoRelative;
     // A prefix ending in a digit would make "_t1" + 23 and "_t" + 123 the same key.
     for (const std::string& p : rows.prefixes)
-        if (endsLikeANumber(p)) return fail(NodeError::DuplicateKey);
+        if (endsLikeANumber(p)) return (error = NodeError::DuplicateKey), false;
     std::uint64_t textLength = 0;
     for (const NodeRows::Row& r : rows.rows) {
         if (r.parent < 0 || r.parent >= first || r.prefix >= rows.prefixes.size() ||
             r.image >= rows.images.size())
-            return fail(NodeError::NoRelative);
+            return false;
         textLength += r.length;
     }
-    if (textLength > rows.texts.size() || textLength > UINT32_MAX)
-        return fail(NodeError::NoRelative); // texts the rows do not have
-    if (rows.rows.empty()) return true;
+    if (textLength > rows.texts.size() || textLength > UINT32_MAX) return false;
 
-    Block b;
     b.first = first;
     for (const std::string& p : rows.prefixes) {
         auto at = std::find(prefixes_.begin(), prefixes_.end(), p);
@@ -233,8 +226,7 @@ bool NodeCollection::AddRows(NodeRows rows, NodeError* error) {
     b.rows = std::move(rows.rows);
     b.texts = std::move(rows.texts);
     b.images = std::move(rows.images);
-    // Every key checked against the others before anything changes: while they ascend, the
-    // rows themselves are in key order.
+    // While the keys ascend, the rows themselves are in key order.
     bool ascending = true;
     for (std::size_t r = 1; r < b.rows.size() && ascending; ++r)
         ascending = b.key(r - 1) < b.key(r);
@@ -245,11 +237,25 @@ bool NodeCollection::AddRows(NodeRows rows, NodeError* error) {
         std::sort(b.sorted.begin(), b.sorted.end(),
                   [](const Numbered& x, const Numbered& y) { return x.key < y.key; });
         for (std::size_t i = 1; i < b.sorted.size(); ++i)
-            if (b.sorted[i].key == b.sorted[i - 1].key) return fail(NodeError::DuplicateKey);
+            if (b.sorted[i].key == b.sorted[i - 1].key)
+                return (error = NodeError::DuplicateKey), false;
     }
-    for (const Block& earlier : blocks_)
+    if (!b.rows.empty()) {
+        b.least = b.sorted.empty() ? b.key(0) : b.sorted.front().key;
+        b.most = b.sorted.empty() ? b.key(b.rows.size() - 1) : b.sorted.back().key;
+    }
+    error = NodeError::None;
+    return true;
+}
+
+// Whether a key of b is taken by another block or by a node with a key of its own. Blocks
+// whose keys lie apart (the loader's, read in ascending order) need no look at their rows.
+bool NodeCollection::clashes(const Block& b, const std::vector<Block>& others) const {
+    for (const Block& o : others) {
+        if (o.rows.empty() || b.least > o.most || b.most < o.least) continue;
         for (std::size_t r = 0; r < b.rows.size(); ++r)
-            if (earlier.find(b.key(r))) return fail(NodeError::DuplicateKey);
+            if (o.find(b.key(r))) return true;
+    }
     for (const auto& [key, index] : keys_) {
         std::string_view p;
         std::int32_t number;
@@ -257,19 +263,43 @@ bool NodeCollection::AddRows(NodeRows rows, NodeError* error) {
         auto at = std::find(prefixes_.begin(), prefixes_.end(), p);
         if (at != prefixes_.end() &&
             b.find(numbered(number, static_cast<std::uint16_t>(at - prefixes_.begin()))))
-            return fail(NodeError::DuplicateKey);
+            return true;
+    }
+    return false;
+}
+
+bool NodeCollection::AddRows(NodeRows rows, NodeError* error) {
+    std::vector<NodeRows> sets;
+    sets.push_back(std::move(rows));
+    return AddRows(std::move(sets), error);
+}
+
+bool NodeCollection::AddRows(std::vector<NodeRows> sets, NodeError* error) {
+    std::vector<Block> made;
+    int first = static_cast<int>(slots_.size());
+    NodeError e = NodeError::None;
+    for (NodeRows& rows : sets) {
+        Block b;
+        if (!makeBlock(std::move(rows), first, b, e) || clashes(b, blocks_) || clashes(b, made)) {
+            if (error) *error = e == NodeError::None ? NodeError::DuplicateKey : e;
+            return false;
+        }
+        first += static_cast<int>(b.rows.size());
+        if (!b.rows.empty()) made.push_back(std::move(b));
     }
 
     if (view_) view_->nodesAboutToBeReset();
-    std::uint32_t end = 0;
-    slots_.resize(slots_.size() + b.rows.size());
-    for (std::size_t r = 0; r < b.rows.size(); ++r) {
-        NodeRows::Row& row = b.rows[r];
-        end += row.length;
-        row.length = end;
-        appendChild(row.parent, first + static_cast<int>(r));
+    for (Block& b : made) {
+        std::uint32_t end = 0;
+        slots_.resize(slots_.size() + b.rows.size());
+        for (std::size_t r = 0; r < b.rows.size(); ++r) {
+            NodeRows::Row& row = b.rows[r];
+            end += row.length;
+            row.length = end;
+            appendChild(row.parent, b.first + static_cast<int>(r));
+        }
+        blocks_.push_back(std::move(b));
     }
-    blocks_.push_back(std::move(b));
     if (view_) view_->nodesReset();
     if (error) *error = NodeError::None;
     return true;
@@ -330,7 +360,8 @@ int NodeCollection::findNumbered(std::string_view key) const {
     if (at == prefixes_.end()) return 0;
     const std::uint64_t k = numbered(number, static_cast<std::uint16_t>(at - prefixes_.begin()));
     for (const Block& b : blocks_)
-        if (int found = b.find(k)) return found;
+        if (k >= b.least && k <= b.most)
+            if (int found = b.find(k)) return found;
     return 0;
 }
 

@@ -129,6 +129,8 @@ class NodeCollection {
     // nothing added, when a key would repeat (DuplicateKey), or a parent, a prefix, an image
     // or a text is not there (NoRelative); the texts of one call fit in 4 GiB.
     bool AddRows(NodeRows rows, NodeError* error = nullptr);
+    // The same for several sets of rows in turn, as threads that read them give them.
+    bool AddRows(std::vector<NodeRows> sets, NodeError* error = nullptr);
     // Removes every node; pointers to nodes die with them.
     void Clear();
     int Count() const { return static_cast<int>(slots_.size()) - 1; }
@@ -181,6 +183,7 @@ class NodeCollection {
         std::vector<std::string> images;
         std::vector<std::uint16_t> prefixIds; // into prefixes_, by Row::prefix
         std::vector<Numbered> sorted;         // the keys in order; empty while they ascend
+        std::uint64_t least = 0, most = 0;    // the smallest key and the largest
         std::uint64_t key(std::size_t r) const {
             return numbered(rows[r].number, prefixIds[rows[r].prefix]);
         }
@@ -200,6 +203,9 @@ class NodeCollection {
     int find(std::string_view key) const; // 0 when no node has it
     int findNumbered(std::string_view key) const;
     const Block* blockOf(int index) const; // nullptr for a node with a key of its own
+    // The rows as a block whose first row is node `first`; false when they do not make one.
+    bool makeBlock(NodeRows rows, int first, Block& b, NodeError& error);
+    bool clashes(const Block& b, const std::vector<Block>& others) const;
     void insertChild(int parent, int row, int index);
     void appendChild(int parent, int index);
     void setExpanded(int index, bool expanded);

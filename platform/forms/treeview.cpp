@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
+#include <QTimer>
 
 namespace forms {
 namespace {
@@ -22,6 +23,13 @@ class Syncing {
 };
 
 } // namespace
+
+// The widget, with the one thing of its own the tree view needs: a layout of the whole tree
+// put off until it is next needed.
+class TreeView::Widget : public Hooked<QTreeView> {
+  public:
+    using QAbstractItemView::scheduleDelayedItemsLayout;
+};
 
 // The collection as Qt's views read it: a model index carries the node's index, and every
 // answer comes from the collection's packed rows.
@@ -108,8 +116,8 @@ class TreeView::Model : public QAbstractItemModel {
     const ImageList* images_ = nullptr;
 };
 
-TreeView::TreeView(Control* parent) : Control(new Hooked<QTreeView>(), parent) {
-    auto* t = static_cast<Hooked<QTreeView>*>(widget());
+TreeView::TreeView(Control* parent) : Control(new Widget(), parent) {
+    auto* t = static_cast<Widget*>(widget());
     hookEvents(t, false);
     model_ = std::make_unique<Model>(Nodes, *t);
     t->setModel(model_.get());
@@ -161,12 +169,19 @@ Node* TreeView::nodeOf(const QModelIndex& index) const {
 }
 
 void TreeView::nodesAboutToBeAdded(int parent, int row, int count) {
+    addingTo_ = parent;
     model_->beginAdd(parent, row, count);
 }
 
+// A node expanded while it had no children had nothing to unfold in the widget.
 void TreeView::nodesAdded() {
     Syncing s(syncing_);
     model_->endAdd();
+    if (!Nodes.ExpandedAt(addingTo_)) return;
+    if (Visible())
+        tree()->expand(indexAt(addingTo_));
+    else
+        putOff(addingTo_);
 }
 
 void TreeView::nodesAboutToBeReset() {
@@ -176,6 +191,7 @@ void TreeView::nodesAboutToBeReset() {
 void TreeView::nodesReset() {
     Syncing s(syncing_);
     model_->endReset();
+    pendingExpanded_.clear(); // expandAll has them all
     expandAll();
     if (Node* selected = Nodes.SelectedItem()) selectionChanged(selected);
 }
@@ -190,16 +206,42 @@ void TreeView::nodeChanged(int index) {
     model_->changed(index);
 }
 
+// A hidden tree takes its nodes' changes in a batch (ShowTopics unfolds a thousand classes
+// that way, then folds them again): the widget follows only when it is needed, and only what
+// has changed in the end, with many changes costing one layout instead of one each. A shown
+// tree follows at once.
 void TreeView::nodeExpanded(Node& n) {
-    {
+    if (Visible()) {
+        applyExpanded();
         Syncing s(syncing_);
         tree()->setExpanded(indexOf(&n), n.Expanded());
+    } else {
+        putOff(n.Index());
     }
     auto& ev = n.Expanded() ? Expand : Collapse;
     if (ev) ev(&n);
 }
 
+void TreeView::putOff(int index) {
+    if (pendingExpanded_.empty()) QTimer::singleShot(0, tree(), [this] { applyExpanded(); });
+    pendingExpanded_.push_back(index);
+}
+
+void TreeView::applyExpanded() {
+    if (pendingExpanded_.empty()) return;
+    Syncing s(syncing_);
+    constexpr std::size_t kFew = 64;
+    if (pendingExpanded_.size() > kFew) static_cast<Widget*>(tree())->scheduleDelayedItemsLayout();
+    for (int i : pendingExpanded_) {
+        const QModelIndex at = indexAt(i);
+        if (tree()->isExpanded(at) != Nodes.ExpandedAt(i))
+            tree()->setExpanded(at, Nodes.ExpandedAt(i));
+    }
+    pendingExpanded_.clear();
+}
+
 void TreeView::selectionChanged(Node* selected) {
+    applyExpanded();
     Syncing s(syncing_);
     if (selected) {
         tree()->setCurrentIndex(indexOf(selected));
@@ -215,6 +257,7 @@ void TreeView::dropHighlightChanged(Node* before, Node* now) {
 }
 
 void TreeView::scrolledTo(Node& n) {
+    applyExpanded();
     tree()->scrollTo(indexOf(&n));
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace forms {
 
@@ -38,10 +39,13 @@ class TreeView : public Control, private NodeObserver {
 
   private:
     class Model;
+    class Widget;
     QTreeView* tree() const { return static_cast<QTreeView*>(widget()); }
     QModelIndex indexAt(int index) const;
     Node* nodeOf(const QModelIndex& index) const;
-    void expandAll(); // the widget's expanded rows as the collection has them
+    void expandAll();       // the widget's expanded rows as the collection has them
+    void putOff(int index); // its expanded state, for the widget to take later
+    void applyExpanded();   // the changes a hidden tree put off
 
     void nodesAboutToBeAdded(int parent, int row, int count) override;
     void nodesAdded() override;
@@ -54,7 +58,9 @@ class TreeView : public Control, private NodeObserver {
     void scrolledTo(Node& node) override;
 
     std::unique_ptr<Model> model_;
-    bool syncing_ = false; // Qt's signals while the widget follows the collection
+    std::vector<int> pendingExpanded_; // nodes whose expanded state the widget has yet to take
+    int addingTo_ = 0;                 // the parent of the nodes being added
+    bool syncing_ = false;             // Qt's signals while the widget follows the collection
 };
 
 } // namespace forms

@@ -5,9 +5,11 @@
 #include <charconv>
 #include <cstring>
 #include <future>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/text/vbstring.h"
@@ -114,46 +116,80 @@ class SectionFile {
     bool haveLast_ = false;
 };
 
-// Object keys as (JID, prefix letter) in one ordered 64-bit value. Authoring tools write
-// objects in ascending JID order, and keys that keep ascending cannot repeat: the set is
-// only made, from the objects so far, at the first key that does not. An open-addressing set
-// sized once for the section, with no allocation per key.
-class ObjectKeys {
-  public:
-    static std::uint64_t key(char prefixLetter, std::int32_t jid) {
-        return (std::uint64_t(std::uint32_t(jid) ^ 0x80000000u) << 8) |
-               static_cast<unsigned char>(prefixLetter);
-    }
-    // False when the key is there already; `before` gives the keys of the objects so far.
-    template <class Before> bool insert(std::uint64_t k, std::int64_t most, Before&& before) {
-        if (slots_.empty()) {
-            if (k > last_) {
-                last_ = k;
-                return true;
-            }
-            std::size_t size = 16;
-            while (size < static_cast<std::size_t>(most) * 2)
-                size *= 2;
-            slots_.assign(size, 0);
-            before([this](std::uint64_t b) { add(b); });
-        }
-        return add(k);
-    }
+// Object keys as (JID, prefix letter) in one ordered 64-bit value, never 0.
+std::uint64_t objectKey(const ObjectNode& o) {
+    return (std::uint64_t(std::uint32_t(o.JID) ^ 0x80000000u) << 8) |
+           static_cast<unsigned char>(objectKeyPrefix(o.ObjectType)[1]);
+}
 
-  private:
-    bool add(std::uint64_t k) {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = (k * 0x9E3779B97F4A7C15ull) >> 20 & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == k) return false;
-            if (slots_[i] == 0) {
-                slots_[i] = k;
-                return true;
+// Whether no object key repeats. Authoring tools write objects in ascending JID order, and
+// keys that keep ascending cannot repeat, so that is all there is to check then; otherwise an
+// open-addressing set sized once, with no allocation per key.
+bool objectKeysUnique(const std::vector<ObjectNodes>& parts) {
+    std::uint64_t last = 0;
+    std::size_t count = 0;
+    bool ascending = true;
+    for (const ObjectNodes& part : parts)
+        for (const ObjectNode& o : part.nodes) {
+            const std::uint64_t k = objectKey(o);
+            ascending = ascending && k > last;
+            last = k;
+            ++count;
+        }
+    if (ascending) return true;
+    std::size_t size = 16;
+    while (size < count * 2)
+        size *= 2;
+    std::vector<std::uint64_t> slots(size, 0);
+    const std::size_t mask = size - 1;
+    for (const ObjectNodes& part : parts)
+        for (const ObjectNode& o : part.nodes) {
+            const std::uint64_t k = objectKey(o);
+            for (std::size_t i = (k * 0x9E3779B97F4A7C15ull) >> 20 & mask;; i = (i + 1) & mask) {
+                if (slots[i] == k) return false;
+                if (slots[i] == 0) {
+                    slots[i] = k;
+                    break;
+                }
             }
         }
-    }
-    std::uint64_t last_ = 0; // keys are never 0: the letter is not
-    std::vector<std::uint64_t> slots_;
-};
+    return true;
+}
+
+// Reads first..last of a section in stretches, each by a thread of its own into a Part of
+// its own, when the section is large enough for that to pay: a database can hold a million
+// records in a section. read(SectionFile&, first, last, Part&) reads one stretch. The parts
+// come back in section order, with the section's last record in `last`; nullopt when a
+// stretch could not be read.
+template <class Part, class Read>
+std::optional<std::vector<Part>>
+readInParts(const files::RecordFile& file, std::int64_t first, std::int64_t last,
+            std::int64_t perThread, std::optional<files::Record>& lastRecord, Read&& read) {
+    SectionFile probe(file);
+    const std::int64_t count = probe.countIn(first, last);
+    if (count < 0) return std::nullopt;
+    const std::int64_t cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    const std::int64_t parts =
+        std::clamp<std::int64_t>(count / std::max<std::int64_t>(perThread, 1), 1, cores);
+    std::vector<Part> out(static_cast<std::size_t>(parts));
+    auto readPart = [&](std::int64_t p) {
+        SectionFile own(file);
+        // The last stretch reaches to the section's end, however far past the file that lies.
+        const std::int64_t from = first + p * count / parts;
+        const std::int64_t to = p == parts - 1 ? last : first + (p + 1) * count / parts - 1;
+        const bool ok = read(own, from, to, out[std::size_t(p)]);
+        if (ok && p == parts - 1 && own.lastRecord()) lastRecord = *own.lastRecord();
+        return ok;
+    };
+    std::vector<std::future<bool>> others;
+    for (std::int64_t p = 0; p + 1 < parts; ++p)
+        others.push_back(std::async(std::launch::async, readPart, p));
+    bool ok = readPart(parts - 1);
+    for (auto& f : others)
+        ok = f.get() && ok;
+    if (!ok) return std::nullopt;
+    return out;
+}
 
 // Class nodes by the name part of their key (what follows "_c"), as views into the named
 // nodes' keys, so that vector must never reallocate while the map is in use.
@@ -186,71 +222,95 @@ bool addClasses(SectionFile& file, const HDBHeader& h, orb::state::ViewerState& 
 }
 
 // Object keys never clash with class keys and are told apart by prefix and JID alone.
-bool addObjects(SectionFile& file, const HDBHeader& h, const ClassNodes& classNodes,
-                orb::state::ViewerState& g, DbModel& out) {
+bool addObjects(const files::RecordFile& file, const HDBHeader& h, std::int64_t perThread,
+                const ClassNodes& classNodes, orb::state::ViewerState& g, DbModel& out) {
     using layout::Object;
-    const std::int64_t most = file.countIn(h.ObjectFirst, h.ObjectLast);
-    ObjectKeys objectKeys;
-    auto keysSoFar = [&](auto add) {
-        for (const ObjectNode& o : out.nodes.objects)
-            add(ObjectKeys::key(objectKeyPrefix(o.ObjectType)[1], o.JID));
-    };
-    std::string_view lastClass;
-    std::size_t lastParent = 0;
-    bool haveLast = false;
-    // Reserved for the longest titles: the pages that no title reaches are never touched.
-    out.nodes.objects.reserve(static_cast<std::size_t>(std::max<std::int64_t>(most, 0)));
-    out.nodes.titles.reserve(static_cast<std::size_t>(std::max<std::int64_t>(most, 0)) *
-                             layout::Object.Title.size);
-    const bool read = file.read(h.ObjectFirst, h.ObjectLast, [&](const SectionReader& section) {
-        for (std::int64_t k = 0; k < section.count(); ++k) {
-            const std::int16_t type = section.int16<Object.ObjectType>(k);
-            const char* prefix = objectKeyPrefix(type);
-            if (!prefix) continue;
-            // Objects of one class usually stand together: try the previous object's class
-            // first.
-            const std::string_view className = section.text<Object.ClassName>(k);
-            if (!haveLast || className != lastClass) {
-                auto it = classNodes.find(className);
-                if (it == classNodes.end()) continue;
-                lastClass = it->first;
-                lastParent = it->second;
-                haveLast = true;
+    auto read = [&](SectionFile& own, std::int64_t first, std::int64_t last, ObjectNodes& part) {
+        // Reserved for the longest titles: the pages that no title reaches are never touched.
+        const auto most =
+            static_cast<std::size_t>(std::max<std::int64_t>(own.countIn(first, last), 0));
+        part.nodes.reserve(most);
+        part.titles.reserve(most * Object.Title.size);
+        std::string_view lastClass;
+        std::size_t lastParent = 0;
+        bool haveLast = false;
+        return own.read(first, last, [&](const SectionReader& section) {
+            for (std::int64_t k = 0; k < section.count(); ++k) {
+                const std::int16_t type = section.int16<Object.ObjectType>(k);
+                if (!objectKeyPrefix(type)) continue;
+                // Objects of one class usually stand together: try the previous object's
+                // class first.
+                const std::string_view className = section.text<Object.ClassName>(k);
+                if (!haveLast || className != lastClass) {
+                    auto it = classNodes.find(className);
+                    if (it == classNodes.end()) continue;
+                    lastClass = it->first;
+                    lastParent = it->second;
+                    haveLast = true;
+                }
+                const std::string_view title = section.text<Object.Title>(k);
+                part.nodes.push_back({section.int32<Object.JID>(k),
+                                      static_cast<std::uint32_t>(lastParent), type,
+                                      static_cast<std::uint8_t>(title.size())});
+                part.titles.append(title);
             }
-            const std::int32_t jid = section.int32<Object.JID>(k);
-            if (!objectKeys.insert(ObjectKeys::key(prefix[1], jid), most, keysSoFar)) return false;
-            const std::string_view title = section.text<Object.Title>(k);
-            out.nodes.objects.push_back({jid, static_cast<std::uint32_t>(lastParent), type,
-                                         static_cast<std::uint8_t>(title.size())});
-            out.nodes.titles.append(title);
-        }
-        return true;
-    });
-    if (const files::Record* r = file.lastRecord()) g.gObject = decodeObject(*r);
-    return read;
+            return true;
+        });
+    };
+    std::optional<files::Record> last;
+    auto parts = readInParts<ObjectNodes>(file, h.ObjectFirst, h.ObjectLast, perThread, last, read);
+    if (!parts) return false;
+    if (last) g.gObject = decodeObject(*last);
+    out.nodes.objects = std::move(*parts);
+    return objectKeysUnique(out.nodes.objects);
 }
 
-bool addKeywords(SectionFile& file, const HDBHeader& h, orb::state::ViewerState& g, DbModel& out) {
+bool addKeywords(const files::RecordFile& file, const HDBHeader& h, std::int64_t perThread,
+                 orb::state::ViewerState& g, DbModel& out) {
     using layout::Keyword;
-    const std::int64_t most =
-        std::max<std::int64_t>(file.countIn(h.KeywordFirst, h.KeywordLast), 0);
-    g.gKeywords.reserve(static_cast<std::size_t>(1 + most));
-    out.keywordItems.reserve(static_cast<std::size_t>(most));
-    const bool read = file.read(h.KeywordFirst, h.KeywordLast, [&](const SectionReader& section) {
-        for (std::int64_t k = 0; k < section.count(); ++k) {
-            if (section.int16<Keyword.RecordType>(k) != kind::Keyword) continue;
-            const std::string_view word = section.text<Keyword.Keyword>(k);
-            orb::state::KeywordEntry& entry = g.gKeywords.emplace_back();
-            entry.Word.assign(word.substr(0, 14));
-            entry.Word.resize(14, ' ');
-            entry.JID = static_cast<std::int16_t>(static_cast<std::uint16_t>(
-                static_cast<std::uint32_t>(section.int32<Keyword.JID>(k)) & 0xFFFF));
-            out.keywordItems.emplace_back(word);
-        }
-        return true;
-    });
-    if (const files::Record* r = file.lastRecord()) g.gKeyword = decodeKeyword(*r);
-    return read;
+    struct Part {
+        std::vector<orb::state::KeywordEntry> entries;
+        std::vector<std::string> items;
+    };
+    auto read = [](SectionFile& own, std::int64_t first, std::int64_t last, Part& part) {
+        const auto most =
+            static_cast<std::size_t>(std::max<std::int64_t>(own.countIn(first, last), 0));
+        part.entries.reserve(most);
+        part.items.reserve(most);
+        return own.read(first, last, [&](const SectionReader& section) {
+            for (std::int64_t k = 0; k < section.count(); ++k) {
+                if (section.int16<Keyword.RecordType>(k) != kind::Keyword) continue;
+                const std::string_view word = section.text<Keyword.Keyword>(k);
+                orb::state::KeywordEntry& entry = part.entries.emplace_back();
+                entry.Word.assign(word.substr(0, 14));
+                entry.Word.resize(14, ' ');
+                entry.JID = static_cast<std::int16_t>(static_cast<std::uint16_t>(
+                    static_cast<std::uint32_t>(section.int32<Keyword.JID>(k)) & 0xFFFF));
+                part.items.emplace_back(word);
+            }
+            return true;
+        });
+    };
+    std::optional<files::Record> last;
+    auto parts = readInParts<Part>(file, h.KeywordFirst, h.KeywordLast, perThread, last, read);
+    if (!parts) return false;
+    if (last) g.gKeyword = decodeKeyword(*last);
+    std::size_t total = 0;
+    for (const Part& p : *parts)
+        total += p.entries.size();
+    g.gKeywords.reserve(1 + total);
+    if (parts->size() == 1) out.keywordItems = std::move(parts->front().items);
+    out.keywordItems.reserve(total);
+    for (std::size_t i = 0; i < parts->size(); ++i) {
+        Part& p = (*parts)[i];
+        g.gKeywords.insert(g.gKeywords.end(), std::make_move_iterator(p.entries.begin()),
+                           std::make_move_iterator(p.entries.end()));
+        if (parts->size() > 1)
+            out.keywordItems.insert(out.keywordItems.end(),
+                                    std::make_move_iterator(p.items.begin()),
+                                    std::make_move_iterator(p.items.end()));
+    }
+    return true;
 }
 
 bool addIndex(SectionFile& file, const HDBHeader& h, orb::state::ViewerState& g) {
@@ -314,33 +374,57 @@ const char* objectIcon(std::int16_t t) {
     }
 }
 
+std::size_t TreeNodes::size() const {
+    std::size_t n = named.size();
+    for (const ObjectNodes& part : objects)
+        n += part.nodes.size();
+    return n;
+}
+
 void TreeNodes::clear() {
     named.clear();
     objects.clear();
-    titles.clear();
+}
+
+TreeNodes::const_iterator::const_iterator(const TreeNodes* nodes, std::size_t at)
+    : nodes_(nodes), at_(at) {
+    settle();
+}
+
+void TreeNodes::const_iterator::settle() {
+    while (at_ >= nodes_->named.size() && part_ < nodes_->objects.size() &&
+           inPart_ == nodes_->objects[part_].nodes.size()) {
+        ++part_;
+        inPart_ = 0;
+        title_ = 0;
+    }
 }
 
 TreeNode TreeNodes::const_iterator::operator*() const {
     if (at_ < nodes_->named.size()) return nodes_->named[at_];
-    const ObjectNode& o = nodes_->objects[at_ - nodes_->named.size()];
+    const ObjectNodes& part = nodes_->objects[part_];
+    const ObjectNode& o = part.nodes[inPart_];
     char key[16] = {};
     const char* prefix = objectKeyPrefix(o.ObjectType);
     key[0] = prefix[0];
     key[1] = prefix[1];
     const char* end = std::to_chars(key + 2, key + sizeof key, o.JID).ptr;
     return TreeNode{std::string(key, static_cast<std::size_t>(end - key)),
-                    nodes_->titles.substr(title_, o.TitleLength), objectIcon(o.ObjectType),
+                    part.titles.substr(title_, o.TitleLength), objectIcon(o.ObjectType),
                     nodes_->named[o.Parent].Key};
 }
 
 TreeNodes::const_iterator& TreeNodes::const_iterator::operator++() {
-    if (at_ >= nodes_->named.size())
-        title_ += nodes_->objects[at_ - nodes_->named.size()].TitleLength;
+    if (at_ >= nodes_->named.size()) {
+        title_ += nodes_->objects[part_].nodes[inPart_].TitleLength;
+        ++inPart_;
+    }
     ++at_;
+    settle();
     return *this;
 }
 
-bool loadDatabase(orb::state::ViewerState& g, DbModel& out) {
+bool loadDatabase(orb::state::ViewerState& g, DbModel& out, std::int64_t recordsPerThread) {
     out.nodes.clear();
     out.keywordItems.clear();
     g.gKeywords.assign(1, orb::state::KeywordEntry{});
@@ -368,16 +452,14 @@ bool loadDatabase(orb::state::ViewerState& g, DbModel& out) {
     // The keywords and the index need nothing of the tree, and a large database holds as
     // many of each as it holds objects: they are read beside it, each by a thread of its own
     // that writes its own part of the state.
-    auto keywords = std::async(std::launch::async, [&] {
-        SectionFile own(g.gDBFile);
-        return addKeywords(own, h, g, out);
-    });
+    auto keywords = std::async(std::launch::async,
+                               [&] { return addKeywords(g.gDBFile, h, recordsPerThread, g, out); });
     auto index = std::async(std::launch::async, [&] {
         SectionFile own(g.gDBFile);
         return addIndex(own, h, g);
     });
-    const bool tree =
-        addClasses(file, h, g, out, classNodes) && addObjects(file, h, classNodes, g, out);
+    const bool tree = addClasses(file, h, g, out, classNodes) &&
+                      addObjects(g.gDBFile, h, recordsPerThread, classNodes, g, out);
     const bool keywordsRead = keywords.get();
     if (!index.get() || !keywordsRead || !tree) return false;
 

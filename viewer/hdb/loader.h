@@ -33,16 +33,21 @@ struct ObjectNode {
     std::uint8_t TitleLength;
 };
 
+// Objects as one thread read them, a stretch of the object section.
+struct ObjectNodes {
+    std::vector<ObjectNode> nodes;
+    std::string titles; // their titles, trailing blanks removed, one after the other
+};
+
 // The tree's nodes in the order they are added: the root and the classes ("named", each with
 // a key of its own), then the objects, each the last child of its parent. Iterating gives
 // each as a TreeNode.
 class TreeNodes {
   public:
     std::vector<TreeNode> named;
-    std::vector<ObjectNode> objects;
-    std::string titles; // the objects' titles, trailing blanks removed, one after the other
+    std::vector<ObjectNodes> objects; // in section order
 
-    std::size_t size() const { return named.size() + objects.size(); }
+    std::size_t size() const;
     bool empty() const { return size() == 0; }
     void clear();
 
@@ -51,7 +56,7 @@ class TreeNodes {
         using value_type = TreeNode;
         using difference_type = std::ptrdiff_t;
         const_iterator() = default;
-        const_iterator(const TreeNodes* nodes, std::size_t at) : nodes_(nodes), at_(at) {}
+        const_iterator(const TreeNodes* nodes, std::size_t at);
         TreeNode operator*() const;
         const_iterator& operator++();
         const_iterator operator++(int) {
@@ -62,9 +67,12 @@ class TreeNodes {
         bool operator==(const const_iterator& o) const { return at_ == o.at_; }
 
       private:
+        void settle(); // onto the next object where a stretch has ended
         const TreeNodes* nodes_ = nullptr;
-        std::size_t at_ = 0;
-        std::size_t title_ = 0; // where the current object's title starts
+        std::size_t at_ = 0;     // counted over all nodes
+        std::size_t part_ = 0;   // the stretch of the current object
+        std::size_t inPart_ = 0; // and its place in it
+        std::size_t title_ = 0;  // where its title starts
     };
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
@@ -84,6 +92,10 @@ const char* objectIcon(std::int16_t objectType);
 // of the file are skipped like records of the wrong kind. False when the file is not a valid
 // database: no readable header, a non-empty section starting at 0 or below or past the end of
 // the file, or a repeated tree key. The state is then partly filled and must not be used.
-bool loadDatabase(orb::state::ViewerState& g, DbModel& out);
+// The object and keyword sections are read in stretches by up to eight threads, each taking
+// on recordsPerThread records or more.
+inline constexpr std::int64_t kRecordsPerThread = 65536;
+bool loadDatabase(orb::state::ViewerState& g, DbModel& out,
+                  std::int64_t recordsPerThread = kRecordsPerThread);
 
 } // namespace orb::hdb

@@ -22,23 +22,26 @@ constexpr std::int16_t kObjectTypes[] = {
     hdb::kind::Spreadsheet, hdb::kind::Archive};
 
 // The objects as rows of the tree, their titles handed over whole.
-forms::NodeRows objectRows(hdb::TreeNodes& nodes) {
-    forms::NodeRows rows;
-    rows.prefixes = {"_t", "_n", "_b"};
-    for (std::int16_t type : kObjectTypes)
-        rows.images.emplace_back(hdb::objectIcon(type));
-    rows.rows.reserve(nodes.objects.size());
-    for (const hdb::ObjectNode& o : nodes.objects) {
-        const auto prefix = std::find(rows.prefixes.begin(), rows.prefixes.end(),
-                                      hdb::objectKeyPrefix(o.ObjectType));
-        const auto image =
-            std::find(std::begin(kObjectTypes), std::end(kObjectTypes), o.ObjectType);
-        rows.rows.push_back({static_cast<std::int32_t>(o.Parent + 1), o.JID, o.TitleLength,
-                             static_cast<std::uint8_t>(prefix - rows.prefixes.begin()),
-                             static_cast<std::uint8_t>(image - std::begin(kObjectTypes))});
+std::vector<forms::NodeRows> objectRows(hdb::TreeNodes& nodes) {
+    std::vector<forms::NodeRows> sets;
+    for (hdb::ObjectNodes& part : nodes.objects) {
+        forms::NodeRows& rows = sets.emplace_back();
+        rows.prefixes = {"_t", "_n", "_b"};
+        for (std::int16_t type : kObjectTypes)
+            rows.images.emplace_back(hdb::objectIcon(type));
+        rows.rows.reserve(part.nodes.size());
+        for (const hdb::ObjectNode& o : part.nodes) {
+            const auto prefix = std::find(rows.prefixes.begin(), rows.prefixes.end(),
+                                          hdb::objectKeyPrefix(o.ObjectType));
+            const auto image =
+                std::find(std::begin(kObjectTypes), std::end(kObjectTypes), o.ObjectType);
+            rows.rows.push_back({static_cast<std::int32_t>(o.Parent + 1), o.JID, o.TitleLength,
+                                 static_cast<std::uint8_t>(prefix - rows.prefixes.begin()),
+                                 static_cast<std::uint8_t>(image - std::begin(kObjectTypes))});
+        }
+        rows.texts = std::move(part.titles);
     }
-    rows.texts = std::move(nodes.titles);
-    return rows;
+    return sets;
 }
 
 } // namespace

@@ -266,6 +266,33 @@ TEST_F(Tree, ExpandedNodesSelectionAndChangedTextsOutlastRowsAddedAtOnce) {
     EXPECT_EQ(tvw.Nodes.Item(7), seven); // one node object for a row, however it is reached
 }
 
+// Folded and unfolded while hidden, as ShowTopics does it, the widget takes what the nodes
+// have in the end; the Expand and Collapse events come at once all the same.
+TEST_F(Tree, AHiddenTreeShowsTheExpandedStateItsNodesEndWith) {
+    fill();
+    int events = 0;
+    tvw.Expand = tvw.Collapse = [&](Node*) { ++events; };
+    tvw.setVisible(false);
+    for (const char* key : {"_cClasses", "_cA", "_cB"})
+        tvw.Nodes.Item(key)->setExpanded(true);
+    tvw.Nodes.Item("_cA")->setExpanded(false);
+    tvw.setVisible(true);
+    EXPECT_EQ(events, 4);
+    QApplication::processEvents();
+    EXPECT_TRUE(widget()->isExpanded(tvw.indexOf(tvw.Nodes.Item("_cClasses"))));
+    EXPECT_FALSE(widget()->isExpanded(tvw.indexOf(tvw.Nodes.Item("_cA"))));
+    // An empty class has nothing to unfold in the widget; it unfolds as its first child comes.
+    EXPECT_FALSE(widget()->isExpanded(tvw.indexOf(tvw.Nodes.Item("_cB"))));
+    ASSERT_TRUE(tvw.Nodes.Add("_cB", forms::tvwChild, "_t4", "four"));
+    EXPECT_TRUE(widget()->isExpanded(tvw.indexOf(tvw.Nodes.Item("_cB"))));
+    // Scrolling to a node does not wait for the event loop.
+    tvw.setVisible(false);
+    tvw.Nodes.Item("_cA")->setExpanded(true);
+    tvw.setVisible(true);
+    tvw.Nodes.Item("_t1")->EnsureVisible();
+    EXPECT_TRUE(widget()->isExpanded(tvw.indexOf(tvw.Nodes.Item("_cA"))));
+}
+
 // The loader's largest class; how fast it builds is measured in bench/tree_bench.cpp.
 TEST_F(Tree, ThirtyTwoThousandNodesUnderOneClassKeepTheirOrder) {
     tvw.setVisible(false);

@@ -26,12 +26,13 @@ inline orb::hdb::HDBHeader emptyHeader() {
 class HdbTest : public ::testing::Test {
   protected:
     // Writes img as the open database of g and loads it.
-    bool load(const hdbpack::Image& img, const std::string& name = "test.hdb") {
+    bool load(const hdbpack::Image& img, const std::string& name = "test.hdb",
+              std::int64_t recordsPerThread = orb::hdb::kRecordsPerThread) {
         const std::string file = dir.path() + name;
         if (!img.write(file)) throw std::runtime_error("cannot write " + file);
         g.gDBPath = file;
         if (!g.gDBFile.open(file)) throw std::runtime_error("cannot open " + file);
-        return orb::hdb::loadDatabase(g, model);
+        return orb::hdb::loadDatabase(g, model, recordsPerThread);
     }
 
     // "KEY|ICON|PARENT|CAPTION" per node, in add order.

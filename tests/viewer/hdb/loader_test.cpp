@@ -309,6 +309,67 @@ TEST_F(Loader, loading_twice_gives_the_same_result) {
     EXPECT_EQ(g.gIndexCount, 2);
 }
 
+// Objects of three classes in runs, keywords and index entries: the sections as several
+// threads read them, a stretch each, end up as one thread reading them gives them.
+hdbpack::Image threeClasses(const std::vector<std::int32_t>& jids) {
+    HDBHeader h = emptyHeader();
+    const auto n = static_cast<std::int32_t>(jids.size());
+    h.ClassFirst = 10, h.ClassLast = 12;
+    h.ObjectFirst = 20, h.ObjectLast = 20 + n - 1;
+    h.KeywordFirst = 20 + n, h.KeywordLast = 20 + 2 * n - 1;
+    h.IndexFirst = 20 + 2 * n, h.IndexSpan = n - 1;
+    hdbpack::Image img;
+    img.put(1, h);
+    for (const char* c : {"Alpha", "Beta", "Gamma"})
+        img.put(10 + (c[0] == 'A' ? 0 : c[0] == 'B' ? 1 : 2), HDBClass{3, c});
+    for (std::int32_t k = 0; k < n; ++k) {
+        const char* cls = k % 7 < 3 ? "Alpha" : k % 7 < 5 ? "Beta" : "Gamma";
+        img.put(20 + k, HDBObject{std::int16_t(k % 5 == 4 ? 44 : 4), cls,
+                                  "title " + std::to_string(k), jids[std::size_t(k)]});
+        img.put(20 + n + k, HDBKeyword{5, "word " + std::to_string(k), jids[std::size_t(k)]});
+        img.put(20 + 2 * n + k, HDBIndexEntry{1, jids[std::size_t(k)], 0, 0, 0});
+    }
+    return img;
+}
+
+TEST_F(Loader, sections_read_by_several_threads_load_as_one_thread_reads_them) {
+    std::vector<std::int32_t> jids(61);
+    for (std::size_t k = 0; k < jids.size(); ++k)
+        jids[k] = std::int32_t(k) * 3 + 1;
+    const hdbpack::Image img = threeClasses(jids);
+    ASSERT_TRUE(load(img, "one.hdb", 1000000));
+    const Strings oneTree = tree(), oneList = model.keywordItems;
+    const auto oneWords = g.gKeywords;
+    const auto oneObject = g.gObject;
+    const auto oneKeyword = g.gKeyword;
+    g.gDBFile.close();
+    ASSERT_TRUE(load(img, "many.hdb", 2));
+    const Strings manyTree = tree(); // the root is captioned with the other file's path
+    ASSERT_EQ(manyTree.size(), oneTree.size());
+    EXPECT_EQ(Strings(manyTree.begin() + 1, manyTree.end()),
+              Strings(oneTree.begin() + 1, oneTree.end()));
+    EXPECT_EQ(model.keywordItems, oneList);
+    ASSERT_EQ(g.gKeywords.size(), oneWords.size());
+    for (std::size_t k = 0; k < oneWords.size(); ++k) {
+        EXPECT_EQ(g.gKeywords[k].Word, oneWords[k].Word) << k;
+        EXPECT_EQ(g.gKeywords[k].JID, oneWords[k].JID) << k;
+    }
+    EXPECT_EQ(g.gObject.Title, oneObject.Title); // the record buffers keep the last record
+    EXPECT_EQ(g.gKeyword.Keyword, oneKeyword.Keyword);
+}
+
+// Keys that do not ascend are checked one against the other, across the threads' stretches.
+TEST_F(Loader, a_key_repeated_far_from_its_first_is_refused_and_keys_out_of_order_are_not) {
+    std::vector<std::int32_t> jids(40);
+    for (std::size_t k = 0; k < jids.size(); ++k)
+        jids[k] = 1000 - std::int32_t(k) * 7;
+    EXPECT_TRUE(load(threeClasses(jids), "descending.hdb", 2));
+    EXPECT_EQ(tree().size(), 44u);
+    g.gDBFile.close();
+    jids[38] = jids[1]; // objects 1 and 38 are both topics
+    EXPECT_FALSE(load(threeClasses(jids), "repeated.hdb", 2));
+}
+
 TEST_F(Loader, no_fixed_limit_on_keywords_and_index) {
     const std::int32_t n = 40000;
     HDBHeader h = emptyHeader();
