@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/commondialog.h"
 #include "platform/forms/printing.h"
 
 namespace testsupport {
@@ -19,6 +20,9 @@ class PdfPrintDialogs : public services::PrintDialogs {
     bool show(QPrinter& printer, int f) override {
         flags.push_back(f);
         if (!print) return false;
+        // As the dialog does: a selection is what it prints unless the reader says otherwise.
+        printer.setPrintRange((f & forms::cdlPDSelection) ? QPrinter::Selection
+                                                          : QPrinter::AllPages);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(QString::fromStdString(pdf_));
         return true;

@@ -114,6 +114,31 @@ std::string TopicRtf(std::string_view tagged, const page::PageFont& font, double
     return rtf::write(TopicDocument(tagged, font), static_cast<int>(std::lround(tabTwips)));
 }
 
+std::string TaggedText(std::string_view plain) {
+    std::string out;
+    out.reserve(plain.size() + plain.size() / 8);
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        switch (const char c = plain[i]) {
+        case '\t':
+            out += "<ta>";
+            break;
+        case '\r':
+            out += "\r\n";
+            if (i + 1 < plain.size() && plain[i + 1] == '\n') ++i;
+            break;
+        case '\n':
+            out += "\r\n";
+            break;
+        case '<':
+            out += "<l><<l>"; // the tag language has no other way to show one
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string TextFile(std::string_view text) {
     std::string out;
     out.reserve(text.size() + 1);

@@ -22,6 +22,10 @@ std::string TopicText(std::string_view tagged);
 // What Save as RTF writes. tabTwips: the page's print zone (0: the RTF reader's default).
 std::string TopicRtf(std::string_view tagged, const page::PageFont& font, double tabTwips = 0);
 
+// Plain text (a reader's selection: tabs as "\t", line ends as "\n") as tagged text the page
+// lays out word for word: a tab as a tab tag, a "<" in a literal block, CR LF line ends.
+std::string TaggedText(std::string_view plain);
+
 // Code page 1252 text with CR LF line ends as a text file: UTF-8, LF line ends, no blanks
 // at either end of a line, and a final line end.
 std::string TextFile(std::string_view text);

@@ -98,14 +98,19 @@ exporting::TopicToPrint FileCommands::printable() const {
 // besides. A cancel prints nothing.
 void FileCommands::butPrint_Click() {
     if (!f_.g.gDBFile.isOpen()) return;
+    // The reader selects on the page now, so the page's selection is what the dialog offers.
+    const bool selected = !f_.selection.Current().Empty();
     f_.dlgORB.setFlags(forms::cdlPDReturnDC + forms::cdlPDNoPageNums +
-                       (f_.txtEditor.SelLength() > 0 ? forms::cdlPDSelection : 0));
+                       (selected ? forms::cdlPDSelection : 0));
     try {
         f_.dlgORB.ShowPrinter();
     } catch (const forms::DialogCancelled&) {
         return;
     }
-    if (!exporting::PrintTopic(f_.dlgORB.Printer(), printable()))
+    exporting::TopicToPrint topic = printable();
+    if (selected && f_.dlgORB.Printer().printRange() == QPrinter::Selection)
+        topic.rtf = exporting::TaggedText(f_.selection.SelectedText());
+    if (!exporting::PrintTopic(f_.dlgORB.Printer(), topic))
         services::MsgBox("The topic could not be printed.",
                          services::vbExclamation + services::vbOKOnly);
     f_.tree.OpenTopic();

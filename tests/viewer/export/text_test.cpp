@@ -49,6 +49,12 @@ TEST(TopicText, keeps_the_words_apart_as_the_page_shows_them) {
     }
 }
 
+// A reader's selection laid out as the page lays out a topic: its tabs, lines and signs.
+TEST(TaggedText, keeps_the_selected_text_as_it_is) {
+    EXPECT_EQ(orb::exporting::TaggedText("a<b>\tc\nd\r\ne"), "a<l><<l>b><ta>c\r\nd\r\ne");
+    EXPECT_EQ(TopicText(orb::exporting::TaggedText("x < y <b> z\tw")), "x < y <b> z\tw\n");
+}
+
 // The run that holds `word`.
 const rtf::Run& runOf(const rtf::Document& doc, std::string_view word) {
     const std::size_t at = doc.text.find(word);

@@ -162,6 +162,25 @@ TEST_F(FileCommands, PrintGoesToTheChosenPrinterWithoutPageNumbers) {
     EXPECT_THAT(text, HasSubstr("Caf\xc3\xa9 first, then the hall and bold."));
 }
 
+// The selection is the page's now: the dialog offers it, and it prints what is selected.
+TEST_F(FileCommands, PrintingASelectionPrintsTheSelectedText) {
+    openKitchen();
+    const std::string text = frm.picPA.Reading().Text();
+    const std::size_t from = text.find("then"), to = text.find(" and bold");
+    ASSERT_NE(to, std::string::npos);
+    frm.selection.Select(from, to);
+    const std::string pdf = dir.path() + "selection.pdf";
+    auto printer = std::make_shared<testsupport::PdfPrintDialogs>(pdf);
+    services::registry().printDialogs = printer;
+    frm.butPrint->Click();
+    ASSERT_EQ(printer->flags.size(), 1u);
+    EXPECT_EQ(printer->flags[0], 265); // ... and the selection
+    const std::string printed = pdfText(pdf);
+    EXPECT_THAT(printed, HasSubstr("then the hall"));
+    EXPECT_THAT(printed, Not(HasSubstr("first")));
+    EXPECT_THAT(printed, Not(HasSubstr("bold")));
+}
+
 TEST_F(FileCommands, ExportAsPdfWritesThePrintedPagesAndLeavesThePage) {
     openKitchen();
     const std::int32_t historyBefore = g.gHistoryTop;
