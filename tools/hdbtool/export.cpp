@@ -10,12 +10,32 @@
 #include "platform/text/vbstring.h"
 #include "tools/hdbtool/tool.h"
 #include "viewer/export/print.h"
+#include "viewer/export/site.h"
 #include "viewer/export/text.h"
 #include "viewer/export/unpack.h"
 #include "viewer/page/layout.h"
 #include "viewer/render/fonts.h"
 
 namespace hdbtool {
+namespace {
+
+// Databases of this many objects and more report their progress.
+constexpr std::size_t kProgressFrom = 500;
+
+// The exit status of a whole database's export, its failure said.
+int reported(const orb::exporting::Outcome& r, Io& io) {
+    if (r.invalid) {
+        io.err << r.error << '\n';
+        return kInvalid;
+    }
+    if (!r.error.empty()) {
+        io.err << "hdbtool: " << r.error << '\n';
+        return kUsage;
+    }
+    return kOk;
+}
+
+} // namespace
 
 // FILE JID --rtf OUT | --text OUT | --pdf OUT
 int cmdExport(const Args& a, Io& io) {
@@ -64,19 +84,24 @@ int cmdExport(const Args& a, Io& io) {
 }
 
 // FILE DIR
+int cmdHtml(const Args& a, Io& io) {
+    const auto app = offscreenApplication();
+    std::size_t shown = 0;
+    // A large database says how far it got, a line every twentieth of the way.
+    const auto progress = [&](std::size_t done, std::size_t total) {
+        if (total < kProgressFrom || done * 20 / total == shown) return;
+        shown = done * 20 / total;
+        io.err << "hdbtool: " << done << " of " << total << " objects written\n";
+    };
+    return reported(orb::exporting::WriteSite(a[0], a[1], progress), io);
+}
+
+// FILE DIR
 int cmdUnpack(const Args& a, Io& io) {
     const orb::exporting::UnpackResult r = orb::exporting::Unpack(a[0], a[1]);
     for (const std::string& w : r.warnings)
         io.err << "hdbtool: " << w << '\n';
-    if (r.invalid) {
-        io.err << r.error << '\n';
-        return kInvalid;
-    }
-    if (!r.error.empty()) {
-        io.err << "hdbtool: " << r.error << '\n';
-        return kUsage;
-    }
-    return kOk;
+    return reported(r, io);
 }
 
 } // namespace hdbtool

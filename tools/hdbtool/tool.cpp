@@ -27,6 +27,7 @@ const std::vector<Command>& commands() {
         {"topics", "FILE ROW", 2, cmdTopics},
         {"export", "FILE JID --rtf|--text|--pdf OUT", 4, cmdExport},
         {"find", "FILE QUERY [--limit N]", 2, cmdFind, 4},
+        {"html", "FILE DIR", 2, cmdHtml},
         {"unpack", "FILE DIR", 2, cmdUnpack},
     };
     return table;

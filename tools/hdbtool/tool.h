@@ -95,6 +95,7 @@ int cmdSearch(const Args&, Io&);
 int cmdTopics(const Args&, Io&);
 int cmdExport(const Args&, Io&);
 int cmdUnpack(const Args&, Io&);
+int cmdHtml(const Args&, Io&);
 int cmdFind(const Args&, Io&);
 
 } // namespace hdbtool

@@ -286,17 +286,7 @@ UnpackResult Unpack(const std::string& hdbPath, const std::string& folder) {
     UnpackResult result;
     state::ViewerState g;
     hdb::DbModel model;
-    if (!files::FileLen(hdbPath) || !g.gDBFile.open(hdbPath)) {
-        const std::string why = files::WhyUnreadable(hdbPath);
-        result.error = "cannot open " + hdbPath + ": " + (why.empty() ? "it cannot be read" : why);
-        return result;
-    }
-    g.gDBPath = hdbPath;
-    if (!hdb::loadDatabase(g, model)) {
-        result.invalid = true;
-        result.error = "This is not a valid .HDB file!";
-        return result;
-    }
+    if (!OpenDatabase(hdbPath, g, model, result)) return result;
     Sources sources(g, result.warnings);
     sources.Collect();
     const FolderRules rules{nullptr, "it is not empty; unpack writes into a new or empty folder"};

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "viewer/export/database.h"
+
 namespace orb::exporting {
 
-struct UnpackResult {
-    std::string error;                 // empty when the sources were written
-    bool invalid = false;              // the file is no valid database
+struct UnpackResult : Outcome {
     std::vector<std::string> warnings; // what the sources cannot hold, one line each
 };
 

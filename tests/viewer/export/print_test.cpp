@@ -112,17 +112,6 @@ TEST(PrintLayout, never_breaks_through_a_line) {
     }
 }
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* f = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, f))
-            out.append(buf, n);
-        ::pclose(f);
-    }
-    return out;
-}
-
 // A picture of one pure colour, as a bitmap file's bytes.
 std::string bitmap(int side, QColor colour) {
     QImage img(side, side, QImage::Format_RGB32);
@@ -160,14 +149,14 @@ TEST(Pdf, holds_the_page_text_its_colours_and_its_pictures) {
     const orb::exporting::TopicToPrint topic{g, rtf, {"Arial", 10}, "Kitchen"};
     ASSERT_EQ(orb::exporting::WritePdf(pdf, topic, orb::exporting::DatabaseAuthor(g)), "");
 
-    const std::string info = run("pdfinfo " + testutil::quoted(pdf));
+    const std::string info = testutil::run(dir, "pdfinfo", {pdf}).out;
     EXPECT_NE(info.find("Title:           Kitchen\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Author:          The house guide\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
 
     // The page's words, the title at the head and the number at the foot; the "X" under the
     // button and the caption under its label are not there twice.
-    const std::string words = run("pdftotext -layout " + testutil::quoted(pdf) + " -");
+    const std::string words = testutil::run(dir, "pdftotext", {"-layout", pdf, "-"}).out;
     for (const char* w : {"Kitchen", "Redword", "and the hall then", "Below the picture"})
         EXPECT_NE(words.find(w), std::string::npos) << w << " in:\n" << words;
     std::string packed = words;
@@ -177,10 +166,10 @@ TEST(Pdf, holds_the_page_text_its_colours_and_its_pictures) {
     EXPECT_EQ(words.find("the hall the hall"), std::string::npos) << words;
 
     // At 96 dots per inch, the red word and the picture's 48 x 48 blue pixels, below it.
-    ASSERT_EQ(std::system(("pdftoppm -r 96 -png -singlefile " + testutil::quoted(pdf) + " " +
-                           testutil::quoted(dir.file("page")))
-                              .c_str()),
-              0);
+    ASSERT_EQ(
+        testutil::run(dir, "pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, dir.file("page")})
+            .status,
+        0);
     const QImage page(QString::fromStdString(dir.file("page.png")));
     ASSERT_FALSE(page.isNull());
     int red = 0, blue = 0, redBottom = 0, blueTop = page.height();
