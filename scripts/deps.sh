@@ -8,7 +8,7 @@ packages=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
           xvfb xauth x11-apps imagemagick xdg-utils xdotool
           librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db
           groff-base dpkg-dev file lintian devscripts
-          dbus at-spi2-core python3-pyatspi qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+          dbus at-spi2-core python3-pyatspi openbox qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           poppler-utils chromium)
 missing=()
 for p in "${packages[@]}"; do

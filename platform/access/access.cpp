@@ -147,6 +147,13 @@ void Untie(QWidget* w) {
     detail::SetTie(w, std::monostate{});
 }
 
+void Renew(QWidget* w) {
+    if (!w) return;
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(w);
+    if (made && !dynamic_cast<const detail::TiedInterface*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 void StateChanged(QWidget* w) {
     if (!QAccessible::isActive()) return;
     QAccessible::State changed;

@@ -42,5 +42,9 @@ void Tie(QWidget* w, Button* button);
 void Untie(QWidget* w);
 // Tells the screen reader that a tied widget's states changed (enabled, pressed).
 void StateChanged(QWidget* w);
+// w stands for something now that it did not when Qt was first asked about it (a link of the
+// surface it lies on, text.h): what Qt made of it then goes, and the next question about it
+// is answered from what it stands for.
+void Renew(QWidget* w);
 
 } // namespace accessible

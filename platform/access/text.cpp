@@ -33,11 +33,13 @@ QRect onScreen(const QWidget* w, const QRect& r) {
 
 // A link of a surface: for the link's widget while it has one, or on its own (object() is
 // then null) for a link out of view. Either lives no longer than the layout it belongs to.
-class LinkInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+class LinkInterface : public QAccessibleInterface,
+                      public QAccessibleActionInterface,
+                      public TiedInterface {
   public:
     LinkInterface(QWidget* surfaceWidget, TextSurface* surface, int index, QWidget* widget)
-        : surfaceWidget_(surfaceWidget), surface_(surface), index_(index), widget_(widget),
-          hasWidget_(widget != nullptr) {}
+        : TiedInterface(surface), surfaceWidget_(surfaceWidget), surface_(surface), index_(index),
+          widget_(widget), hasWidget_(widget != nullptr) {}
 
     bool isValid() const override {
         if (!surfaceWidget_ || (hasWidget_ && !widget_)) return false;

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """ORB as a screen reader sees it, through AT-SPI: starts ORB on the test database and reads
-its window the way a screen reader does, by roles, names, states and actions. Every failed
-check is printed; the exit status is 1 when any failed."""
+its window the way a screen reader does, by roles, names, states, text and actions: the
+toolbar, the page's text, its links (Tab to the first, a press on two), the note window and
+the search panel. Every failed check is printed; the exit status is 1 when any failed."""
 import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 ORB, DB = sys.argv[1], sys.argv[2]
 failures = []
@@ -97,6 +99,80 @@ def search_panel(frame):
         check(wait_for(lambda: showing(box)), "pressing Search shows the search panel")
 
 
+def page_text(doc):
+    t = doc.queryText()
+    return t.getText(0, t.characterCount)
+
+
+def page(frame):
+    """The topic's page as a document: its text, a line of it, where a character is."""
+    doc = wait_for(lambda: named(frame, pyatspi.ROLE_DOCUMENT_FRAME, "Start"))
+    if not check(doc is not None, "the page is a document named after its topic"):
+        return None
+    text = page_text(doc)
+    check(text.startswith("First marker line\n"),
+          f"the page begins with its marker line: {text[:40]!r}")
+    check("The page reads\tin columns.\n" in text, "a tab stands between the words the page sets apart")
+    check("Go to the second topic or read a short note " in text, "the labels' captions are text too")
+    check(text.rstrip("\n").endswith("\nLast marker line"),
+          f"the page ends with its last marker line: {text[-30:]!r}")
+    t = doc.queryText()
+    at = text.index("Last")
+    line = t.getTextAtOffset(at + 2, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+    check(line.rstrip("\n") == "Last marker line", f"the line at 'Last' reads {line!r}")
+    first = t.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+    last = t.getCharacterExtents(at, pyatspi.DESKTOP_COORDS)
+    box = doc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    inside = box.x <= first[0] < box.x + box.width and box.y <= first[1] < box.y + box.height
+    check(inside and first[2] > 0 and first[3] > 0, f"the first character lies on the page: {first}")
+    check(last[1] > first[1], "the last line lies below the first")
+    check(t.getOffsetAtPoint(first[0] + first[2] // 2, first[1] + first[3] // 2,
+                             pyatspi.DESKTOP_COORDS) == 0, "the point of the first character is it")
+    return doc
+
+
+def links(app, doc):
+    kinds = {o.name: o.getRoleName() for o in doc}
+    check(kinds.get("the second topic") == "link", f"the jump label is a link: {kinds}")
+    check(kinds.get("a short note") == "link", "the note label is a link")
+
+    # Tab from the page reaches the first link, and the reader is told.
+    focus = []
+
+    def heard(event):
+        if event.detail1 == 1 and event.source is not None:
+            focus.append(event.source.name)
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
+    doc.queryComponent().grabFocus()
+    subprocess.run(["xdotool", "key", "Tab"], check=True)
+    context = GLib.MainContext.default()
+
+    def pumped():
+        # The events arrive through the main loop.
+        while context.iteration(False):
+            pass
+        return "the second topic" in focus
+
+    heard_it = wait_for(pumped, 10)
+    check(heard_it, f"Tab on the page announces its first link: {focus}")
+    pyatspi.Registry.deregisterEventListener(heard, "object:state-changed:focused")
+
+    # The note label's press pops its note up, read as the page is.
+    press(named(doc, pyatspi.ROLE_LINK, "a short note"))
+    note = wait_for(lambda: named(app, pyatspi.ROLE_DOCUMENT_FRAME, "a short note"))
+    if check(note is not None, "the note's window is a document named after its label"):
+        check(page_text(note) == "a short note \nNote marker line\nand its second line",
+              f"the note reads title, then text: {page_text(note)!r}")
+
+    # The jump label's press shows its topic, whose text is then read.
+    second = named(doc, pyatspi.ROLE_LINK, "the second topic")
+    press(second)
+    shown = wait_for(lambda: "Second topic marker" in page_text(doc))
+    check(shown, "pressing the link shows its topic, and its text is read")
+    check(wait_for(lambda: doc.name == "Second"),
+          f"the page is named after the new topic: {doc.name!r}")
+
+
 def menus(frame):
     items = descendants(frame, lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM)
     names = [i.name for i in items]
@@ -118,8 +194,11 @@ def main():
         if not check(frame is not None, "the main window is a frame named orb"):
             return
         toolbar(frame)
-        search_panel(frame)
+        doc = page(frame)
         menus(frame)
+        if doc is not None:
+            links(app, doc)
+        search_panel(frame)
     finally:
         orb.terminate()
         try:

@@ -7,22 +7,25 @@
 set -euo pipefail
 orb=$1 db=$2 check=$3
 python=/usr/bin/python3 # Debian's, which has pyatspi
-for tool in dbus-run-session "$python" /usr/libexec/at-spi-bus-launcher; do
+for tool in dbus-run-session "$python" /usr/libexec/at-spi-bus-launcher Xvfb openbox xdotool; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/deps.sh installs it)" >&2; exit 1; }
 done
 "$python" -c 'import pyatspi' || { echo "missing: python3-pyatspi" >&2; exit 1; }
 scratch=$(mktemp -d)
-xvfb=
-trap '[ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
+xvfb= wm=
+trap '[ -z "$wm" ] || kill "$wm" 2>/dev/null; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
+      rm -rf "$scratch"' EXIT
 # A display of its own, so that no other test's windows or focus stand in the way; Xvfb picks
 # a free number itself and tells it, so two tests never race for one.
-command -v Xvfb >/dev/null || { echo "missing: Xvfb (package xvfb)" >&2; exit 1; }
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$scratch/display")
 unset XAUTHORITY
+# A window manager, so that the window takes the keyboard as on a desktop: Tab is typed.
+openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
+wm=$!
 export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
 export XDG_RUNTIME_DIR=$scratch/runtime
 mkdir -p "$XDG_CONFIG_HOME/orb" "$XDG_RUNTIME_DIR" "$scratch/tmp"

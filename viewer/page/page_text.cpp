@@ -304,4 +304,25 @@ std::size_t MoveCaret(const PageText& text, std::size_t caret, CaretMove move) {
     return caret;
 }
 
+const PageFont* PageText::FontAt(std::size_t offset, std::size_t& from, std::size_t& to) const {
+    finish();
+    if (offset >= shown_.size() || runs_.empty()) return nullptr;
+    const std::size_t at = runOf(offset);
+    int font = runs_[at].Font;
+    for (std::size_t i = at; font < 0 && i-- > 0;)
+        font = runs_[i].Font;
+    for (std::size_t i = at + 1; font < 0 && i < runs_.size(); ++i)
+        font = runs_[i].Font;
+    if (font < 0) return nullptr;
+    auto same = [&](std::size_t i) { return runs_[i].Font == font || runs_[i].Font < 0; };
+    std::size_t first = at, last = at;
+    while (first > 0 && same(first - 1))
+        --first;
+    while (last + 1 < runs_.size() && runs_[last + 1].From < shown_.size() && same(last + 1))
+        ++last;
+    from = runs_[first].From;
+    to = std::min(runs_[last].To, shown_.size());
+    return &fonts_[static_cast<std::size_t>(font)];
+}
+
 } // namespace orb::page

@@ -63,6 +63,9 @@ class PageText {
     std::size_t LineStep(std::size_t offset, int lines) const;
     // The start of the word before or after the offset.
     std::size_t WordStep(std::size_t offset, int direction) const;
+    // The font of the character at offset, and the stretch of characters around it in that
+    // font as from..to (a gap reads in the font before it); nullptr past the end.
+    const PageFont* FontAt(std::size_t offset, std::size_t& from, std::size_t& to) const;
 
   private:
     struct Run {

@@ -53,7 +53,7 @@ frmorb::frmorb(state::ViewerState& state, ProgramForms& forms)
       mnuPageCopy(&mnuPage, "&Copy"), mnuPageSelectAll(&mnuPage, "Select &all"),
       mnuCopyLinkCaption(&mnuPage, "Copy &link caption"), tree(tvwAll.Nodes, g, *this),
       search(g, *this), file(*this), links(*this), topic(*this), findText(*this), selection(*this),
-      forms_(forms) {
+      reader(*this), forms_(forms) {
     makeControls();
     wireEvents();
 }

@@ -30,6 +30,7 @@
 #include "viewer/window/navigation.h"
 #include "viewer/window/page_binding.h"
 #include "viewer/window/page_links.h"
+#include "viewer/window/page_reader.h"
 #include "viewer/window/page_selection.h"
 #include "viewer/window/program_forms.h"
 #include "viewer/window/search.h"
@@ -152,6 +153,7 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     EditorTopic topic;       // page_binding.cpp: txtEditor as the layout reads it
     FindCommands findText;   // find_commands.cpp: find text in topics, hits on the page
     PageSelection selection; // page_selection.cpp: select and copy on the page
+    PageReader reader;       // page_reader.cpp: the page as a screen reader reads it
 
   private:
     void makeControls();

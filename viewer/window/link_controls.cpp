@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/access/access.h"
 #include "platform/forms/colour.h"
 #include "platform/forms/cursor.h"
 #include "platform/forms/image.h"
@@ -193,6 +194,8 @@ bool LinkControl::Realize() {
     };
     apply(*c);
     control_ = std::move(c);
+    // What Qt made of the widget as it was made knew nothing of the link it stands for.
+    accessible::Renew(control_->widget());
     return true;
 }
 

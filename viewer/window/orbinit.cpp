@@ -21,6 +21,7 @@ void frmorb::SDText() {
     links.FitPageToLinks();
     links.ShowInView();
     findText.PageLaidOut();
+    reader.PageLaidOut();
     selection.PageLaidOut();
 }
 

@@ -111,12 +111,7 @@ void PageLinks::FitPageToLinks() {
     if (steps > f_.vsbVP.Max()) f_.vsbVP.setMax(steps);
 }
 
-bool PageLinks::picPA_TabKey(bool forward) {
-    // Qt moves the focus on this way from a widget that is being hidden too: not a Tab.
-    const QWidget* focus = QApplication::focusWidget();
-    if (!focus || !focus->isVisible()) return false;
-    if (!f_.picVP.Visible() || !f_.picPA.Visible()) return false;
-    // The links a reader can reach, in the order the layout placed them.
+std::vector<LinkControl*> PageLinks::Reachable() const {
     std::vector<LinkControl*> links;
     for (LinkArray a : page::kLinkArrays) {
         LinkControlArray& arr = array(a);
@@ -127,6 +122,15 @@ bool PageLinks::picPA_TabKey(bool forward) {
     }
     std::sort(links.begin(), links.end(),
               [](const LinkControl* x, const LinkControl* y) { return x->Order() < y->Order(); });
+    return links;
+}
+
+bool PageLinks::picPA_TabKey(bool forward) {
+    // Qt moves the focus on this way from a widget that is being hidden too: not a Tab.
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible()) return false;
+    if (!f_.picVP.Visible() || !f_.picPA.Visible()) return false;
+    const std::vector<LinkControl*> links = Reachable();
     QWidget* page = f_.picPA.box().widget(); // where the page's own focus is
     long at = -1;
     for (std::size_t i = 0; i < links.size(); ++i)
@@ -269,18 +273,21 @@ bool PageLinks::Load(LinkArray a, std::int32_t index) {
     if (index < 1) return false;
     LinkControlArray& arr = array(a);
     if (arr(index)) return false; // loaded already
+    ++changes_;
     arr.Load(index, f_.picPA.box(), order_++);
     return true;
 }
 
 void PageLinks::Unload(LinkArray a, std::int32_t index) {
     if (index < 1) return;
+    ++changes_;
     array(a).Unload(index);
     if (a == LinkArray::imgJP && f_.imgJP.Count() <= 1) pictures_.clear();
 }
 
 void PageLinks::Place(LinkArray a, std::int32_t index, const page::LinkElement& e) {
     if (index < 1) return;
+    ++changes_;
     if (LinkControl* c = array(a)(index)) c->Place(e);
 }
 

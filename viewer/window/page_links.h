@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "viewer/page/controls.h"
 #include "viewer/window/link_controls.h"
@@ -30,6 +31,13 @@ class PageLinks : public page::PageControls {
     // After a layout: a picture or button lower than the last drawn line still lies on the
     // page, and the scroll range reaches it.
     void FitPageToLinks();
+
+    // The links a reader can reach, in the order the layout placed them (a label without a
+    // caption shows nothing and is none).
+    std::vector<LinkControl*> Reachable() const;
+    // Counts every load, unload and placing of an element: a list of them made at another
+    // count may hold elements that are gone.
+    std::uint64_t Changes() const { return changes_; }
 
     // Tab and Shift+Tab on the page: the focus goes through the links in page order, those
     // out of view as well, each scrolled into view as it is reached. False at either end,
@@ -71,6 +79,7 @@ class PageLinks : public page::PageControls {
 
     frmorb& f_;
     std::uint64_t order_ = 0; // of the elements' loading, across the arrays
+    std::uint64_t changes_ = 0;
     // The pictures of the current layout by their bytes: the tags that show one picture share
     // one decoded pixmap. Emptied when the layout's pictures are unloaded.
     std::unordered_map<std::string, QPixmap> pictures_;

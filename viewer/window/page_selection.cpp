@@ -76,6 +76,7 @@ void PageSelection::changed(bool toPrimary) {
         rects.emplace_back(QPointF(b.X, b.Y), QPointF(b.X2, b.Y2));
     f_.picPA.SetSelection(std::move(rects));
     ShowOnLabels();
+    f_.reader.SelectionMoved();
     if (toPrimary && !sel_.Empty()) services::Clipboard.SetSelectionText(SelectedText());
 }
 

@@ -137,5 +137,35 @@ TEST(Selection, runs_from_the_lower_end_to_the_higher) {
     EXPECT_TRUE(none.Empty());
 }
 
+// The stretches of one font a screen reader reads the page's look by: a gap reads in the
+// font before it, and the padding after the text is no part of any.
+TEST_F(Page, each_character_belongs_to_a_stretch_of_one_font) {
+    Lay("plain <b>bold<b> plain<ta>more\r\nnext");
+    const PageText& t = pa.Reading();
+    ASSERT_EQ(t.Text(), "plain bold plain\tmore\nnext");
+    const struct {
+        const char* name;
+        std::size_t offset, from, to;
+        bool bold;
+    } rows[] = {
+        {"before the bold", 2, 0, 6, false},
+        {"the bold", 7, 6, 10, true},
+        {"after it, the tab and the line break with it", 12, 10, 26, false},
+        {"the tab", 16, 10, 26, false},
+        {"the last character", 25, 10, 26, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::size_t from = 99, to = 99;
+        const PageFont* f = t.FontAt(r.offset, from, to);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Bold, r.bold);
+        EXPECT_EQ(from, r.from);
+        EXPECT_EQ(to, r.to);
+    }
+    std::size_t from = 0, to = 0;
+    EXPECT_EQ(t.FontAt(t.Length(), from, to), nullptr);
+}
+
 } // namespace
 } // namespace orb::page
