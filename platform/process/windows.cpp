@@ -26,6 +26,8 @@ constexpr useconds_t kKeyDelay = 12000;
 // How long a window manager gets to hand the focus over, in polls of kPoll microseconds.
 constexpr int kActivationPolls = 40;
 constexpr useconds_t kPoll = 25000;
+// Top-level windows stand under the root, or under a window manager's frame or two.
+constexpr int kSearchDepth = 4;
 
 // X errors (a window that went away between two requests) are counted, not fatal. Xlib's
 // handler is process-wide, so the previous one comes back when the scope ends.
@@ -155,17 +157,6 @@ bool isSelfOrDescendant(Display* d, Window w, Window ancestor) {
 
 } // namespace
 
-std::string ExactTitlePattern(const std::string& title) {
-    std::string pattern = "^";
-    for (char c : title) {
-        // The characters an extended expression gives a meaning; "]" and "}" are ordinary
-        // outside a bracket, and escaping an ordinary character is undefined.
-        if (c != '\0' && std::strchr("^.[$()|*+?{\\", c)) pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "$";
-}
-
 XWindows::XWindows(std::string display) : display_(std::move(display)) {}
 
 XWindows::~XWindows() {
@@ -193,22 +184,25 @@ bool XWindows::connect() {
     return true;
 }
 
+// libxdo's own window search frees a child list twice when a window goes away while it walks
+// the tree (as window manager frames and other loaders' windows do all the time); the walk
+// here asks each window once and passes over any that is gone.
+void XWindows::collect(unsigned long window, const std::string& title, int depth,
+                       std::vector<unsigned long>& found) {
+    Display* d = xdo_->xdpy;
+    auto t = queryTree(d, window);
+    if (!t) return;
+    if (depth > 0 && windowName(xdo_, window) == title && isVisibleTopLevel(d, window, *t))
+        found.push_back(window);
+    if (depth >= kSearchDepth) return;
+    for (Window child : t->children)
+        collect(child, title, depth + 1, found);
+}
+
 unsigned long XWindows::find(const std::string& title) {
     Display* d = xdo_->xdpy;
-    // The search narrows by pattern and visibility; the exact title is checked afterwards,
-    // because the pattern ignores letter case.
-    const std::string pattern = ExactTitlePattern(title);
-    xdo_search_t search{};
-    search.winname = pattern.c_str();
-    search.searchmask = SEARCH_NAME | SEARCH_ONLYVISIBLE;
-    search.only_visible = 1;
-    search.max_depth = -1;
-    search.require = xdo_search_t::SEARCH_ALL;
-    Window* found = nullptr;
-    unsigned int count = 0;
-    if (xdo_search_windows(xdo_, &search, &found, &count) != XDO_SUCCESS) count = 0;
-    std::vector<Window> candidates(found, found + count);
-    std::free(found);
+    std::vector<unsigned long> candidates;
+    collect(DefaultRootWindow(d), title, 0, candidates);
 
     // The window manager lists the windows it manages in the order they were mapped; without
     // one, the stacking order is all there is.
@@ -223,8 +217,6 @@ unsigned long XWindows::find(const std::string& title) {
     Window best = 0;
     std::pair<long, long> bestRank{-2, -2};
     for (Window w : candidates) {
-        auto t = queryTree(d, w);
-        if (!t || windowName(xdo_, w) != title || !isVisibleTopLevel(d, w, *t)) continue;
         std::pair<long, long> rank{mapped(w), stackingPosition(d, w)};
         if (rank > bestRank) best = w, bestRank = rank;
     }
@@ -262,9 +254,15 @@ bool XWindows::giveFocus(unsigned long window) {
 bool XWindows::activate(const std::string& title) {
     activated_ = 0;
     if (!connect()) return false;
+    Window w = 0;
+    {
+        // Errors here are other programs' windows that went away meanwhile.
+        ErrorTrap ignored(xdo_->xdpy);
+        w = find(title);
+    }
+    if (w == 0) return false;
     ErrorTrap trap(xdo_->xdpy);
-    Window w = find(title);
-    if (w == 0 || !giveFocus(w) || trap.failed()) return false;
+    if (!giveFocus(w) || trap.failed()) return false;
     activated_ = w;
     return true;
 }

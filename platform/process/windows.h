@@ -4,6 +4,7 @@
 // service every program gets when the process library is loaded; a test may make its own for
 // a display of its choosing.
 #include <string>
+#include <vector>
 
 #include "platform/services/services.h"
 
@@ -32,6 +33,8 @@ class XWindows : public services::Windows {
   private:
     bool connect();
     unsigned long find(const std::string& title);
+    void collect(unsigned long window, const std::string& title, int depth,
+                 std::vector<unsigned long>& found);
     bool giveFocus(unsigned long window);
 
     std::string display_;
@@ -39,9 +42,5 @@ class XWindows : public services::Windows {
     xdo* xdo_ = nullptr;
     unsigned long activated_ = 0;
 };
-
-// A POSIX extended regular expression that matches `title` and nothing else (up to letter
-// case, which libxdo's search ignores): anchored, every special character escaped.
-std::string ExactTitlePattern(const std::string& title);
 
 } // namespace process

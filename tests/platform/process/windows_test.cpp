@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <regex.h>
-
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -24,44 +24,6 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 namespace {
-
-bool matches(const std::string& pattern, const std::string& text) {
-    regex_t re;
-    // As libxdo compiles a name pattern.
-    if (regcomp(&re, pattern.c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB) != 0) {
-        ADD_FAILURE() << "pattern does not compile: " << pattern;
-        return false;
-    }
-    bool hit = regexec(&re, text.c_str(), 0, nullptr, 0) == 0;
-    regfree(&re);
-    return hit;
-}
-
-TEST(ExactTitlePattern, MatchesTheTitleAndNoNeighbour) {
-    struct Row {
-        std::string title;
-        std::vector<std::string> others;
-    };
-    const Row rows[] = {
-        {"orb", {"orbldr", "xorb", "orb ", " orb", ""}},
-        {"a.b", {"axb", "a.bc"}},
-        {"c++ (1)", {"c (1)", "cc (1)", "c++ 1"}},
-        {"[orb]", {"o", "[o]"}},
-        {"a|b", {"a", "b"}},
-        {"^$", {""}},
-        {"x{2}", {"xx"}},
-        {"back\\slash", {"backslash"}},
-        {"end$ ?*", {"end", "end ", "end$ "}},
-        {"j\xc3\xb6rg", {"jorg", "j\xc3\xb6rgen"}},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.title);
-        const std::string pattern = process::ExactTitlePattern(r.title);
-        EXPECT_TRUE(matches(pattern, r.title));
-        for (const std::string& other : r.others)
-            EXPECT_FALSE(matches(pattern, other)) << other;
-    }
-}
 
 TEST(XWindows, WithoutADisplayNothingIsActivated) {
     struct Row {
@@ -191,6 +153,37 @@ TEST_F(OnDisplay, NoWindowWithTheTitleActivatesNothing) {
     EXPECT_FALSE(windows.sendEnter());
     EXPECT_EQ(focus(), other);
     EXPECT_TRUE(keys(other).empty());
+}
+
+// Other programs' windows come and go while the search walks the tree: a window that is gone
+// by the time it is asked about (its frame under a window manager, the loader's own window)
+// is passed over, and the search still finds the viewer.
+TEST_F(OnDisplay, WindowsVanishingDuringTheSearchArePassedOver) {
+    Window target = make(title_);
+    std::atomic<bool> done{false};
+    std::thread churn([&] {
+        Display* d = XOpenDisplay(nullptr);
+        if (!d) return;
+        while (!done) {
+            Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 20, 20, 0, 0, 0);
+            for (int i = 0; i < 8; ++i)
+                XCreateSimpleWindow(d, w, 0, 0, 5, 5, 0, 0, 0);
+            XMapSubwindows(d, w);
+            XMapWindow(d, w);
+            XFlush(d);
+            XDestroyWindow(d, w);
+            XFlush(d);
+        }
+        XCloseDisplay(d);
+    });
+    process::XWindows windows;
+    int found = 0;
+    for (int i = 0; i < 300; ++i)
+        found += windows.activate(title_) ? 1 : 0;
+    done = true;
+    churn.join();
+    EXPECT_EQ(found, 300);
+    EXPECT_EQ(focus(), target);
 }
 
 } // namespace

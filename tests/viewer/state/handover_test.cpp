@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -111,20 +112,29 @@ TEST_F(HandOver, LinkOrFifoAtTheNameIsNoHandOverAndStays) {
 TEST_F(HandOver, FifoSwappedInByAnotherProcessNeverHoldsThePoll) {
     const std::string fifo = scratch_.file("fifo"), regular = scratch_.file("regular");
     std::atomic<bool> done{false};
+    std::atomic<int> swaps{0};
     std::thread swapper([&] {
         while (!done) {
             ::mkfifo(fifo.c_str(), 0600);
             ::rename(fifo.c_str(), file_.c_str());
             scratch_.write("regular", "-jid7");
             ::rename(regular.c_str(), file_.c_str());
+            ++swaps;
         }
     });
-    int taken = 0;
-    for (int i = 0; i < 20000; ++i)
+    // The polls run alongside the swaps, however late the thread gets going: until both the
+    // FIFO and the file have been met many times, or a deadline a healthy run never reaches.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int taken = 0, polls = 0;
+    while ((taken == 0 || swaps < 2000 || polls < 20000) &&
+           std::chrono::steady_clock::now() < deadline) {
+        if (swaps == 0) continue;
+        ++polls;
         if (const auto text = orb::state::ScanHandOver(st, dir_)) {
             EXPECT_EQ(*text, "-jid7");
             ++taken;
         }
+    }
     done = true;
     swapper.join();
     EXPECT_GT(taken, 0);
