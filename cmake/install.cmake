@@ -79,5 +79,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # here), the desktop's opener, the usual program for attached files, and Qt's translations of
 # its dialogs, which the programs load beside their own.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core, qt6-translations-l10n")
+# Without qt6-wayland ORB runs through XWayland on a Wayland desktop.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core, qt6-translations-l10n, qt6-wayland")
 include(CPack)

@@ -2,6 +2,8 @@
 #include "loader/frmorbldr.h"
 
 #include "loader/handover.h"
+#include "platform/instance/activation.h"
+#include "platform/instance/application_bus.h"
 #include "platform/services/services.h"
 
 namespace loader {
@@ -40,16 +42,44 @@ void frmORBLdr::wireEvents() {
 }
 
 int frmORBLdr::Form_Load(const std::string& commandLine) {
-    if (int error = WriteHandOver(handOverDir, commandLine)) return error;
+    const instance::DeliveryResult sent =
+        appId.empty() ? instance::DeliveryResult{}
+                      : instance::SendRequest(appId, {commandLine, activationToken()});
+    switch (sent.delivery) {
+    case instance::Delivery::Taken:
+        onBus_ = true;
+        break;
+    case instance::Delivery::Refused:
+        failure_ = "the running ORB refused the request: " + sent.error;
+        return 1;
+    case instance::Delivery::NotRunning: {
+        const HandOverResult written = WriteHandOver(handOverDir, commandLine);
+        if (written.outcome != HandOverResult::Written) {
+            failure_ = written.Message();
+            return 1;
+        }
+        break;
+    }
+    }
     tmrORBLdr.setEnabled(true);
     return 0;
+}
+
+// The session's token where it gave one; on Wayland otherwise one asked for with this window,
+// which the compositor may honour since the user just started this program.
+std::string frmORBLdr::activationToken() {
+    std::string token = instance::TokenFromEnvironment();
+    if (token.empty()) token = instance::RequestActivationToken(window(), appId);
+    return token;
 }
 
 void frmORBLdr::tmrORBLdr_Timer() {
     tmrORBLdr.setEnabled(false);
     // Without the viewer's window (or a desktop that can activate one) the file stays behind
-    // for a viewer started later in this directory.
-    if (auto windows = services::registry().windows; windows && windows->activate(kViewerTitle))
+    // for a viewer started later in this directory. Over the bus the viewer has brought
+    // itself forward already.
+    if (auto windows = services::registry().windows;
+        !onBus_ && windows && windows->activate(kViewerTitle))
         windows->sendEnter();
     services::End();
 }

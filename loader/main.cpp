@@ -3,25 +3,23 @@
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "loader/frmorbldr.h"
-#include "loader/handover.h"
 #include "orb_version.h"
 #include "platform/forms/languages.h"
 #include "platform/process/command_line.h"
+#include "platform/process/display.h"
 
 namespace {
 
 constexpr const char* kAbout =
     "usage: orbldr REQUEST...\n"
-    "Writes its arguments, as one request, to ORBTopic.dat in the working directory and\n"
-    "brings the running ORB to the front, which then carries the request out. ORB starts it\n"
-    "when it is started a second time.\n";
+    "Hands its arguments, as one request, to the running ORB and brings it to the front: over\n"
+    "the session bus where ORB is there, else through ORBTopic.dat in the working directory.\n"
+    "ORB starts it when it is started a second time.\n";
 constexpr const char* kClosing =
-    "Exit status: 0 written, 1 the file could not be written. See orbldr(1).\n";
+    "Exit status: 0 passed on, 1 not passed on (the reason on standard error). See orbldr(1).\n";
 
 } // namespace
 
@@ -31,30 +29,19 @@ int main(int argc, char** argv) {
     // Taken before Qt sees anything: the arguments are an invocation text, and Qt would take
     // words such as -display or -style out of it as options of its own.
     const std::string commandLine = process::CommandLine(argc, argv);
+    if (!process::OpenDisplayOrSay("orbldr")) return 1;
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
-    // The file is what matters, the window is only seen: without a display that answers,
-    // the toolkit falls back to drawing off screen instead of aborting before the load, and
-    // the loader still writes the file and ends after its tick.
-    if (!std::getenv("QT_QPA_PLATFORM")) {
-        const bool wayland = std::getenv("WAYLAND_DISPLAY");
-        const bool x11 = std::getenv("DISPLAY");
-        ::setenv("QT_QPA_PLATFORM",
-                 wayland ? "wayland;xcb;offscreen"
-                 : x11   ? "xcb;offscreen"
-                         : "offscreen",
-                 1);
-    }
     QApplication app(qtArgc, qtArgv);
     QApplication::setApplicationName("orbldr");
     forms::InstallTranslations(); // the reader's language, before any window
+    QGuiApplication::setDesktopFileName(QStringLiteral(ORB_APP_ID));
 
     loader::frmORBLdr frm;
-    if (int error = frm.Form_Load(commandLine)) {
-        std::fprintf(stderr, "orbldr: cannot write %.*s: %s\n",
-                     static_cast<int>(loader::kHandOverFileName.size()),
-                     loader::kHandOverFileName.data(), std::strerror(error));
-        return 1;
+    frm.appId = ORB_APP_ID;
+    if (int status = frm.Form_Load(commandLine)) {
+        std::fprintf(stderr, "orbldr: %s\n", frm.Failure().c_str());
+        return status;
     }
     frm.Show();
     return QApplication::exec();

@@ -28,7 +28,8 @@ build_and_test() {
     cmake --build "$build" -j "$jobs"
     # A virtual display of its own, so the tests of window activation run too (the rest draw
     # off screen). No tests at all is a failure, not a pass.
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    # No session bus but the private ones the bus tests start: nothing reaches the desktop's.
+    DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/orb-test-bus xvfb-run -a -s "-screen 0 1280x1024x24" \
         ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 --no-tests=error
 }
 

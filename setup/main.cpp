@@ -8,6 +8,7 @@
 #include "orb_version.h"
 #include "platform/forms/languages.h"
 #include "platform/process/command_line.h"
+#include "platform/process/display.h"
 #include "setup/frmlocations.h"
 #include "setup/interpreter.h"
 
@@ -25,6 +26,7 @@ constexpr const char* kClosing = "Exit status: 0, 2 for arguments. See UMASetup(
 int main(int argc, char** argv) {
     if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, ORB_VERSION_TEXT("UMASetup")))
         return 0;
+    if (!process::OpenDisplayOrSay("UMASetup")) return 1;
     QApplication app(argc, argv);
     // Qt has taken its own options (-style, -platform, ...); the program itself takes none.
     if (QCoreApplication::arguments().size() > 1) {

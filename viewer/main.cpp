@@ -14,6 +14,7 @@
 #include "platform/activex/registry.h"
 #include "platform/forms/languages.h"
 #include "platform/process/command_line.h"
+#include "platform/process/display.h"
 #include "platform/process/signals.h"
 #include "viewer/state/startup.h"
 #include "viewer/state/viewer_state.h"
@@ -48,6 +49,7 @@ QIcon programIcon(const QString& appDir) {
 int main(int argc, char** argv) {
     if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, ORB_VERSION_TEXT("orb")))
         return 0;
+    if (!process::OpenDisplayOrSay("orb")) return 1;
     // Taken before Qt sees them: Qt would take words such as "-style" out of the request.
     orb::window::StartContext start;
     start.arguments.assign(argv + 1, argv + argc);
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
         ::free(here);
     }
     start.runtimeDir = orb::state::RuntimeDir();
+    start.appId = ORB_APP_ID;
 
     orb::state::ViewerState g;
     orb::window::OrbProgram program(g, std::move(start));

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace files {
 
@@ -36,6 +37,12 @@ class RecordFile {
     // Read-only; false when the path names no regular file.
     bool open(const std::string& path, FinalLink link = FinalLink::Follow);
     void close();
+    // Trades open files with other, so one can be checked before the other is closed.
+    void swap(RecordFile& other) noexcept {
+        std::swap(fd_, other.fd_);
+        path_.swap(other.path_);
+        std::swap(length_, other.length_);
+    }
     bool isOpen() const { return fd_ >= 0; }
     const std::string& path() const { return path_; }
     std::int64_t length() const { return length_; }

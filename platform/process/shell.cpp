@@ -153,11 +153,65 @@ bool StartDetached(const services::ProgramStart& request) {
     return got == 0;
 }
 
+int RunAndWait(const services::ProgramStart& request, std::string& standardError) {
+    std::string path = Locate(request.program);
+    if (path.empty()) return -1;
+    if (path.front() != '/' && !request.workingDirectory.empty()) {
+        char here[4096];
+        if (!::getcwd(here, sizeof here)) return -1;
+        path = std::string(here) + "/" + path;
+    }
+    std::vector<std::string> strings{request.program};
+    strings.insert(strings.end(), request.arguments.begin(), request.arguments.end());
+    std::vector<char*> argv;
+    for (auto& s : strings)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    const int limit = descriptorLimit();
+
+    int errors[2];
+    if (::pipe2(errors, O_CLOEXEC) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(errors[0]);
+        ::close(errors[1]);
+        return -1;
+    }
+    if (child == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGPIPE, SIG_DFL);
+        ::dup2(errors[1], STDERR_FILENO);
+        closeOnExecAboveStandard(limit);
+        if (!request.workingDirectory.empty() && ::chdir(request.workingDirectory.c_str()) != 0)
+            ::_exit(127);
+        ::execv(path.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(errors[1]);
+    char buf[1024];
+    for (;;) {
+        const ssize_t n = ::read(errors[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        standardError.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(errors[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 namespace {
 
 class DetachedPrograms : public services::Programs {
   public:
     bool start(const services::ProgramStart& request) override { return StartDetached(request); }
+    int run(const services::ProgramStart& request, std::string& standardError) override {
+        return RunAndWait(request, standardError);
+    }
 };
 
 [[maybe_unused]] const bool provided = services::provide<services::Programs>(
@@ -169,6 +223,11 @@ bool Shell(const services::ProgramStart& request) {
     if (request.program.empty()) return false;
     std::shared_ptr<services::Programs> programs = services::registry().programs;
     return programs && programs->start(request);
+}
+
+int Run(const services::ProgramStart& request, std::string& standardError) {
+    std::shared_ptr<services::Programs> programs = services::registry().programs;
+    return programs && !request.program.empty() ? programs->run(request, standardError) : -1;
 }
 
 bool Shell(const std::string& program, const std::vector<std::string>& arguments,

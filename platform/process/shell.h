@@ -31,4 +31,9 @@ std::string Locate(const std::string& program);
 // The real start: a detached process, reaped by nobody but the system.
 bool StartDetached(const services::ProgramStart& request);
 
+// Starts the program through the Programs service and waits for it: its exit status, or -1.
+int Run(const services::ProgramStart& request, std::string& standardError);
+// The real run: a child of this process, waited for, its standard error read through a pipe.
+int RunAndWait(const services::ProgramStart& request, std::string& standardError);
+
 } // namespace process

@@ -111,6 +111,9 @@ class Programs {
     virtual ~Programs() = default;
     // Starts the program and does not wait for it; false when nothing could be started.
     virtual bool start(const ProgramStart& request) = 0;
+    // Starts the program and waits until it ends: its exit status (-1 when it could not start
+    // or was killed), and what it wrote on standard error in standardError.
+    virtual int run(const ProgramStart& request, std::string& standardError) = 0;
 };
 
 class Windows {

@@ -28,9 +28,14 @@ for f in bin/orb bin/orbldr bin/UMASetup bin/kelcmd bin/hdbtool bin/hdbpack \
          share/man/man1/orb.1.gz share/man/man1/orbldr.1.gz share/man/man1/UMASetup.1.gz \
          share/man/man1/kelcmd.1.gz share/man/man1/hdbtool.1.gz share/man/man1/hdbpack.1.gz \
          share/doc/orb/examples/tour.hdb share/doc/orb/copyright share/doc/orb/changelog.gz \
-         share/orb/translations/orb_de.qm; do
+         share/orb/translations/orb_de.qm "share/dbus-1/services/$app.service"; do
     [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
+# The bus starts the ORB of the configured place, under the launcher's name.
+grep -qx "Name=$app" "$share/dbus-1/services/$app.service" || fail "the service file names another name"
+grep -qx "Exec=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")/bin/orb" \
+    "$share/dbus-1/services/$app.service" || fail "the service file starts another program"
+grep -qx "DBusActivatable=true" "$share/applications/$app.desktop" || fail "the launcher is not activated over the bus"
 
 # The programs and libraries find ORB's libraries in the prefix, through their run path.
 for elf in "$prefix"/bin/* "$prefix/$lib"/*.so; do

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -45,7 +46,8 @@ TEST_F(LoaderWindow, LoadWritesTheCommandLineThenStartsTheTimer) {
 
 TEST_F(LoaderWindow, UnwritableFileStopsBeforeTheTimer) {
     frm.handOverDir = scratch.file("missing/");
-    EXPECT_EQ(frm.Form_Load("-jid2"), ENOENT);
+    EXPECT_EQ(frm.Form_Load("-jid2"), 1);
+    EXPECT_NE(frm.Failure().find(std::strerror(ENOENT)), std::string::npos) << frm.Failure();
     EXPECT_FALSE(frm.tmrORBLdr.Enabled());
 }
 

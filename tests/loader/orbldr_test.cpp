@@ -29,11 +29,17 @@ struct Outcome {
     std::string stderrText;
 };
 
-// Runs orbldr in dir with no display but the one named by display (empty: none), as on a
-// machine without a desktop session. With removeDir the directory is gone by the time
+// The test's own display, on which the loader's window shows for its moment.
+std::string testDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d ? d : "";
+}
+
+// Runs orbldr in dir with no display but the one named by display (empty: none), and no
+// session bus, as on a desktop without one. With removeDir the directory is gone by the time
 // orbldr starts in it.
 Outcome runLoader(const std::vector<std::string>& args, const std::string& dir,
-                  const std::string& display = {}, bool removeDir = false) {
+                  const std::string& display = testDisplay(), bool removeDir = false) {
     std::vector<std::string> strings{ORBLDR_PATH};
     strings.insert(strings.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -51,6 +57,7 @@ Outcome runLoader(const std::vector<std::string>& args, const std::string& dir,
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
         ::unsetenv("QT_QPA_PLATFORM");
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orb-test-bus", 1);
         if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -77,6 +84,7 @@ std::string contents(const std::string& path) {
 }
 
 TEST(Orbldr, WithoutViewerLeavesTheCommandLineAndEnds) {
+    if (testDisplay().empty()) GTEST_SKIP() << "needs an X display: DISPLAY is not set";
     struct Row {
         const char* name;
         std::vector<std::string> args;
@@ -97,21 +105,46 @@ TEST(Orbldr, WithoutViewerLeavesTheCommandLineAndEnds) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const testsupport::ScratchDir dir{"orb-orbldr-"};
-        dir.write("ORBTopic.dat", std::string(30, 'o')); // an older request
         Outcome run = runLoader(r.args, dir.path());
         EXPECT_EQ(run.status, 0) << run.stderrText;
         EXPECT_EQ(contents(dir.file("ORBTopic.dat")), r.file);
     }
 }
 
-TEST(Orbldr, DisplayNobodyAnswersAtStillGetsTheFileWritten) {
+// Nothing takes the request when the one before it is never read: the loader says so and
+// ends with status 1, and the earlier request is still there, whole.
+TEST(Orbldr, RequestNobodyTakesEndsWithStatus1) {
+    if (testDisplay().empty()) GTEST_SKIP() << "needs an X display: DISPLAY is not set";
     const testsupport::ScratchDir dir{"orb-orbldr-"};
-    Outcome run = runLoader({"-jid4"}, dir.path(), ":no-such-display");
-    EXPECT_EQ(run.status, 0) << run.stderrText;
-    EXPECT_EQ(contents(dir.file("ORBTopic.dat")), "-jid4");
+    dir.write("ORBTopic.dat", "-jid1");
+    Outcome run = runLoader({"-jid2"}, dir.path());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.stderrText.find("still unread"), std::string::npos) << run.stderrText;
+    EXPECT_NE(run.stderrText.find(dir.file("ORBTopic.dat")), std::string::npos) << run.stderrText;
+    EXPECT_EQ(contents(dir.file("ORBTopic.dat")), "-jid1");
+}
+
+TEST(Orbldr, WithoutADisplayItSaysSoAndEndsWithStatus1) {
+    struct Row {
+        const char* name;
+        std::string display;
+    };
+    for (const Row& r : {Row{"nothing set", ""}, Row{"nobody answers", ":no-such-display"}}) {
+        SCOPED_TRACE(r.name);
+        const testsupport::ScratchDir dir{"orb-orbldr-"};
+        Outcome run = runLoader({"-jid4"}, dir.path(), r.display);
+        EXPECT_EQ(run.status, 1);
+        const std::string expected =
+            "orbldr: cannot open the display (DISPLAY" +
+            (r.display.empty() ? std::string(" not set") : "=" + r.display) +
+            ", WAYLAND_DISPLAY not set)\n";
+        EXPECT_EQ(run.stderrText, expected);
+        EXPECT_FALSE(fs::exists(dir.file("ORBTopic.dat")));
+    }
 }
 
 TEST(Orbldr, FileItCannotWriteIsReportedWithStatus1) {
+    if (testDisplay().empty()) GTEST_SKIP() << "needs an X display: DISPLAY is not set";
     struct Row {
         const char* name;
         bool directoryAtName, removeDir;
@@ -122,7 +155,7 @@ TEST(Orbldr, FileItCannotWriteIsReportedWithStatus1) {
         SCOPED_TRACE(r.name);
         const testsupport::ScratchDir dir{"orb-orbldr-"};
         if (r.directoryAtName) fs::create_directory(dir.file("ORBTopic.dat"));
-        Outcome run = runLoader({"-jid2"}, dir.path(), {}, r.removeDir);
+        Outcome run = runLoader({"-jid2"}, dir.path(), testDisplay(), r.removeDir);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.stderrText.find("ORBTopic.dat"), std::string::npos) << run.stderrText;
         EXPECT_NE(run.stderrText.find(std::strerror(r.error)), std::string::npos) << run.stderrText;

@@ -26,8 +26,11 @@ class RecordingMessageBoxes : public services::MessageBoxes {
     };
     std::vector<Call> calls;
     int answer = services::vbOK;
+    // Runs while the box is up, as the event loop of a real one lets other things happen.
+    std::function<void(const std::string& prompt)> onShow;
     int show(const std::string& prompt, int style, const std::string& title) override {
         calls.push_back({prompt, style, title});
+        if (onShow) onShow(prompt);
         return answer;
     }
 };
@@ -92,6 +95,14 @@ class RecordingPrograms : public services::Programs {
         starts.push_back(r);
         executables.push_back(r.executable >= 0 ? readAll(r.executable) : std::nullopt);
         return result;
+    }
+    // A run is recorded as a start; it answers with these.
+    int exitStatus = 0;
+    std::string standardError;
+    int run(const services::ProgramStart& r, std::string& errors) override {
+        if (!start(r)) return -1;
+        errors = standardError;
+        return exitStatus;
     }
 
   private:

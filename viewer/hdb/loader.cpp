@@ -467,4 +467,32 @@ bool loadDatabase(orb::state::ViewerState& g, DbModel& out, std::int64_t records
     return true;
 }
 
+CandidateRead readCandidate(const std::string& dbPath, const std::string& file, Candidate& out) {
+    out.state.gDBPath = dbPath;
+    if (!out.state.gDBFile.open(file)) return CandidateRead::CannotOpen;
+    if (!loadDatabase(out.state, out.model)) {
+        out.state.gDBFile.close();
+        return CandidateRead::NotValid;
+    }
+    return CandidateRead::Loaded;
+}
+
+void adoptCandidate(orb::state::ViewerState& g, Candidate& c) {
+    orb::state::ViewerState& n = c.state;
+    g.gDBFile.swap(n.gDBFile);
+    n.gDBFile.close();
+    g.gIndexJID = std::move(n.gIndexJID);
+    g.gIndexRecNo = std::move(n.gIndexRecNo);
+    g.gIndexCount = n.gIndexCount;
+    g.gKeywords = std::move(n.gKeywords);
+    g.gFontName = std::move(n.gFontName);
+    g.gFontSize = n.gFontSize;
+    g.gHeader = n.gHeader;
+    g.gClass = n.gClass;
+    g.gObject = n.gObject;
+    g.gKeyword = n.gKeyword;
+    g.gIndexEntry = n.gIndexEntry;
+    g.gTopicText.clear();
+}
+
 } // namespace orb::hdb

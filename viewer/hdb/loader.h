@@ -98,4 +98,17 @@ inline constexpr std::int64_t kRecordsPerThread = 65536;
 bool loadDatabase(orb::state::ViewerState& g, DbModel& out,
                   std::int64_t recordsPerThread = kRecordsPerThread);
 
+// A database read beside the one that is open, so that a file which turns out not to be one
+// leaves the open database, its tables and its page as they were.
+struct Candidate {
+    orb::state::ViewerState state; // the new file's handle, tables, header font and records
+    DbModel model;
+};
+enum class CandidateRead { Loaded, CannotOpen, NotValid };
+// Opens file (the resolved spelling of dbPath, which the root node is captioned with) and
+// loads it into out; g is not touched.
+CandidateRead readCandidate(const std::string& dbPath, const std::string& file, Candidate& out);
+// The candidate becomes the open database: the old file is closed and its tables give way.
+void adoptCandidate(orb::state::ViewerState& g, Candidate& c);
+
 } // namespace orb::hdb

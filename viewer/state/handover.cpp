@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <limits>
 
 #include "platform/files/files.h"
 
@@ -23,6 +22,10 @@ void putBack(const std::string& claimed, const std::string& path) {
 
 } // namespace
 
+bool TakeableHandOver(uid_t owner, std::int64_t size) {
+    return owner == ::getuid() && size <= kHandOverLimit;
+}
+
 std::optional<std::string> ScanHandOver(ViewerState& state, const std::string& dir) {
     std::string path(kHandOverFileName);
     if (!dir.empty()) path = (dir.back() == '/' ? dir : dir + "/") + path;
@@ -31,8 +34,9 @@ std::optional<std::string> ScanHandOver(ViewerState& state, const std::string& d
     // hand-over of its.
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        // A size that no 32-bit length can hold is no invocation text; it is left alone.
-        if (st.st_size > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+        // Another user's file in a shared folder is no request of this reader's, and no
+        // request is that long: either is left where it is, unread.
+        if (!TakeableHandOver(st.st_uid, st.st_size)) return std::nullopt;
         state.gHandOverLen = static_cast<std::int32_t>(st.st_size);
     }
     if (state.gHandOverLen <= 0) return std::nullopt;
@@ -48,8 +52,12 @@ std::optional<std::string> ScanHandOver(ViewerState& state, const std::string& d
     // between, by another hand-over or by something that is no regular file at all (a FIFO
     // would hold an open by name for good). It is opened once, without following a link or
     // waiting, and its own size counts.
-    std::optional<std::string> text = files::ReadFile(claimed, files::FinalLink::Refuse);
-    if (!text || text->empty()) {
+    struct stat claimedStat {};
+    std::optional<std::string> text;
+    if (::lstat(claimed.c_str(), &claimedStat) == 0 &&
+        TakeableHandOver(claimedStat.st_uid, claimedStat.st_size))
+        text = files::ReadFile(claimed, files::FinalLink::Refuse);
+    if (!text || text->empty() || text->size() > static_cast<std::size_t>(kHandOverLimit)) {
         putBack(claimed, path);
         return std::nullopt;
     }

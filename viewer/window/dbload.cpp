@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "platform/files/reason.h"
 #include "platform/forms/cursor.h"
 #include "platform/services/services.h"
 #include "platform/text/codepage.h"
 #include "viewer/hdb/loader.h"
+#include "viewer/state/invocation.h"
 #include "viewer/window/frmorb.h"
 
 namespace orb::window {
@@ -61,13 +63,28 @@ void frmorb::applyModel(hdb::DbModel& model) {
     lstKeywords.AddItems(std::move(model.keywordItems));
 }
 
-bool frmorb::orbDBLoad() {
+namespace {
+constexpr const char* kNotValid = "This is not a valid .HDB file!";
+} // namespace
+
+void frmorb::clearDatabaseViews() {
     findText.DatabaseChanged(); // an index build of the file loaded before stops
-    services::Screen.setMousePointer(forms::vbHourglass);
     tvwAll.setVisible(false);
     tvwAll.Nodes.Clear();
     lstKeywords.Clear();
+}
 
+void frmorb::showDatabase(hdb::DbModel& model) {
+    applyModel(model);
+    txtEditor.setSelFontName(g.gFontName);
+    txtEditor.setSelFontSize(g.gFontSize);
+    tvwAll.setVisible(true);
+    g.gTopicText.clear();
+}
+
+bool frmorb::orbDBLoad() {
+    services::Screen.setMousePointer(forms::vbHourglass);
+    clearDatabaseViews();
     hdb::DbModel model;
     if (!hdb::loadDatabase(g, model)) {
         services::Screen.setMousePointer(forms::vbDefault);
@@ -76,19 +93,51 @@ bool frmorb::orbDBLoad() {
         std::fprintf(stderr, "orb: %s: This is not a valid .HDB file!\n", g.gDBFile.path().c_str());
         g.gDBFile.close();
         g.gDBPath.clear();
-        services::MsgBox("This is not a valid .HDB file!",
-                         services::vbCritical + services::vbOKOnly);
-        services::End(EXIT_FAILURE);
+        services::MsgBox(kNotValid, services::vbCritical + services::vbOKOnly);
+        services::End();
         return false;
     }
-    applyModel(model);
-    txtEditor.setSelFontName(g.gFontName);
-    txtEditor.setSelFontSize(g.gFontSize);
-
-    tvwAll.setVisible(true);
-    g.gTopicText.clear();
+    showDatabase(model);
     services::Screen.setMousePointer(forms::vbDefault);
     return true;
+}
+
+bool frmorb::loadNamedDatabase(bool keepOnFailure) {
+    services::Screen.setMousePointer(forms::vbHourglass);
+    hdb::Candidate next;
+    const hdb::CandidateRead read =
+        hdb::readCandidate(g.gDBPath, state::ResolvePathCase(g.gDBPath), next);
+    if (read == hdb::CandidateRead::Loaded) {
+        clearDatabaseViews();
+        hdb::adoptCandidate(g, next);
+        showDatabase(next.model);
+        services::Screen.setMousePointer(forms::vbDefault);
+        return true;
+    }
+    services::Screen.setMousePointer(forms::vbDefault);
+    if (keepOnFailure) {
+        services::MsgBox(kNotValid, services::vbCritical + services::vbOKOnly);
+        return false;
+    }
+    const std::string file = state::ResolvePathCase(g.gDBPath);
+    g.gDBFile.close();
+    if (read == hdb::CandidateRead::CannotOpen) {
+        const std::string why = files::WhyUnreadable(file);
+        std::fprintf(stderr, "orb: cannot open %s: %s\n", file.c_str(),
+                     why.empty() ? "it is no regular file" : why.c_str());
+        // A viewer that was never shown is shown, so a start with a wrong path does not
+        // leave an invisible process behind.
+        if (!Visible()) {
+            Show();
+            SetUI();
+        }
+        return false;
+    }
+    std::fprintf(stderr, "orb: %s: %s\n", file.c_str(), kNotValid);
+    g.gDBPath.clear();
+    services::MsgBox(kNotValid, services::vbCritical + services::vbOKOnly);
+    services::End(EXIT_FAILURE);
+    return false;
 }
 
 } // namespace orb::window

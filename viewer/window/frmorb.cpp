@@ -502,6 +502,10 @@ void frmorb::fileExit_Click() {
 void frmorb::Form_Load() {
     forms_.UnloadSplash();
     ORBinit(forms_.CommandLine());
+    handOverWatch_.Watch(handOverDir, [this] {
+        if (tmrFileScan.Enabled()) tmrFileScan_Timer();
+    });
+    runRequests(); // those that came while the command line was carried out
 }
 
 // Never cancels: the shutdown window takes over and ends the program.

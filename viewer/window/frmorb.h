@@ -8,6 +8,7 @@
 // views they need of it (NavigationView, SearchView). The layout pass and its small handlers
 // live in frmorb.cpp; loading, the invocation and the page binding have files of their own.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@
 #include "platform/forms/richtextbox.h"
 #include "platform/forms/tabstrip.h"
 #include "platform/forms/treeview.h"
+#include "platform/instance/application_bus.h"
+#include "platform/instance/folder_watch.h"
 #include "viewer/hdb/loader.h"
 #include "viewer/state/viewer_state.h"
 #include "viewer/window/file_commands.h"
@@ -41,7 +44,10 @@ namespace orb::window {
 // The web site the Help menu links to.
 inline constexpr const char* kWebSite = "www.orb-viewer.example";
 
-class frmorb : public forms::Form, private NavigationView, private SearchView {
+class frmorb : public forms::Form,
+               public instance::RequestSink,
+               private NavigationView,
+               private SearchView {
   public:
     frmorb(state::ViewerState& state, ProgramForms& forms);
     ~frmorb() override;
@@ -54,6 +60,9 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     // ---- the invocation and the timers (orbinit.cpp)
     void ORBinit(const std::string& loadDB);
     void tmrFileScan_Timer();
+    // A request of another start, from the session bus: carried out in turn, then the window
+    // is brought forward with the request's token.
+    void TakeRequest(instance::Request request) override;
     void tmrTextScan_Timer();
     // Where the hand-over file is looked for; empty: the working directory.
     std::string handOverDir;
@@ -77,6 +86,11 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     // ---- the database and the page (dbload.cpp, tree.cpp, orbinit.cpp)
     // False when the file was not valid: the message was shown and the program is ending.
     bool orbDBLoad();
+    // ORBinit's load of gDBPath, read beside the open database before that one is closed.
+    // False when it could not be loaded: with keepOnFailure the open database stays as it was
+    // after the message; otherwise it goes as on a first start (the window shown for a path
+    // that cannot be opened, the end of the program for a file that is no database).
+    bool loadNamedDatabase(bool keepOnFailure);
     void ShowTopics(std::int32_t iStart, std::int32_t flgStatus) override;
     void GetTopic() override;
     void SDText() override;
@@ -162,6 +176,24 @@ class frmorb : public forms::Form, private NavigationView, private SearchView {
     void Form_Unload(bool& cancel);
     // Applies a loaded database's tree and keyword list to the controls.
     void applyModel(hdb::DbModel& model);
+    // The tree and lists emptied before a load, and filled from the loaded database after.
+    void clearDatabaseViews();
+    void showDatabase(hdb::DbModel& model);
+    // The command line has been carried out: later requests come from other starts.
+    bool started_ = false;
+    bool initRunning_ = false;
+    // Requests of other starts, in the order they came, and whether one is being carried
+    // out: a message box it shows runs an event loop, in which the next must only queue.
+    struct Pending {
+        instance::Request request;
+        bool activate = false;
+    };
+    std::deque<Pending> requests_;
+    bool takingRequests_ = false;
+    void queueRequest(instance::Request request, bool activate);
+    void runRequests();
+    // The hand-over file's folder: a file put there is taken at once, not at the next tick.
+    instance::FolderWatch handOverWatch_;
 
     // NavigationView
     void SetStatusText(const std::string& text) override;

@@ -102,9 +102,19 @@ void frmORBSplash::handOff() {
     const std::string request = state::HandOffRequest(line, start.workingDir);
     const std::string viewerDir =
         state::InstanceLock::RunningViewerDir(start.runtimeDir).value_or(start.workingDir);
-    process::Shell({process::Companion(g.gAppDir, "orbldr"),
-                    request == line ? start.arguments : std::vector<std::string>{request},
-                    services::ShellWindow::NormalFocus, viewerDir});
+    // Waited for, so that a request nobody took is said in a box, not only on the loader's
+    // standard error where a start from the desktop leaves it unread.
+    std::string errors;
+    const int status =
+        process::Run({process::Companion(g.gAppDir, "orbldr"),
+                      request == line ? start.arguments : std::vector<std::string>{request},
+                      services::ShellWindow::NormalFocus, viewerDir},
+                     errors);
+    if (status == 0) return;
+    while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' '))
+        errors.pop_back();
+    services::MsgBox(errors.empty() ? "The running ORB could not be reached." : errors,
+                     services::vbCritical + services::vbOKOnly, "ORB");
 }
 
 } // namespace orb::window

@@ -24,6 +24,7 @@ struct StartContext {
     std::string appDir;                 // the program's directory
     std::string workingDir;             // where it was started
     std::string runtimeDir;             // the user's runtime directory (the instance lock)
+    std::string appId;                  // the name on the session bus; empty: none is taken
 };
 
 // The program around the splash window.

@@ -34,12 +34,24 @@ bool OrbProgram::TakeInstanceLock() {
     state::InstanceLock::Result r =
         state::InstanceLock::Acquire(start_.runtimeDir, start_.workingDir);
     lock_ = std::move(r.lock);
+    // The one viewer of this user answers on the bus; a second start finds it there.
+    if (lock_ && !start_.appId.empty()) bus_.Register(start_.appId, *this);
     return !r.anotherViewer;
+}
+
+void OrbProgram::TakeRequest(instance::Request request) {
+    if (main_)
+        main_->TakeRequest(std::move(request));
+    else
+        early_.push_back(std::move(request));
 }
 
 void OrbProgram::LoadMainWindow() {
     if (main_) return;
     main_ = std::make_unique<frmorb>(g, *this);
+    for (instance::Request& r : early_)
+        main_->TakeRequest(std::move(r)); // carried out once the command line has been
+    early_.clear();
     main_->Form_Load();
 }
 

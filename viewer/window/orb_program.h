@@ -3,6 +3,9 @@
 // ORB as a whole program: the splash window first, then the main window, at the end the
 // shutdown window; each form is made when it is needed and goes when it is done.
 #include <memory>
+#include <vector>
+
+#include "platform/instance/application_bus.h"
 
 #include "viewer/state/startup.h"
 #include "viewer/state/viewer_state.h"
@@ -14,7 +17,7 @@ namespace orb::window {
 class frmorb;
 class frmORBShutdown;
 
-class OrbProgram final : public SplashHost, public ProgramForms {
+class OrbProgram final : public SplashHost, public ProgramForms, public instance::RequestSink {
   public:
     OrbProgram(state::ViewerState& g, StartContext start);
     ~OrbProgram() override;
@@ -40,10 +43,15 @@ class OrbProgram final : public SplashHost, public ProgramForms {
     std::string CommandLine() const override;
     void ShowShutdown() override;
 
+    // RequestSink: before the main window exists, requests wait here for it.
+    void TakeRequest(instance::Request request) override;
+
   private:
     state::ViewerState& g;
     StartContext start_;
     std::unique_ptr<state::InstanceLock> lock_;
+    instance::ApplicationService bus_;
+    std::vector<instance::Request> early_;
     std::string removeAtEnd_;
     std::unique_ptr<frmORBSplash> splash_;
     std::unique_ptr<frmorb> main_;

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Requests to the viewer: the invocation text from the command line or a hand-over, and the
 // two timers that take up hand-overs and deferred layouts.
-#include <cstdio>
-
-#include "platform/files/reason.h"
+#include "platform/instance/activation.h"
 #include "platform/services/services.h"
 #include "viewer/state/handover.h"
 #include "viewer/state/invocation.h"
@@ -26,6 +24,19 @@ void frmorb::SDText() {
 }
 
 void frmorb::ORBinit(const std::string& loadDB) {
+    // The first call carries out the command line; every later one is a request to the
+    // viewer that runs. Requests that come while this one runs wait for it.
+    const bool running = started_;
+    initRunning_ = true;
+    struct Done {
+        frmorb& f;
+        ~Done() {
+            f.started_ = true;
+            f.initRunning_ = false;
+        }
+    } done{*this};
+    const std::string previousPath = g.gDBPath;
+    const std::int32_t previousJID = g.gJID;
     const state::InitPlan plan = ApplyInvocation(g, loadDB);
 
     auto clipboardAsTopic = [this] { txtEditor.setText(services::Clipboard.GetText()); };
@@ -58,24 +69,19 @@ void frmorb::ORBinit(const std::string& loadDB) {
         break;
     }
 
+    // A request to a viewer that runs already keeps what it shows when the file it names
+    // cannot be loaded; only a first start ends on a file that is no database.
+    if (!loadNamedDatabase(running)) {
+        if (running) {
+            g.gDBPath = previousPath;
+            g.gJID = previousJID;
+        }
+        return;
+    }
     if (plan.keywordBeforeLoad) {
         fraSearch.setVisible(true);
         txtKeyword.setText(plan.keyword);
     }
-    g.gDBFile.close();
-    if (const std::string path = state::ResolvePathCase(g.gDBPath); !g.gDBFile.open(path)) {
-        const std::string why = files::WhyUnreadable(path);
-        std::fprintf(stderr, "orb: cannot open %s: %s\n", path.c_str(),
-                     why.empty() ? "it is no regular file" : why.c_str());
-        // Abandoned: no database is open now. A viewer that was never shown is shown, so a
-        // start with a wrong path does not leave an invisible process behind.
-        if (!Visible()) {
-            Show();
-            SetUI();
-        }
-        return;
-    }
-    if (!orbDBLoad()) return; // the program is ending
     SetMenuStatus(state::True);
     SetUI();
     ShowTopics(1, state::True);
@@ -123,7 +129,30 @@ void frmorb::ORBinit(const std::string& loadDB) {
 }
 
 void frmorb::tmrFileScan_Timer() {
-    if (auto text = ScanHandOver(g, handOverDir)) ORBinit(*text);
+    // The loader that wrote the file brings the window forward itself, where the desktop lets
+    // it.
+    if (auto text = ScanHandOver(g, handOverDir)) queueRequest({*text, {}}, false);
+}
+
+void frmorb::TakeRequest(instance::Request request) {
+    queueRequest(std::move(request), true);
+}
+
+void frmorb::queueRequest(instance::Request request, bool activate) {
+    requests_.push_back({std::move(request), activate});
+    runRequests();
+}
+
+void frmorb::runRequests() {
+    if (takingRequests_ || initRunning_ || !started_) return;
+    takingRequests_ = true;
+    while (!requests_.empty()) {
+        Pending next = std::move(requests_.front());
+        requests_.pop_front();
+        ORBinit(next.request.text);
+        if (next.activate) instance::ActivateWindow(widget(), next.request.activationToken);
+    }
+    takingRequests_ = false;
 }
 
 void frmorb::tmrTextScan_Timer() {

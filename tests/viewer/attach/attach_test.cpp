@@ -453,6 +453,9 @@ TEST_F(AttachStart, attached_binary_runs_from_what_was_written) {
             fs::rename(planted_, r.program);
             return real_->start(r);
         }
+        int run(const services::ProgramStart& r, std::string& errors) override {
+            return real_->run(r, errors);
+        }
 
       private:
         std::shared_ptr<services::Programs> real_;

@@ -184,3 +184,37 @@ TEST_F(HandOver, BareNameUsesTheWorkingDirectory) {
 }
 
 } // namespace
+
+namespace {
+
+// Only the reader's own requests, and none longer than any request can be: anything else at
+// the name is left where it is, unread, and every later tick leaves it too.
+TEST_F(HandOver, ForeignOrOversizedFileIsNeitherReadNorDeleted) {
+    struct Row {
+        const char* name;
+        std::size_t size;
+        bool foreign;
+    };
+    for (const Row& r :
+         {Row{"larger than 64 KB", static_cast<std::size_t>(orb::state::kHandOverLimit) + 1, false},
+          Row{"exactly 64 KB is still a request",
+              static_cast<std::size_t>(orb::state::kHandOverLimit), false},
+          Row{"another user's", 6, true}}) {
+        SCOPED_TRACE(r.name);
+        write("-jid" + std::string(r.size - 4, '7'));
+        if (r.foreign && ::chown(file_.c_str(), 65534, 65534) != 0)
+            GTEST_SKIP() << "needs root to give a file to another user";
+        const bool takeable =
+            !r.foreign && r.size <= static_cast<std::size_t>(orb::state::kHandOverLimit);
+        for (int tick = 0; tick < 2; ++tick) {
+            const auto text = orb::state::ScanHandOver(st, dir_);
+            EXPECT_EQ(text.has_value(), takeable && tick == 0);
+        }
+        EXPECT_EQ(fs::exists(file_), !takeable);
+        if (!takeable) EXPECT_EQ(fs::file_size(file_), r.size);
+        EXPECT_EQ(st.gHandOverLen, 0);
+        fs::remove(file_);
+    }
+}
+
+} // namespace

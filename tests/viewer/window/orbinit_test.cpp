@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include "platform/text/qtext.h"
 #include "tests/viewer/window/window_fixture.h"
@@ -166,16 +167,40 @@ TEST_F(ORBinit, BlankTextOnlyShowsAndArrangesTheWindow) {
     EXPECT_TRUE(fakes.messageBoxes->calls.empty());
 }
 
-TEST_F(ORBinit, PathThatCannotBeOpenedIsAbandonedAfterClosingTheFile) {
+// A request to the running viewer that names no database it can load costs the reader
+// nothing: the message, and the open database with its tree, page and history stay, so the
+// next request of the same file still shows its topics.
+TEST_F(ORBinit, BadRequestToTheRunningViewerKeepsTheOpenDatabase) {
+    const std::string fifo = dir.path() + "fifo.hdb";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string invalid = dir.path() + "bad.hdb";
+    std::ofstream(invalid, std::ios::binary) << std::string(300, '\0');
+    const std::string rows[][2] = {
+        {"a file that is not there", lower(dir.path() + "gone.hdb")},
+        {"a file that is no database", lower(invalid)},
+        {"an endless device", "/dev/zero"},
+        {"a FIFO, which would hold an open", lower(fifo)},
+        {"a file of the process's memory", "/proc/self/mem"},
+    };
     frm.ORBinit("-db" + first + " -jid2");
-    const std::string missing = lower(dir.path() + "gone.hdb");
-    frm.ORBinit("-db" + missing + " -jid3");
-    EXPECT_EQ(g.gDBPath, missing);
-    EXPECT_FALSE(g.gDBFile.isOpen());
-    EXPECT_EQ(frm.tvwAll.Nodes.Count(), 6); // the previous file's tree stays
+    frm.ORBinit("-jid7");
+    const auto historyTop = g.gHistoryTop;
+    for (const auto& [name, path] : rows) {
+        SCOPED_TRACE(name);
+        fakes.messageBoxes->calls.clear();
+        frm.ORBinit("-db" + path + " -jid3");
+        ASSERT_EQ(fakes.messageBoxes->calls.size(), 1u);
+        EXPECT_EQ(fakes.messageBoxes->calls[0].prompt, "This is not a valid .HDB file!");
+        EXPECT_EQ(fakes.ending->count, 0);
+        EXPECT_EQ(g.gDBPath, first);
+        EXPECT_EQ(g.gJID, 7);
+        EXPECT_TRUE(g.gDBFile.isOpen());
+        EXPECT_EQ(frm.tvwAll.Nodes.Count(), 6);
+        EXPECT_EQ(pageText(), "first seven");
+        EXPECT_EQ(g.gHistoryTop, historyTop);
+    }
+    frm.ORBinit("-jid2");
     EXPECT_EQ(pageText(), "first two");
-    EXPECT_TRUE(fakes.messageBoxes->calls.empty());
-    EXPECT_EQ(fakes.ending->count, 0);
 }
 
 TEST_F(ORBinit, StartWithAPathThatCannotBeOpenedStillShowsTheWindow) {
@@ -202,6 +227,35 @@ TEST_F(HandOver, TimerPicksUpTheFileAndShowsTheTopic) {
     EXPECT_FALSE(std::filesystem::exists(handOverFile()));
     EXPECT_EQ(g.gJID, 7);
     EXPECT_EQ(g.gHandOverLen, 0);
+}
+
+// The folder is watched: a file put there is taken at once, long before the next tick.
+TEST_F(HandOver, FileIsTakenAsSoonAsItArrives) {
+    frm.ORBinit("-db" + first + " -jid2");
+    frm.tmrFileScan.setInterval(60000); // no tick comes in time
+    frm.tmrFileScan.setEnabled(true);
+    frm.Form_Load();
+    QElapsedTimer waited;
+    waited.start();
+    put("-jid7");
+    ASSERT_TRUE(pumpUntil([&] { return pageText() == "first seven"; }, 3000)) << pageText();
+    EXPECT_LT(waited.elapsed(), 1200);
+    EXPECT_FALSE(std::filesystem::exists(handOverFile()));
+}
+
+// A request that comes while another one's message box is open waits for it, then is
+// carried out: none is lost, none runs inside another.
+TEST_F(HandOver, RequestsComingDuringAMessageBoxWaitTheirTurn) {
+    frm.ORBinit("-db" + first + " -jid2");
+    std::vector<std::string> seen;
+    fakes.messageBoxes->onShow = [&](const std::string&) {
+        frm.TakeRequest({"-jid7", ""});
+        seen.push_back(pageText());
+    };
+    frm.TakeRequest({"-db" + lower(dir.path() + "gone.hdb"), ""});
+    EXPECT_EQ(seen, std::vector<std::string>{"first two"});
+    EXPECT_EQ(pageText(), "first seven");
+    EXPECT_EQ(g.gDBPath, first);
 }
 
 TEST_F(HandOver, EmptyFileStaysAndNothingChanges) {

@@ -42,7 +42,8 @@ class Program : public ::testing::Test {
         EXPECT_TRUE(hdbpack::build(db).write(dbPath));
     }
     orb::window::StartContext start(std::vector<std::string> args) const {
-        return {std::move(args), "/opt/orb/bin", runtime.path() + "here", runtime.path() + "run"};
+        return {
+            std::move(args), "/opt/orb/bin", runtime.path() + "here", runtime.path() + "run", {}};
     }
     static void settle() {
         for (int i = 0; i < 3; ++i)
@@ -87,6 +88,20 @@ TEST_F(Program, ASecondStartHandsItsRequestToTheRunningViewerAndEnds) {
     EXPECT_EQ(fakes.ending->count, 1);
     EXPECT_FALSE(program.Splash()->Visible());
     EXPECT_EQ(program.MainWindow(), nullptr);
+}
+
+// A request the loader could not pass on is said where a start from the desktop shows it.
+TEST_F(Program, ASecondStartShowsTheLoadersRefusalInABox) {
+    auto running = orb::state::InstanceLock::Acquire(runtime.path() + "run", "/home/me/viewer");
+    fakes.programs->exitStatus = 1;
+    fakes.programs->standardError = "orbldr: the request was not passed on: it is stuck\n";
+    orb::window::OrbProgram program(g, start({"-jid", "7"}));
+    program.Start();
+    ASSERT_EQ(fakes.messageBoxes->calls.size(), 1u);
+    EXPECT_EQ(fakes.messageBoxes->calls[0].prompt,
+              "orbldr: the request was not passed on: it is stuck");
+    EXPECT_EQ(fakes.messageBoxes->calls[0].style, services::vbCritical);
+    EXPECT_EQ(fakes.ending->count, 1);
 }
 
 TEST_F(Program, ASecondStartWithoutARelativePathPassesItsArgumentsUnchanged) {
