@@ -100,9 +100,11 @@ bool onWayland() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+// Never destroyed: the connection it lives on goes with the application object, before any
+// destructor of a static would run.
 Activation& wayland() {
-    static Activation activation;
-    return activation;
+    static Activation* activation = new Activation;
+    return *activation;
 }
 
 wl_surface* surfaceOf(QWidget* window) {

@@ -97,7 +97,9 @@ TEST_F(WriteHandOver, PlantedLinkOrFifoIsReplacedNotFollowed) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file_)));
         EXPECT_EQ(contents(file_), "-jid3");
         EXPECT_EQ(fs::exists(target), r.targetExists);
-        if (r.targetExists) EXPECT_EQ(contents(target), "keep me");
+        if (r.targetExists) {
+            EXPECT_EQ(contents(target), "keep me");
+        }
         EXPECT_EQ(names(dir_), std::vector<std::string>{"ORBTopic.dat"});
     }
 }
@@ -213,7 +215,9 @@ TEST_F(WriteHandOver, LoadersStartedTogetherAreAllTaken) {
     orb::state::ViewerState g;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (taken.size() < kLoaders && std::chrono::steady_clock::now() < deadline)
-        if (auto text = orb::state::ScanHandOver(g, dir_)) EXPECT_TRUE(taken.insert(*text).second);
+        if (auto text = orb::state::ScanHandOver(g, dir_)) {
+            EXPECT_TRUE(taken.insert(*text).second);
+        }
     for (std::thread& t : loaders)
         t.join();
     EXPECT_EQ(written, kLoaders);

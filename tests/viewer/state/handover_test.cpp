@@ -211,7 +211,9 @@ TEST_F(HandOver, ForeignOrOversizedFileIsNeitherReadNorDeleted) {
             EXPECT_EQ(text.has_value(), takeable && tick == 0);
         }
         EXPECT_EQ(fs::exists(file_), !takeable);
-        if (!takeable) EXPECT_EQ(fs::file_size(file_), r.size);
+        if (!takeable) {
+            EXPECT_EQ(fs::file_size(file_), r.size);
+        }
         EXPECT_EQ(st.gHandOverLen, 0);
         fs::remove(file_);
     }
