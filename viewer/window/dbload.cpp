@@ -94,7 +94,7 @@ bool frmorb::orbDBLoad() {
         g.gDBFile.close();
         g.gDBPath.clear();
         services::MsgBox(kNotValid, services::vbCritical + services::vbOKOnly);
-        services::End();
+        services::End(EXIT_FAILURE);
         return false;
     }
     showDatabase(model);
