@@ -29,10 +29,11 @@ int main(int argc, char** argv) {
     // Taken before Qt sees anything: the arguments are an invocation text, and Qt would take
     // words such as -display or -style out of it as options of its own.
     const std::string commandLine = process::CommandLine(argc, argv);
-    if (!process::OpenDisplayOrSay("orbldr")) return 1;
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
+    process::DisplayWatch display("orbldr");
     QApplication app(qtArgc, qtArgv);
+    display.Opened();
     QApplication::setApplicationName("orbldr");
     forms::InstallTranslations(); // the reader's language, before any window
     QGuiApplication::setDesktopFileName(QStringLiteral(ORB_APP_ID));

@@ -27,9 +27,10 @@ build_and_test() {
     cmake -S . -B "$build" -G Ninja -DORB_WERROR=ON -DBUILD_TESTING=ON -DORB_BENCH=OFF "$@" >/dev/null
     cmake --build "$build" -j "$jobs"
     # A virtual display of its own, so the tests of window activation run too (the rest draw
-    # off screen). No tests at all is a failure, not a pass.
+    # off screen). No tests at all is a failure, not a pass. It never resets: a server resets
+    # when its last client leaves and refuses the connections that come meanwhile.
     # No session bus but the private ones the bus tests start: nothing reaches the desktop's.
-    DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/orb-test-bus xvfb-run -a -s "-screen 0 1280x1024x24" \
+    DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/orb-test-bus xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
         ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300 --no-tests=error
 }
 

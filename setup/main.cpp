@@ -26,8 +26,9 @@ constexpr const char* kClosing = "Exit status: 0, 2 for arguments. See UMASetup(
 int main(int argc, char** argv) {
     if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, ORB_VERSION_TEXT("UMASetup")))
         return 0;
-    if (!process::OpenDisplayOrSay("UMASetup")) return 1;
+    process::DisplayWatch display("UMASetup");
     QApplication app(argc, argv);
+    display.Opened();
     // Qt has taken its own options (-style, -platform, ...); the program itself takes none.
     if (QCoreApplication::arguments().size() > 1) {
         std::fputs("usage: UMASetup\n", stderr);

@@ -49,12 +49,13 @@ QIcon programIcon(const QString& appDir) {
 int main(int argc, char** argv) {
     if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, ORB_VERSION_TEXT("orb")))
         return 0;
-    if (!process::OpenDisplayOrSay("orb")) return 1;
     // Taken before Qt sees them: Qt would take words such as "-style" out of the request.
     orb::window::StartContext start;
     start.arguments.assign(argv + 1, argv + argc);
     int qtArgc = 1;
+    process::DisplayWatch display("orb");
     QApplication app(qtArgc, argv);
+    display.Opened();
     // Windows without a title of their own are titled after the application; only the main
     // window may be titled "orb", since the loader finds the running viewer by that title.
     QApplication::setApplicationName("ORB");

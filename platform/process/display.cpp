@@ -1,71 +1,100 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/process/display.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstdlib>
-#include <string_view>
-
-#include <wayland-client.h>
-
-#include <X11/Xlib.h>
+#include <mutex>
+#include <vector>
 
 namespace process {
 
 namespace {
-
-std::string variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-bool waylandAnswers() {
-    if (variable("WAYLAND_DISPLAY").empty()) return false;
-    wl_display* d = wl_display_connect(nullptr);
-    if (!d) return false;
-    wl_display_disconnect(d);
-    return true;
-}
-
-bool xAnswers() {
-    const std::string name = variable("DISPLAY");
-    if (name.empty()) return false;
-    Display* d = XOpenDisplay(name.c_str());
-    if (!d) return false;
-    XCloseDisplay(d);
-    return true;
-}
 
 std::string shown(const char* name) {
     const char* value = std::getenv(name);
     return std::string(name) + (value ? "=" + std::string(value) : " not set");
 }
 
-} // namespace
-
-bool FindDisplay() {
-    const std::string chosen = variable("QT_QPA_PLATFORM");
-    for (std::string_view drawnOffScreen : {"offscreen", "minimal", "vnc", "eglfs", "linuxfb"})
-        if (chosen.rfind(drawnOffScreen, 0) == 0) return true;
-    const bool wayland = waylandAnswers();
-    const bool x = xAnswers();
-    if (!chosen.empty()) {
-        return (chosen.find("wayland") != std::string::npos && wayland) ||
-               (chosen.find("xcb") != std::string::npos && x);
-    }
-    // With both, the toolkit's own choice stands (it follows the session's type).
-    if (wayland != x) ::setenv("QT_QPA_PLATFORM", wayland ? "wayland" : "xcb", 1);
-    return wayland || x;
+bool isSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
 }
+
+struct HeldMessage {
+    QtMsgType type;
+    std::string file, function, category, text;
+    int line;
+};
+
+struct Watch {
+    std::mutex lock;
+    std::string program;
+    std::vector<HeldMessage> held;
+    QtMessageHandler previous = nullptr;
+};
+
+Watch& watch() {
+    static Watch w;
+    return w;
+}
+
+const char* orNull(const std::string& s) {
+    return s.empty() ? nullptr : s.c_str();
+}
+
+void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    Watch& w = watch();
+    std::lock_guard guard(w.lock);
+    if (type == QtFatalMsg) {
+        // The platform plugin connects while the application object is made; a fatal message
+        // then is its finding no display (or none it can load).
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(w.program).c_str());
+        std::_Exit(1);
+    }
+    w.held.push_back({type, context.file ? context.file : "",
+                      context.function ? context.function : "",
+                      context.category ? context.category : "", text.toStdString(), context.line});
+}
+
+} // namespace
 
 std::string NoDisplayMessage(const std::string& program) {
     return program + ": cannot open the display (" + shown("DISPLAY") + ", " +
            shown("WAYLAND_DISPLAY") + ")";
 }
 
-bool OpenDisplayOrSay(const std::string& program) {
-    if (FindDisplay()) return true;
-    std::fprintf(stderr, "%s\n", NoDisplayMessage(program).c_str());
-    return false;
+DisplayWatch::DisplayWatch(std::string program) {
+    // With one kind of display named and the platform left to the toolkit, the toolkit goes
+    // there straight rather than trying the other kind first and saying so.
+    if (!isSet("QT_QPA_PLATFORM") && isSet("WAYLAND_DISPLAY") != isSet("DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", isSet("WAYLAND_DISPLAY") ? "wayland" : "xcb", 1);
+    Watch& w = watch();
+    w.program = std::move(program);
+    w.previous = qInstallMessageHandler(hold);
+}
+
+DisplayWatch::~DisplayWatch() {
+    Opened();
+}
+
+void DisplayWatch::Opened() {
+    if (!watching_) return;
+    watching_ = false;
+    Watch& w = watch();
+    std::vector<HeldMessage> held;
+    {
+        std::lock_guard guard(w.lock);
+        qInstallMessageHandler(w.previous);
+        held.swap(w.held);
+    }
+    for (const HeldMessage& m : held) {
+        const QMessageLogContext context(orNull(m.file), m.line, orNull(m.function),
+                                         orNull(m.category));
+        qt_message_output(m.type, context, QString::fromStdString(m.text));
+    }
 }
 
 } // namespace process

@@ -1,22 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The display a program's windows go to, settled before the toolkit starts: the toolkit
-// itself would abort with a text of its own when there is none.
+// Whether a program's windows have a display to go to, decided by the toolkit's own
+// connection. A trial connection of our own before it would decide differently: an X server
+// with no other client resets when that connection closes, and refuses the toolkit's, made a
+// moment later, during the reset.
 #include <string>
 
 namespace process {
-
-// Whether a display answers for this process: a Wayland compositor at $WAYLAND_DISPLAY or an
-// X server at $DISPLAY (or what $QT_QPA_PLATFORM names; its off-screen kinds need none). When
-// only one of the two answers, $QT_QPA_PLATFORM is set to it unless the user set it. False
-// when none does: the caller says NoDisplayMessage on standard error and ends with status 1.
-bool FindDisplay();
 
 // "PROGRAM: cannot open the display (DISPLAY=..., WAYLAND_DISPLAY=...)", with the variables
 // as found.
 std::string NoDisplayMessage(const std::string& program);
 
-// Both in one: false after the message was written.
-bool OpenDisplayOrSay(const std::string& program);
+// Stands around the construction of the application object: where the toolkit finds no
+// display there, the program says NoDisplayMessage on standard error and ends with status 1
+// instead of the toolkit's abort. What the toolkit says on the way is held and, once the
+// display is open (Opened), passed on; without one it is left out.
+class DisplayWatch {
+  public:
+    explicit DisplayWatch(std::string program);
+    ~DisplayWatch();
+    DisplayWatch(const DisplayWatch&) = delete;
+    DisplayWatch& operator=(const DisplayWatch&) = delete;
+
+    void Opened();
+
+  private:
+    bool watching_ = true;
+};
 
 } // namespace process

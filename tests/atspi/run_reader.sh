@@ -16,8 +16,10 @@ xvfb= wm=
 trap '[ -z "$wm" ] || kill "$wm" 2>/dev/null; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
       rm -rf "$scratch"' EXIT
 # A display of its own, so that no other test's windows or focus stand in the way; Xvfb picks
-# a free number itself and tells it, so two tests never race for one.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+# a free number itself and tells it, so two tests never race for one. It never resets: the
+# accessibility services connect and leave as ORB starts, and a server left without clients
+# refuses connections while it resets.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }

@@ -41,6 +41,8 @@ struct Row {
     // on standard error, or after a while when it has none to give.
     bool window = false;
     const char* where = ""; // the working folder, inside the row's own
+    // The display: none, drawn off screen; "" none at all; else DISPLAY, nobody answering.
+    const char* display = nullptr;
 };
 
 std::string replaced(std::string s, const std::string& dir) {
@@ -119,7 +121,12 @@ class ProgramRun {
             // No display: nothing a row does reaches the windows of other tests.
             ::unsetenv("DISPLAY");
             ::unsetenv("WAYLAND_DISPLAY");
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::unsetenv("XDG_SESSION_TYPE");
+            ::unsetenv("QT_QPA_PLATFORM");
+            if (!row_.display)
+                ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            else if (*row_.display)
+                ::setenv("DISPLAY", row_.display, 1);
             for (const char* v : {"XDG_CONFIG_HOME=config", "XDG_DATA_HOME=data",
                                   "XDG_CACHE_HOME=cache", "XDG_RUNTIME_DIR=run"}) {
                 const std::string s = v;
@@ -180,6 +187,22 @@ std::vector<Row> rows() {
         r.push_back({"--help", program, {"--help"}, 0, Stream::Out, "usage: " + program});
         r.push_back(
             {"--version", program, {"--version"}, 0, Stream::Out, program + ORB_VERSION_TEXT("")});
+    }
+    // The programs with windows say so when there is no display, instead of the toolkit's
+    // abort; their --help and --version above need none.
+    for (const char* p : {"orb", "orbldr", "UMASetup"}) {
+        const std::string program = p;
+        std::vector<std::string> args;
+        if (program != "UMASetup") args = {"-DB{dir}good.hdb"};
+        for (const char* display : {"", ":no-such-display"}) {
+            const std::string shown =
+                *display ? std::string("DISPLAY=") + display : std::string("DISPLAY not set");
+            r.push_back(
+                {*display ? "nobody answers at DISPLAY" : "no display", program, args, 1,
+                 Stream::Err,
+                 program + ": cannot open the display (" + shown + ", WAYLAND_DISPLAY not set)\n",
+                 false, "", display});
+        }
     }
     const std::vector<Row> more = {
         // The viewer stays, without a database, and says why on standard error, naming the
