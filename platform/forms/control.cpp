@@ -153,6 +153,15 @@ std::optional<QColor> Control::resolveColour(std::uint32_t colour) const {
     return LightColours() ? toQColor(colour, LightPalette()) : toQColor(colour);
 }
 
+void SetTabOrder(std::initializer_list<const Control*> controls) {
+    const Control* before = nullptr;
+    for (const Control* c : controls) {
+        if (before && before->widget() && c->widget())
+            QWidget::setTabOrder(before->widget(), c->widget());
+        before = c;
+    }
+}
+
 bool Control::TabStop() const {
     return widget_ && (widget_->focusPolicy() & Qt::TabFocus);
 }

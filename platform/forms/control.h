@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -156,6 +157,9 @@ class Control {
     double fontSize_ = kDefaultFontSize;
     bool bold_ = false, italic_ = false, underline_ = false;
 };
+
+// Tab goes from each control to the next of the list, whatever order they were made in.
+void SetTabOrder(std::initializer_list<const Control*> controls);
 
 template <class W> void Control::hookEvents(Hooked<W>* w, bool clickOnRelease) {
     w->onPress = [this](QMouseEvent* e) { raiseMouse(MouseDown, e); };

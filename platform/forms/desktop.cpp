@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPrintDialog>
@@ -112,6 +114,21 @@ class QtPointers : public Pointers {
     int pointer_ = vbDefault;
 };
 
+class QtInputBoxes : public InputBoxes {
+  public:
+    std::optional<std::string> show(const std::string& prompt, const std::string& title,
+                                    const std::string& proposed) override {
+        if (!haveWidgets()) return std::nullopt;
+        bool ok = false;
+        const QString answer = QInputDialog::getText(
+            QApplication::activeWindow(),
+            title.empty() ? QCoreApplication::applicationName() : text::toQString(title),
+            text::toQString(prompt), QLineEdit::Normal, text::toQString(proposed), &ok);
+        if (!ok) return std::nullopt;
+        return text::fromQString(answer);
+    }
+};
+
 class QtClipboard : public ClipboardStore {
   public:
     std::string getText() override {
@@ -179,6 +196,7 @@ class QtPrintDialogs : public PrintDialogs {
 
 [[maybe_unused]] const bool provided =
     provide<MessageBoxes>(&Registry::messageBoxes, std::make_shared<QtMessageBoxes>()) &&
+    provide<InputBoxes>(&Registry::inputBoxes, std::make_shared<QtInputBoxes>()) &&
     provide<Ending>(&Registry::ending, std::make_shared<QtEnding>()) &&
     provide<Pointers>(&Registry::pointers, std::make_shared<QtPointers>()) &&
     provide<ClipboardStore>(&Registry::clipboard, std::make_shared<QtClipboard>()) &&

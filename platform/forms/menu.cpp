@@ -17,6 +17,11 @@ Menu::Menu(Form* form, std::string caption) : caption_(std::move(caption)) {
     bar->addMenu(menu_);
 }
 
+Menu::Menu(Menu* parent, std::string caption) : caption_(std::move(caption)) {
+    menu_ = new QMenu(text::toQString(caption_), parent->menu());
+    parent->menu()->addMenu(menu_);
+}
+
 Menu::~Menu() {
     delete menu_.data();
 }
@@ -81,6 +86,11 @@ void MenuItem::setShortcut(const QKeySequence& keys) {
 void MenuItem::setShortcut(QKeySequence::StandardKey command, const QKeySequence& otherwise) {
     shortcuts_ = QKeySequence::keyBindings(command);
     if (shortcuts_.isEmpty() && !otherwise.isEmpty()) shortcuts_ = {otherwise};
+    if (action_) action_->setShortcuts(shortcuts_);
+}
+
+void MenuItem::setShortcuts(const QList<QKeySequence>& keys) {
+    shortcuts_ = keys;
     if (action_) action_->setShortcuts(shortcuts_);
 }
 

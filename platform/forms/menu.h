@@ -19,6 +19,8 @@ namespace forms {
 class Menu {
   public:
     Menu(Form* form, std::string caption);
+    // A submenu, at the end of `parent` as its items are.
+    Menu(Menu* parent, std::string caption);
     ~Menu();
     Menu(const Menu&) = delete;
     Menu& operator=(const Menu&) = delete;
@@ -60,6 +62,8 @@ class MenuItem {
     const QList<QKeySequence>& Shortcuts() const { return shortcuts_; }
     void setShortcut(const QKeySequence& keys);
     void setShortcut(QKeySequence::StandardKey command, const QKeySequence& otherwise = {});
+    // Several keys of its own, the first shown beside the caption.
+    void setShortcuts(const QList<QKeySequence>& keys);
 
     // Chooses the item as the user does: nothing happens while it is disabled.
     void PerformClick();

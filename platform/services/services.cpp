@@ -66,6 +66,13 @@ int MsgBox(std::string_view prompt, int style, std::string_view title) {
     return boxes->show(std::string(prompt), style, std::string(title));
 }
 
+std::optional<std::string> InputBox(std::string_view prompt, std::string_view title,
+                                    std::string_view proposed) {
+    std::shared_ptr<InputBoxes> boxes = registry().inputBoxes;
+    if (!boxes) return std::nullopt;
+    return boxes->show(std::string(prompt), std::string(title), std::string(proposed));
+}
+
 void End(int status) {
     std::shared_ptr<Ending> ending = registry().ending;
     if (!ending) std::exit(status);

@@ -55,6 +55,15 @@ class MessageBoxes {
     virtual int show(const std::string& prompt, int style, const std::string& title) = 0;
 };
 
+class InputBoxes {
+  public:
+    virtual ~InputBoxes() = default;
+    // Asks for a line of text, proposing `proposed`: what the reader confirmed, or nullopt
+    // when they cancelled. Texts are code page 1252.
+    virtual std::optional<std::string> show(const std::string& prompt, const std::string& title,
+                                            const std::string& proposed) = 0;
+};
+
 class Ending {
   public:
     virtual ~Ending() = default;
@@ -171,6 +180,7 @@ class Sounds {
 
 struct Registry {
     std::shared_ptr<MessageBoxes> messageBoxes;
+    std::shared_ptr<InputBoxes> inputBoxes;
     std::shared_ptr<Ending> ending;
     std::shared_ptr<Pointers> pointers;
     std::shared_ptr<ClipboardStore> clipboard;
@@ -196,6 +206,9 @@ template <class T> bool provide(std::shared_ptr<T> Registry::*slot, std::shared_
 
 // The services as the programs call them. An empty slot gives the fallback described above.
 int MsgBox(std::string_view prompt, int style = vbOKOnly, std::string_view title = {});
+// Cancelled when no one can answer.
+std::optional<std::string> InputBox(std::string_view prompt, std::string_view title = {},
+                                    std::string_view proposed = {});
 void End(int status = 0);
 std::string TimeOfDay();
 

@@ -35,6 +35,25 @@ class RecordingMessageBoxes : public services::MessageBoxes {
     }
 };
 
+// Answers each input box with the next of `answers` (nullopt: cancelled); cancels when none
+// is left.
+class ScriptedInputBoxes : public services::InputBoxes {
+  public:
+    struct Call {
+        std::string prompt, title, proposed;
+    };
+    std::vector<Call> calls;
+    std::vector<std::optional<std::string>> answers;
+    std::optional<std::string> show(const std::string& prompt, const std::string& title,
+                                    const std::string& proposed) override {
+        calls.push_back({prompt, title, proposed});
+        if (answers.empty()) return std::nullopt;
+        std::optional<std::string> a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+};
+
 class RecordingEnding : public services::Ending {
   public:
     int count = 0;
@@ -203,6 +222,7 @@ class RecordingSounds : public services::Sounds {
 class ScopedTestServices {
   public:
     std::shared_ptr<RecordingMessageBoxes> messageBoxes = std::make_shared<RecordingMessageBoxes>();
+    std::shared_ptr<ScriptedInputBoxes> inputBoxes = std::make_shared<ScriptedInputBoxes>();
     std::shared_ptr<RecordingEnding> ending = std::make_shared<RecordingEnding>();
     std::shared_ptr<RecordingPointers> pointers = std::make_shared<RecordingPointers>();
     std::shared_ptr<MemoryClipboard> clipboard = std::make_shared<MemoryClipboard>();
@@ -218,6 +238,7 @@ class ScopedTestServices {
         clock = std::make_shared<SetClock>(services::registry().clock);
         services::Registry& r = services::registry();
         r.messageBoxes = messageBoxes;
+        r.inputBoxes = inputBoxes;
         r.ending = ending;
         r.pointers = pointers;
         r.clipboard = clipboard;

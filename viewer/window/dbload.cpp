@@ -80,6 +80,7 @@ void frmorb::showDatabase(hdb::DbModel& model) {
     txtEditor.setSelFontSize(g.gFontSize);
     tvwAll.setVisible(true);
     g.gTopicText.clear();
+    places.DatabaseLoaded();
 }
 
 bool frmorb::orbDBLoad() {
@@ -130,6 +131,7 @@ bool frmorb::loadNamedDatabase(bool keepOnFailure) {
         if (!Visible()) {
             Show();
             SetUI();
+            start.Show();
         }
         return false;
     }

@@ -12,6 +12,7 @@
 #include "viewer/page/attach.h"
 #include "viewer/window/frmabout.h"
 #include "viewer/window/frmorb.h"
+#include "viewer/window/key_list.h"
 
 namespace orb::window {
 
@@ -20,22 +21,28 @@ FileCommands::FileCommands(frmorb& f) : f_(f) {}
 FileCommands::~FileCommands() = default;
 
 void FileCommands::mnuFileOpen_Click() {
-    state::ViewerState& g = f_.g;
     try {
         f_.dlgORB.setDialogTitle("");
         f_.dlgORB.setFileName("*.hdb");
         f_.dlgORB.ShowOpen();
-        g.gDBFile.close();
-        g.gDBPath = f_.dlgORB.FileName();
-        if (!g.gDBFile.open(g.gDBPath)) return;
-        if (!f_.orbDBLoad()) return; // the program is ending
-        f_.SetUI();
-        f_.SetMenuStatus(state::True);
-        f_.ShowTopics(1, state::False);
-        if (forms::Node* root = f_.tvwAll.Nodes.Item(1)) root->setExpanded(true);
+        OpenDatabase(f_.dlgORB.FileName());
     } catch (const std::exception&) {
         // A cancelled dialog or a failed step ends the command; what was open stays open.
     }
+}
+
+bool FileCommands::OpenDatabase(const std::string& path) {
+    state::ViewerState& g = f_.g;
+    g.gDBFile.close();
+    g.gDBPath = path;
+    if (!g.gDBFile.open(g.gDBPath)) return false;
+    if (!f_.orbDBLoad()) return false; // the program is ending
+    f_.SetUI();
+    f_.SetMenuStatus(state::True);
+    f_.ShowTopics(1, state::False);
+    if (forms::Node* root = f_.tvwAll.Nodes.Item(1)) root->setExpanded(true);
+    f_.start.Show();
+    return true;
 }
 
 void FileCommands::butOpen_Click() {
@@ -141,6 +148,7 @@ void FileCommands::mnuPrintTopic_Click() {
 
 void FileCommands::mnuAboutORB_Click() {
     about_ = std::make_unique<frmAbout>(f_.g, f_);
+    about_->setKeys(KeyList(f_));
     about_->Form_Load();
     about_->ShowModal();
 }

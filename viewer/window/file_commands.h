@@ -19,6 +19,11 @@ class FileCommands {
 
     // Works whether or not a database is open. A cancelled dialog changes nothing.
     void mnuFileOpen_Click();
+    // What opening does once the file is chosen (also for a recent database, one dropped on
+    // the window, one the history goes back to): the database at path is loaded and the start
+    // page shown. False when the file could not be opened (no database is open then) or the
+    // program ends over it.
+    bool OpenDatabase(const std::string& path);
     void butOpen_Click();
     // The page's topic, its words as the page shows them, under the tree's selected node's
     // name; afterwards the selected object is opened again. A cancel ends the command; a file

@@ -17,12 +17,19 @@ void FindCommands::mnuFindText_Click() {
     form_->Open();
 }
 
+// F3 and Shift+F3 are the find bar's while it is open.
 void FindCommands::mnuNextHit_Click() {
-    StepHit(1);
+    if (f_.findBar.Open())
+        f_.findBar.Step(1);
+    else
+        StepHit(1);
 }
 
 void FindCommands::mnuPreviousHit_Click() {
-    StepHit(-1);
+    if (f_.findBar.Open())
+        f_.findBar.Step(-1);
+    else
+        StepHit(-1);
 }
 
 void FindCommands::DatabaseChanged() {
@@ -38,8 +45,7 @@ std::string FindCommands::DatabasePath() const {
     return f_.g.gDBFile.isOpen() ? f_.g.gDBFile.path() : std::string();
 }
 
-// As a jump label shows a topic, or a note label pops a note up: no history entry, the
-// tree stays as it is.
+// As a jump label shows a topic, or a note label pops a note up: no entry in Previous's ring.
 void FindCommands::ShowHit(const find::Hit& hit, const std::string& queryUtf8) {
     f_.g.gJID = hit.JID;
     f_.GetTopic();

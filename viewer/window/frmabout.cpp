@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "viewer/window/frmabout.h"
 
+#include "platform/services/services.h"
 #include "platform/text/vbstring.h"
 #include "viewer/hdb/records.h"
 #include "viewer/window/pictures.h"
@@ -18,7 +19,8 @@ void centred(forms::Label& l) {
 
 frmAbout::frmAbout(state::ViewerState& state, forms::Form& owner)
     : imgAboutKEL(this), lblKELVersion(this), lblKELCopyright(this), fraCurrentDB(this),
-      lblA(&fraCurrentDB), lblB(&fraCurrentDB), lblC(&fraCurrentDB), butOK(this), g(state) {
+      lblA(&fraCurrentDB), lblB(&fraCurrentDB), lblC(&fraCurrentDB), butOK(this), butKeys(this),
+      g(state) {
     window()->setParent(owner.window(), window()->windowFlags());
     setCaption("About the ORB");
     setFixedDialog(false);
@@ -51,6 +53,9 @@ frmAbout::frmAbout(state::ViewerState& state, forms::Form& owner)
     butOK.Move(5700, 300, 1155, 435);
     butOK.setCaption("OK");
     butOK.Click = [this] { butOK_Click(); };
+    butKeys.Move(5700, 840, 1155, 435);
+    butKeys.setCaption("&Keys");
+    butKeys.Click = [this] { butKeys_Click(); };
     setDefaultButton(&butOK);
     setCancelButton(&butOK); // Escape closes it too: there is nothing to cancel
 }
@@ -68,6 +73,10 @@ void frmAbout::Form_Load() {
 
 void frmAbout::butOK_Click() {
     Hide();
+}
+
+void frmAbout::butKeys_Click() {
+    services::MsgBox(keys_, services::vbInformation + services::vbOKOnly, "Keys");
 }
 
 } // namespace orb::window

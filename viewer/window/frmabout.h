@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The About box: the program's version and copyright, and the three information lines of the
-// open database.
+// The About box: the program's version and copyright, the three information lines of the
+// open database, and the viewer's keys.
 #include "orb_version.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
 #include "viewer/state/viewer_state.h"
+
+#include <string>
 
 namespace orb::window {
 
@@ -21,15 +23,20 @@ class frmAbout : public forms::Form {
     // Fills the database's lines; before any database they stay empty.
     void Form_Load();
     void butOK_Click();
+    // Lists the keys given by setKeys.
+    void butKeys_Click();
+    void setKeys(std::string keys) { keys_ = std::move(keys); }
 
     forms::Image imgAboutKEL;
     forms::Label lblKELVersion, lblKELCopyright;
     forms::Frame fraCurrentDB;
     forms::Label lblA, lblB, lblC;
     forms::CommandButton butOK;
+    forms::CommandButton butKeys;
 
   private:
     state::ViewerState& g;
+    std::string keys_;
 };
 
 } // namespace orb::window

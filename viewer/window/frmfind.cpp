@@ -177,6 +177,10 @@ void frmFind::makeControls() {
     previousHit_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     window()->addAction(nextHit_);
     window()->addAction(previousHit_);
+    // Escape closes the window, as its close box does.
+    close_ = new QAction(window());
+    close_->setShortcut(QKeySequence(Qt::Key_Escape));
+    window()->addAction(close_);
 }
 
 void frmFind::wireEvents() {
@@ -192,6 +196,7 @@ void frmFind::wireEvents() {
     };
     QObject::connect(nextHit_, &QAction::triggered, [this] { nextHit_Triggered(); });
     QObject::connect(previousHit_, &QAction::triggered, [this] { previousHit_Triggered(); });
+    QObject::connect(close_, &QAction::triggered, [this] { close_Triggered(); });
 }
 
 void frmFind::Open() {
@@ -342,6 +347,10 @@ void frmFind::tmrIndexPoll_Timer() {
         runQuery();
     else
         lblFindStatus.setCaption("The topics of this database could not be indexed.");
+}
+
+void frmFind::close_Triggered() {
+    window()->close();
 }
 
 void frmFind::lstFindResults_DblClick() {

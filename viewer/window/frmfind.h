@@ -75,6 +75,7 @@ class frmFind : public forms::Form {
     bool lstFindResults_KeyDown(int keyCode, int shift);
     void nextHit_Triggered();
     void previousHit_Triggered();
+    void close_Triggered();
 
     void startIndex();
     void runQuery();
@@ -90,6 +91,7 @@ class frmFind : public forms::Form {
     std::vector<find::Hit> hits_;
     QAction* nextHit_ = nullptr;
     QAction* previousHit_ = nullptr;
+    QAction* close_ = nullptr; // Escape
 };
 
 } // namespace orb::window

@@ -32,28 +32,39 @@ frmorb::frmorb(state::ViewerState& state, ProgramForms& forms)
     : g(state), tbrORB(this, 585), sldORB(this), tabORB(this), tvwAll(this), fraSearch(this),
       lblTypeSearchW(&fraSearch), txtKeyword(&fraSearch), lstKeywords(&fraSearch),
       lblSelTopic(&fraSearch), lstTopicTitles(&fraSearch), butShowTopics(&fraSearch),
-      butViewTopic(&fraSearch), picVP(this), picPA(&picVP), vsbVP(this), txtEditor(this),
-      stbORB(this, 285), mnuFile(this, "&File"), mnuFileOpen(&mnuFile, "&Open...."),
+      butViewTopic(&fraSearch), picVP(this), picPA(&picVP), vsbVP(this), fraFindBar(this),
+      lblFindPage(&fraFindBar), txtFindPage(&fraFindBar), butFindPrevious(&fraFindBar),
+      butFindNext(&fraFindBar), lblFindCount(&fraFindBar), butFindClose(&fraFindBar),
+      txtEditor(this), stbORB(this, 285), mnuFile(this, "&File"),
+      mnuFileOpen(&mnuFile, "&Open...."), mnuRecent(&mnuFile, "Recent &databases"),
       mnusepa(&mnuFile, "-"), mnuSaveAsRTF(&mnuFile, "Save Topic as &RTF...."),
       mnuSaveAsText(&mnuFile, "Save Topic as &text...."),
       mnuExportPDF(&mnuFile, "&Export Topic as PDF...."), sepb(&mnuFile, "-"),
       mnuPrintTopic(&mnuFile, "&Print Topic"), mnusepc(&mnuFile, "-"), fileExit(&mnuFile, "E&xit"),
       mnuEdit(this, "&Edit"), mnuCopy(&mnuEdit, "&Copy"), mnuSelectAll(&mnuEdit, "Select &all"),
-      mnuObjectTree(this, "&Object tree"), mnuOpenObject(&mnuObjectTree, "&Open object"),
-      sepf(&mnuObjectTree, "-"), mnuFind(&mnuObjectTree, "&Search for keywords...."),
+      sepEdit(&mnuEdit, "-"), mnuFindInPage(&mnuEdit, "&Find in page...."), mnuView(this, "&View"),
+      mnuZoomIn(&mnuView, "Zoom &in"), mnuZoomOut(&mnuView, "Zoom &out"),
+      mnuZoomNormal(&mnuView, "&Normal size"), mnuObjectTree(this, "&Object tree"),
+      mnuOpenObject(&mnuObjectTree, "&Open object"), sepf(&mnuObjectTree, "-"),
+      mnuFind(&mnuObjectTree, "&Search for keywords...."),
       mnuFindText(&mnuObjectTree, "&Find text in topics...."),
       mnuNextHit(&mnuObjectTree, "&Next hit on the page"),
       mnuPreviousHit(&mnuObjectTree, "&Previous hit on the page"), sepe(&mnuObjectTree, "-"),
       mnuCollapseClasses(&mnuObjectTree, "&Collapse Classes"),
       mnuExpandClasses(&mnuObjectTree, "&Expand Classes"), mnuGo(this, "&Go"),
-      mnuBackward(&mnuGo, "&Backward"), mnuPrevious(&mnuGo, "&Previous"),
-      mnuForward(&mnuGo, "&Forward"), mnuHelp(this, "&Help"),
-      mnuAboutORB(&mnuHelp, "&About the ORB"), sepd(&mnuHelp, "-"),
-      www(&mnuHelp, std::string("&Visit ") + kWebSite), mnuPage(this, "&Page"),
+      mnuGoBack(&mnuGo, "&Back"), mnuGoForward(&mnuGo, "F&orward"), mnuHistory(&mnuGo, "&History"),
+      sepg(&mnuGo, "-"), mnuBackward(&mnuGo, "Back&ward in the tree"),
+      mnuForward(&mnuGo, "Forward in the &tree"), mnuPrevious(&mnuGo, "&Previous"),
+      mnuBookmarks(this, "&Bookmarks"), mnuAddBookmark(&mnuBookmarks, "&Add bookmark...."),
+      mnuRenameBookmark(&mnuBookmarks, "&Rename this bookmark...."),
+      mnuDeleteBookmark(&mnuBookmarks, "&Delete this bookmark"), sepk(&mnuBookmarks, "-"),
+      mnuHelp(this, "&Help"), mnuAboutORB(&mnuHelp, "&About the ORB"), sepd(&mnuHelp, "-"),
+      www(&mnuHelp, std::string("&Visit ") + kWebSite), mnuPage(this, "P&age"),
       mnuPageCopy(&mnuPage, "&Copy"), mnuPageSelectAll(&mnuPage, "Select &all"),
       mnuCopyLinkCaption(&mnuPage, "Copy &link caption"), tree(tvwAll.Nodes, g, *this),
       search(g, *this), file(*this), links(*this), topic(*this), findText(*this), selection(*this),
-      reader(*this), forms_(forms) {
+      reader(*this), findBar(*this), places(*this), start(*this), go(*this), bookmarks(*this),
+      forms_(forms) {
     makeControls();
     wireEvents();
 }
@@ -147,7 +158,8 @@ void frmorb::makeControls() {
     butShowTopics.setVisible(false);
     butViewTopic.Move(4140, 3000, 1275, 375);
     butViewTopic.setCaption("View Topic");
-    butViewTopic.setVisible(false);
+    // Shown, so the keyboard reaches it: the box, the keywords, the titles, View Topic.
+    forms::SetTabOrder({&txtKeyword, &lstKeywords, &lstTopicTitles, &butViewTopic});
 
     picVP.Move(4080, 840, 3915, 3255);
     picVP.setVisible(false);
@@ -169,6 +181,17 @@ void frmorb::makeControls() {
     vsbVP.setVisible(false);
     vsbVP.setMin(0);
     vsbVP.setMax(100);
+
+    fraFindBar.setBorderStyle(0);
+    fraFindBar.setVisible(false);
+    lblFindPage.setCaption("Find:");
+    lblFindPage.setBuddy(txtFindPage);
+    butFindPrevious.setCaption("Previous");
+    butFindNext.setCaption("Next");
+    butFindClose.setCaption("Close");
+    lblFindCount.setCaption("");
+    for (forms::CommandButton* b : {&butFindPrevious, &butFindNext, &butFindClose})
+        b->setTabStop(false); // Enter, Shift+Enter and Escape in the box do what they do
     vsbVP.setAccessibleName("Page position");
 
     txtEditor.Move(4980, 4440, 3975, 1215);
@@ -191,13 +214,21 @@ void frmorb::makeControls() {
     mnuPrintTopic.setShortcut(QKeySequence::Print);
     fileExit.setShortcut(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q));
     mnuOpenObject.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
-    mnuFind.setShortcut(QKeySequence::Find);
+    mnuFind.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    mnuFindInPage.setShortcut(QKeySequence::Find, QKeySequence(Qt::CTRL | Qt::Key_F));
     mnuFindText.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     mnuNextHit.setShortcut(QKeySequence(Qt::Key_F3));
     mnuPreviousHit.setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3));
     // Backward and Forward step through the tree's order, up and down it.
     mnuBackward.setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
-    mnuPrevious.setShortcut(QKeySequence::Back);
+    mnuPrevious.setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+    mnuGoBack.setShortcut(QKeySequence::Back, QKeySequence(Qt::ALT | Qt::Key_Left));
+    mnuGoForward.setShortcut(QKeySequence::Forward, QKeySequence(Qt::ALT | Qt::Key_Right));
+    mnuAddBookmark.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    mnuZoomIn.setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    mnuZoomOut.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    mnuZoomNormal.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     mnuForward.setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
     mnuAboutORB.setShortcut(QKeySequence::HelpContents);
     mnuCopy.setShortcut(QKeySequence::Copy, QKeySequence(Qt::CTRL | Qt::Key_C));
@@ -206,12 +237,22 @@ void frmorb::makeControls() {
 
     for (forms::MenuItem* m : databaseMenus(*this))
         m->setEnabled(false);
+    for (forms::MenuItem* m :
+         {&mnuGoBack, &mnuGoForward, &mnuAddBookmark, &mnuRenameBookmark, &mnuDeleteBookmark})
+        m->setEnabled(false); // until there is somewhere to go, something to bookmark
+    mnuHistory.setEnabled(false);
+    mnuRecent.setEnabled(false);
+    AcceptFileDrops(); // a .hdb dropped on the window opens
 }
 
 // Every event to its handler, one line each.
 void frmorb::wireEvents() {
     Resize = [this] { Form_Resize(); };
     Unload = [this](bool& cancel) { Form_Unload(cancel); };
+    BackForward = [this](int direction) { go.Form_BackForward(direction); };
+    FilesDropped = [this](const std::vector<std::string>& paths) {
+        places.Form_FilesDropped(paths);
+    };
     tabORB.Click = [this] { tabORB_Click(); };
     sldORB.Change = [this] { sldORB_Change(); };
     sldORB.GotFocus = [this] { sldORB_GotFocus(); };
@@ -238,6 +279,22 @@ void frmorb::wireEvents() {
     mnuSelectAll.Click = [this] { selection.mnuSelectAll_Click(); };
     mnuPageSelectAll.Click = [this] { selection.mnuSelectAll_Click(); };
     mnuCopyLinkCaption.Click = [this] { selection.mnuCopyLinkCaption_Click(); };
+    mnuFindInPage.Click = [this] { findBar.mnuFindInPage_Click(); };
+    txtFindPage.Change = [this] { findBar.txtFindPage_Change(); };
+    txtFindPage.KeyDown = [this](int key, int shift) {
+        return findBar.txtFindPage_KeyDown(key, shift);
+    };
+    butFindNext.Click = [this] { findBar.butFindNext_Click(); };
+    butFindPrevious.Click = [this] { findBar.butFindPrevious_Click(); };
+    butFindClose.Click = [this] { findBar.butFindClose_Click(); };
+    mnuZoomIn.Click = [this] { places.mnuZoomIn_Click(); };
+    mnuZoomOut.Click = [this] { places.mnuZoomOut_Click(); };
+    mnuZoomNormal.Click = [this] { places.mnuZoomNormal_Click(); };
+    mnuGoBack.Click = [this] { go.mnuGoBack_Click(); };
+    mnuGoForward.Click = [this] { go.mnuGoForward_Click(); };
+    mnuAddBookmark.Click = [this] { bookmarks.mnuAddBookmark_Click(); };
+    mnuRenameBookmark.Click = [this] { bookmarks.mnuRenameBookmark_Click(); };
+    mnuDeleteBookmark.Click = [this] { bookmarks.mnuDeleteBookmark_Click(); };
     tmrFileScan.Tick = [this] { tmrFileScan_Timer(); };
     tmrTextScan.Tick = [this] { tmrTextScan_Timer(); };
     fileExit.Click = [this] { fileExit_Click(); };
@@ -258,6 +315,7 @@ void frmorb::wireEvents() {
     mnuFind.Click = [this] { search.mnuFind_Click(); };
     txtKeyword.Change = [this] { search.txtKeyword_Change(); };
     lstKeywords.DblClick = [this] { search.lstKeywords_DblClick(); };
+    txtKeyword.KeyDown = [this](int key, int shift) { return txtKeyword_KeyDown(key, shift); };
     lstKeywords.KeyDown = [this](int key, int shift) { return lstKeywords_KeyDown(key, shift); };
     butShowTopics.Click = [this] { search.butShowTopics_Click(); };
     lstTopicTitles.Click = [this] { search.lstTopicTitles_Click(); };
@@ -346,6 +404,16 @@ void frmorb::SetUI() {
     vsbVP.setHeight(H);
     vsbVP.setLargeChange(H / 300);
 
+    // An open find bar takes the lowest part of the page's room.
+    if (fraFindBar.Visible()) {
+        const int Hv = std::max(0, H - kFindBarHeight);
+        picVP.setHeight(Hv);
+        vsbVP.setHeight(Hv);
+        vsbVP.setLargeChange(Hv / 300);
+        fraFindBar.Move(picVP.Left(), 830 + Hv, std::max(0, W - picVP.Left() - 60), kFindBarHeight);
+        findBar.Arrange(fraFindBar.Width());
+    }
+
     tvwAll.setTop(tabORB.ClientTop());
     tvwAll.setLeft(tabORB.ClientLeft());
     tvwAll.setHeight(tabORB.ClientHeight() + 68);
@@ -364,6 +432,9 @@ void frmorb::SetUI() {
     lblSelTopic.setTop(lstKeywords.Top() + lstKeywords.Height() + 180);
     lstTopicTitles.setTop(lblSelTopic.Top() + 230);
     lstTopicTitles.setWidth(Fw - 120);
+    // View Topic stands at the right above the titles it shows.
+    butViewTopic.setTop(lblSelTopic.Top() - 120);
+    butViewTopic.setLeft(std::max(60, Fw - 120 - butViewTopic.Width()));
     // In a low window the titles would reach past the frame, under the status bar, where
     // their last rows and the end of their scroll bar cannot be reached.
     if (lstTopicTitles.Top() + lstTopicTitles.Height() > Fh)
@@ -427,6 +498,7 @@ void frmorb::sldORB_GotFocus() {
 // Scrolling moves the drawn page; nothing is drawn again.
 void frmorb::vsbVP_Change() {
     setPageTop(-page::kScrollStepTwips * vsbVP.Value());
+    go.vsbVP_Change();
 }
 
 // A taller or shorter viewport shows other link controls.
@@ -434,7 +506,8 @@ void frmorb::picVP_Resize() {
     links.ShowInView();
 }
 
-bool frmorb::picVP_MouseWheel(int lines, int /*shift*/) {
+bool frmorb::picVP_MouseWheel(int lines, int shift) {
+    if (shift == 2) return places.ZoomWheel(lines); // Ctrl with the wheel zooms
     if (!vsbVP.Visible()) return false;
     vsbVP.setValue(std::clamp(vsbVP.Value() + lines, vsbVP.Min(), vsbVP.Max()));
     return true;
@@ -470,9 +543,17 @@ bool frmorb::picVP_KeyDown(int keyCode, int shift) {
     return true;
 }
 
-// Space lists the chosen keyword's topics, as a double click does: the keyboard's way.
+// Space or Enter lists the chosen keyword's topics, as a double click does: the keyboard's
+// way.
 bool frmorb::lstKeywords_KeyDown(int keyCode, int shift) {
-    if (keyCode != forms::vbKeySpace || shift != 0) return false;
+    if ((keyCode != forms::vbKeySpace && keyCode != forms::vbKeyReturn) || shift != 0) return false;
+    search.lstKeywords_DblClick();
+    return true;
+}
+
+// Enter in the box lists the topics of the keyword the typing selected.
+bool frmorb::txtKeyword_KeyDown(int keyCode, int shift) {
+    if (keyCode != forms::vbKeyReturn || shift != 0) return false;
     search.lstKeywords_DblClick();
     return true;
 }
@@ -501,6 +582,7 @@ void frmorb::fileExit_Click() {
 
 void frmorb::Form_Load() {
     forms_.UnloadSplash();
+    places.Form_Load(forms_.ReadingFolder());
     ORBinit(forms_.CommandLine());
     handOverWatch_.Watch(handOverDir, [this] {
         if (tmrFileScan.Enabled()) tmrFileScan_Timer();
@@ -512,6 +594,7 @@ void frmorb::Form_Load() {
 void frmorb::Form_Unload(bool&) {
     tmrFileScan.setEnabled(false);
     tmrTextScan.setEnabled(false);
+    places.Form_Unload();
     forms_.ShowShutdown();
 }
 

@@ -26,9 +26,12 @@
 #include "platform/instance/folder_watch.h"
 #include "viewer/hdb/loader.h"
 #include "viewer/state/viewer_state.h"
+#include "viewer/window/bookmark_commands.h"
 #include "viewer/window/file_commands.h"
+#include "viewer/window/find_bar.h"
 #include "viewer/window/find_commands.h"
 #include "viewer/window/frmnote.h"
+#include "viewer/window/go_commands.h"
 #include "viewer/window/link_controls.h"
 #include "viewer/window/navigation.h"
 #include "viewer/window/page_binding.h"
@@ -36,8 +39,10 @@
 #include "viewer/window/page_reader.h"
 #include "viewer/window/page_selection.h"
 #include "viewer/window/program_forms.h"
+#include "viewer/window/reading_places.h"
 #include "viewer/window/search.h"
 #include "viewer/window/softbutton.h"
+#include "viewer/window/start_view.h"
 
 namespace orb::window {
 
@@ -81,6 +86,7 @@ class frmorb : public forms::Form,
     bool picVP_MouseWheel(int lines, int shift);
     void picVP_Resize();
     bool picVP_KeyDown(int keyCode, int shift);
+    bool txtKeyword_KeyDown(int keyCode, int shift);
     bool lstKeywords_KeyDown(int keyCode, int shift);
 
     // ---- the database and the page (dbload.cpp, tree.cpp, orbinit.cpp)
@@ -128,6 +134,13 @@ class frmorb : public forms::Form,
     forms::PictureBox picVP;
     PagePicture picPA;
     forms::VScrollBar vsbVP;
+    // The find bar under the page (find_bar.h), hidden until Ctrl+F.
+    forms::Frame fraFindBar;
+    forms::Label lblFindPage;
+    forms::TextBox txtFindPage;
+    forms::CommandButton butFindPrevious, butFindNext;
+    forms::Label lblFindCount;
+    forms::CommandButton butFindClose;
     forms::RichTextBox txtEditor;
     forms::StatusBar stbORB;
     forms::Timer tmrFileScan;
@@ -142,17 +155,27 @@ class frmorb : public forms::Form,
     LinkControlArray imgJP{page::LinkArray::imgJP};
 
     forms::Menu mnuFile;
-    forms::MenuItem mnuFileOpen, mnusepa, mnuSaveAsRTF, mnuSaveAsText, mnuExportPDF, sepb,
-        mnuPrintTopic, mnusepc, fileExit;
-    // The page's text: copy what is selected, select it all.
+    forms::MenuItem mnuFileOpen;
+    forms::Menu mnuRecent; // the databases opened last (reading_places.h)
+    forms::MenuItem mnusepa, mnuSaveAsRTF, mnuSaveAsText, mnuExportPDF, sepb, mnuPrintTopic,
+        mnusepc, fileExit;
+    // The page's text: copy what is selected, select it all, find in it.
     forms::Menu mnuEdit;
-    forms::MenuItem mnuCopy, mnuSelectAll;
+    forms::MenuItem mnuCopy, mnuSelectAll, sepEdit, mnuFindInPage;
+    forms::Menu mnuView;
+    forms::MenuItem mnuZoomIn, mnuZoomOut, mnuZoomNormal;
     forms::Menu mnuObjectTree;
     forms::MenuItem mnuOpenObject, sepf, mnuFind, mnuFindText, mnuNextHit, mnuPreviousHit, sepe,
         mnuCollapseClasses, mnuExpandClasses;
-    // The toolbar's steps through the objects, in a menu too so that the keyboard has them.
+    // Back and Forward over the pages shown (go_commands.h), then the toolbar's steps through
+    // the objects, in a menu too so that the keyboard has them.
     forms::Menu mnuGo;
-    forms::MenuItem mnuBackward, mnuPrevious, mnuForward;
+    forms::MenuItem mnuGoBack, mnuGoForward;
+    forms::Menu mnuHistory;
+    forms::MenuItem sepg, mnuBackward, mnuForward, mnuPrevious;
+    // Then the open database's bookmarks (bookmark_commands.h).
+    forms::Menu mnuBookmarks;
+    forms::MenuItem mnuAddBookmark, mnuRenameBookmark, mnuDeleteBookmark, sepk;
     forms::Menu mnuHelp;
     forms::MenuItem mnuAboutORB, sepd, www;
     // The page's context menu (not in the menu bar).
@@ -160,14 +183,19 @@ class frmorb : public forms::Form,
     forms::MenuItem mnuPageCopy, mnuPageSelectAll, mnuCopyLinkCaption;
 
     // ---- the subsystems, each with the handlers of its controls
-    TreeCommands tree;       // navigation.cpp
-    SearchCommands search;   // search.cpp
-    FileCommands file;       // file_commands.cpp: open, save, print, About, the web link
-    PageLinks links;         // page_links.cpp: the layout's controls and the link clicks
-    EditorTopic topic;       // page_binding.cpp: txtEditor as the layout reads it
-    FindCommands findText;   // find_commands.cpp: find text in topics, hits on the page
-    PageSelection selection; // page_selection.cpp: select and copy on the page
-    PageReader reader;       // page_reader.cpp: the page as a screen reader reads it
+    TreeCommands tree;          // navigation.cpp
+    SearchCommands search;      // search.cpp
+    FileCommands file;          // file_commands.cpp: open, save, print, About, the web link
+    PageLinks links;            // page_links.cpp: the layout's controls and the link clicks
+    EditorTopic topic;          // page_binding.cpp: txtEditor as the layout reads it
+    FindCommands findText;      // find_commands.cpp: find text in topics, hits on the page
+    PageSelection selection;    // page_selection.cpp: select and copy on the page
+    PageReader reader;          // page_reader.cpp: the page as a screen reader reads it
+    FindBar findBar;            // find_bar.cpp: find in the page
+    ReadingPlaces places;       // reading_places.cpp: what is remembered, recent databases, zoom
+    StartView start;            // start_view.cpp: the page where no topic is
+    GoCommands go;              // go_commands.cpp: where the reader is and has been
+    BookmarkCommands bookmarks; // bookmark_commands.cpp
 
   private:
     void makeControls();

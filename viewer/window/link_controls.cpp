@@ -97,19 +97,29 @@ int LinkControl::MousePointer() const {
 }
 
 int LinkControl::Width() const {
+    if (isButton(kind_)) return zoomed(kButtonSize);
+    if (kind_ == LinkArray::imgJP) return zoomed(forms::pixelsToTwips(picture_.width()));
     if (control_) return control_->Width();
-    if (isButton(kind_)) return kButtonSize;
-    if (kind_ == LinkArray::imgJP) return forms::pixelsToTwips(picture_.width());
     if (caption_.empty()) return 0;
     QFontMetrics fm(labelFont(fontName_, fontSize_));
     return forms::pixelsToTwips(fm.size(0, text::toQString(caption_)).width());
 }
 
+int LinkControl::zoomed(int twips) const {
+    return static_cast<int>(std::lround(twips * zoom_));
+}
+
+void LinkControl::setZoom(double zoom) {
+    zoom_ = zoom;
+    measure();
+    if (control_) apply(*control_);
+}
+
 void LinkControl::measure() {
     if (isButton(kind_))
-        height_ = kButtonSize;
+        height_ = zoomed(kButtonSize);
     else if (kind_ == LinkArray::imgJP)
-        height_ = forms::pixelsToTwips(picture_.height());
+        height_ = zoomed(forms::pixelsToTwips(picture_.height()));
     else if (caption_.find('\n') == std::string::npos)
         height_ = labelHeight(fontName_, fontSize_);
     else // a caption over several lines, which a tag's argument can be
@@ -160,6 +170,10 @@ void LinkControl::apply(forms::Control& c) const {
     c.setLeft(left_);
     c.setTop(top_);
     c.setTag(tag_);
+    if (!IsLabel()) {
+        c.setWidth(Width());
+        c.setHeight(height_);
+    }
     if (auto* l = dynamic_cast<forms::Label*>(&c)) {
         l->setBackColor(selected_ ? bgr(selected_->Back) : backColor_);
         l->setForeColor(selected_ ? bgr(selected_->Text) : ForeColor());
@@ -186,6 +200,7 @@ bool LinkControl::Realize() {
     } else {
         auto img = std::make_unique<forms::Image>(&page_);
         img->setVisible(false);
+        img->setStretch(true); // sized by the page's zoom
         if (!picture_.isNull()) img->setPicture(picture_);
         c = std::move(img);
     }

@@ -65,6 +65,9 @@ class LinkControl {
         QColor Back, Text;
     };
     void ShowSelected(const Highlight* look);
+    // The page is zoomed: buttons and pictures show `zoom` times their size (a label's font
+    // comes zoomed from Place).
+    void setZoom(double zoom);
     void setPicture(const QPixmap& picture);
     // Makes the widget; true when it was made now.
     bool Realize();
@@ -74,6 +77,7 @@ class LinkControl {
 
   private:
     void measure();
+    int zoomed(int twips) const;
     void apply(forms::Control& c) const;
 
     page::LinkArray kind_;
@@ -87,6 +91,7 @@ class LinkControl {
     double fontSize_ = 9.75;
     QPixmap picture_;
     std::optional<Highlight> selected_;
+    double zoom_ = 1;
     std::unique_ptr<forms::Control> control_;
 };
 

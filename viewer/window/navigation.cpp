@@ -82,7 +82,8 @@ void TreeCommands::OpenTopic() {
         position.mTreeSiblingPos = tvwAll.RowAt(selected->Index()) + 1;
     }
 
-    view_.SetStatusText(parent ? "\\" + parent->Text() + "\\" + node->Text() : "\\" + node->Text());
+    // The path as a Linux reader writes one.
+    view_.SetStatusText(parent ? "/" + parent->Text() + "/" + node->Text() : "/" + node->Text());
 
     g.gTopicText = text::Mid(g.gOpenKey, 3);
     if (const auto jid = state::JIDFromText(g.gTopicText)) g.gJID = *jid;

@@ -6,6 +6,7 @@
 #include "platform/forms/form.h"
 #include "platform/process/command_line.h"
 #include "platform/services/services.h"
+#include "viewer/reading/store.h"
 #include "viewer/window/frmorb.h"
 #include "viewer/window/frmorbshutdown.h"
 
@@ -66,6 +67,10 @@ void OrbProgram::UnloadSplash() {
 
 std::string OrbProgram::CommandLine() const {
     return process::JoinArguments(start_.arguments);
+}
+
+std::string OrbProgram::ReadingFolder() const {
+    return reading::DefaultFolder();
 }
 
 void OrbProgram::ShowShutdown() {

@@ -42,6 +42,7 @@ class OrbProgram final : public SplashHost, public ProgramForms, public instance
     void UnloadSplash() override;
     std::string CommandLine() const override;
     void ShowShutdown() override;
+    std::string ReadingFolder() const override;
 
     // RequestSink: before the main window exists, requests wait here for it.
     void TakeRequest(instance::Request request) override;

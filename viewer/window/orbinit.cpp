@@ -14,13 +14,16 @@ void frmorb::GetTopic() {
 }
 
 void frmorb::SDText() {
-    page::PageContext ctx{g, picPA, links, topic};
+    page::TopicSource& shown = start.Showing() ? static_cast<page::TopicSource&>(start) : topic;
+    page::PageContext ctx{g, picPA, links, shown};
     page::SDText(ctx);
     links.FitPageToLinks();
     links.ShowInView();
     findText.PageLaidOut();
+    findBar.PageLaidOut();
     reader.PageLaidOut();
     selection.PageLaidOut();
+    go.PageLaidOut();
 }
 
 void frmorb::ORBinit(const std::string& loadDB) {
@@ -39,12 +42,17 @@ void frmorb::ORBinit(const std::string& loadDB) {
     const std::int32_t previousJID = g.gJID;
     const state::InitPlan plan = ApplyInvocation(g, loadDB);
 
-    auto clipboardAsTopic = [this] { txtEditor.setText(services::Clipboard.GetText()); };
+    auto clipboardAsTopic = [this] {
+        start.Leave();
+        go.NoTopic();
+        txtEditor.setText(services::Clipboard.GetText());
+    };
 
     switch (plan.branch) {
     case state::InitBranch::ShowAndArrange:
         Show();
         SetUI();
+        if (!g.gDBFile.isOpen()) start.Show(); // a running viewer keeps what it shows
         return;
     case state::InitBranch::Usage:
         Show();
@@ -107,11 +115,15 @@ void frmorb::ORBinit(const std::string& loadDB) {
             search.txtKeyword_Change();
         else
             txtKeyword.setText(plan.keyword);
+        // The keyword the text selected lists its topics, as the list itself would.
+        search.lstKeywords_DblClick();
         Show();
+        start.Show();
         break;
     case state::AfterLoad::ShowWindow:
     case state::AfterLoad::None:
         Show();
+        start.Show(); // no topic named: the start page
         break;
     case state::AfterLoad::Topic: {
         Show();

@@ -116,8 +116,12 @@ void EditorTopic::orbDBLoad() {
     f_.orbDBLoad();
 }
 
+// A topic of the database comes into the editor: the page shows it at its next layout, in
+// place of the start page.
 void EditorTopic::setTextRTF(const std::string& rtf) {
     f_.txtEditor.setTextRTF(rtf);
+    f_.start.Leave();
+    f_.go.TopicLoaded();
 }
 
 } // namespace orb::window

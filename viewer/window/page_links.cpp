@@ -104,11 +104,15 @@ void PageLinks::FitPageToLinks() {
             if (const LinkControl* e = arr(i); e && e->Visible())
                 bottom = std::max(bottom, e->Top() + e->Height());
     }
-    if (bottom <= f_.picPA.Height()) return;
-    f_.picPA.SetHeight(bottom);
-    const int below = bottom - f_.picVP.ScaleHeight();
-    const int steps = (below + page::kScrollStepTwips - 1) / page::kScrollStepTwips;
-    if (steps > f_.vsbVP.Max()) f_.vsbVP.setMax(steps);
+    if (bottom > f_.picPA.Height()) {
+        f_.picPA.SetHeight(bottom);
+        const int below = bottom - f_.picVP.ScaleHeight();
+        const int steps = (below + page::kScrollStepTwips - 1) / page::kScrollStepTwips;
+        if (steps > f_.vsbVP.Max()) f_.vsbVP.setMax(steps);
+    }
+    // The page's own colour fills the viewport, below a short page and at the range's end.
+    const int fill = f_.vsbVP.Max() * page::kScrollStepTwips + f_.picVP.ScaleHeight();
+    if (f_.picPA.box().Height() < fill) f_.picPA.box().setHeight(fill);
 }
 
 std::vector<LinkControl*> PageLinks::Reachable() const {
@@ -176,9 +180,14 @@ bool PageLinks::takeTagJID(const std::string& tag) {
     return jid.has_value();
 }
 
-// lblJT and butJB: no history entry and the tree is not touched, so Previous still leads
-// back to what the tree opened last.
+// lblJT and butJB: no entry in Previous's ring, so Previous still leads back to what the tree
+// opened last; the tree and the history follow the page once it is laid out. On the start
+// page a link does what the start page says.
 void PageLinks::showTopic(const std::string& tag) {
+    if (f_.start.Showing()) {
+        f_.start.lblJT_Click(tag);
+        return;
+    }
     if (!takeTagJID(tag)) return;
     f_.GetTopic();
     f_.topOfPage();
@@ -274,7 +283,7 @@ bool PageLinks::Load(LinkArray a, std::int32_t index) {
     LinkControlArray& arr = array(a);
     if (arr(index)) return false; // loaded already
     ++changes_;
-    arr.Load(index, f_.picPA.box(), order_++);
+    arr.Load(index, f_.picPA.box(), order_++).setZoom(f_.picPA.Zoom());
     return true;
 }
 
@@ -285,10 +294,15 @@ void PageLinks::Unload(LinkArray a, std::int32_t index) {
     if (a == LinkArray::imgJP && f_.imgJP.Count() <= 1) pictures_.clear();
 }
 
+// A label's font is the page's, which a zoomed page shows larger.
 void PageLinks::Place(LinkArray a, std::int32_t index, const page::LinkElement& e) {
     if (index < 1) return;
     ++changes_;
-    if (LinkControl* c = array(a)(index)) c->Place(e);
+    LinkControl* c = array(a)(index);
+    if (!c) return;
+    page::LinkElement shown = e;
+    shown.FontSize *= f_.picPA.Zoom();
+    c->Place(shown);
 }
 
 // Decoded once a layout, however many tags show the picture: forty tags of one large picture

@@ -29,7 +29,7 @@ class PageLinks : public page::PageControls {
     void ShowInView();
 
     // After a layout: a picture or button lower than the last drawn line still lies on the
-    // page, and the scroll range reaches it.
+    // page, and the scroll range reaches it; a page shorter than the viewport fills it.
     void FitPageToLinks();
 
     // The links a reader can reach, in the order the layout placed them (a label without a

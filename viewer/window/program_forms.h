@@ -15,6 +15,8 @@ class ProgramForms {
     virtual std::string CommandLine() const = 0;
     // frmORBShutdown, not modal; it ends the program a little later.
     virtual void ShowShutdown() = 0;
+    // Where what ORB remembers for its reader is kept; empty: nothing is kept.
+    virtual std::string ReadingFolder() const = 0;
 };
 
 } // namespace orb::window

@@ -50,7 +50,8 @@ class SearchCommands {
     void butShowTopics_Click();
     void lstTopicTitles_Click();
     // View Topic: the topic becomes current and the page timer lays it out. It is not an
-    // opening: no history slot, the tree's selection and the status bar stay.
+    // opening: no slot in Previous's ring (the tree and the status bar follow the page once it
+    // is laid out).
     void butViewTopic_Click();
 
   private:

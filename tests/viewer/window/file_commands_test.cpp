@@ -272,14 +272,14 @@ TEST_F(FileCommands, WithoutADatabaseTheToolbarSavesAndPrintsNothing) {
     EXPECT_TRUE(printer->flags.empty());
 }
 
-TEST_F(FileCommands, OpenLoadsAnotherDatabaseAndKeepsThePageAndHistory) {
+// No topic is named: the page shows the start page of the database just opened.
+TEST_F(FileCommands, OpenLoadsAnotherDatabaseShowsItsStartPageAndKeepsTheHistory) {
     hdbpack::Database other;
     other.classes = {"Garden", "Shed"};
     other.objects = {makeObject(kind::Topic, "Garden", "Roses", 9, "{\\rtf1 roses\\par}")};
     const std::string otherPath = dir.path() + "Other.hdb";
     ASSERT_TRUE(hdbpack::build(other).write(otherPath));
     openKitchen();
-    const std::string page = pageText();
     const std::int32_t historyBefore = g.gHistoryTop;
     const auto position = frm.tree.position;
     fakes.fileDialogs->answers = {otherPath};
@@ -289,7 +289,8 @@ TEST_F(FileCommands, OpenLoadsAnotherDatabaseAndKeepsThePageAndHistory) {
     ASSERT_NE(frm.tvwAll.Nodes.Item("_cGarden"), nullptr);
     EXPECT_TRUE(frm.tvwAll.Nodes.Item(1)->Expanded());
     EXPECT_FALSE(frm.tvwAll.Nodes.Item("_cGarden")->Expanded());
-    EXPECT_EQ(pageText(), page);
+    EXPECT_TRUE(frm.start.Showing());
+    EXPECT_EQ(pageText().rfind("OtherClassesGarden Shed", 0), 0u);
     EXPECT_EQ(g.gHistoryTop, historyBefore);
     EXPECT_EQ(frm.tree.position.mTreeParentIndex, position.mTreeParentIndex);
 }

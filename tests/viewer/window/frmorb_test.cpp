@@ -67,8 +67,9 @@ TEST_F(WindowTest, ControlsStartAtTheirDesignedPlacesAndState) {
 
     for (const forms::Control* hidden : std::initializer_list<const forms::Control*>{
              &frm.sldORB, &frm.fraSearch, &frm.picVP, &frm.vsbVP, &frm.txtEditor,
-             &frm.butShowTopics, &frm.butViewTopic})
+             &frm.butShowTopics, &frm.fraFindBar})
         EXPECT_FALSE(hidden->Visible());
+    EXPECT_TRUE(frm.butViewTopic.Visible()); // where Tab reaches it from the titles
     EXPECT_TRUE(frm.tvwAll.Visible());
     EXPECT_EQ(frm.tabORB.SelectedItem(), 1);
     EXPECT_EQ(frm.tabORB.Tabs(1).Caption, "Contents");
@@ -121,9 +122,9 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsAndStartStates) {
         {&frm.sepe, "-", true},
         {&frm.mnuCollapseClasses, "&Collapse Classes", false},
         {&frm.mnuExpandClasses, "&Expand Classes", false},
-        {&frm.mnuBackward, "&Backward", false},
+        {&frm.mnuBackward, "Back&ward in the tree", false},
         {&frm.mnuPrevious, "&Previous", false},
-        {&frm.mnuForward, "&Forward", false},
+        {&frm.mnuForward, "Forward in the &tree", false},
         {&frm.mnuAboutORB, "&About the ORB", true},
         {&frm.sepd, "-", true},
     };
@@ -136,7 +137,8 @@ TEST_F(WindowTest, MenusCarryTheirCaptionsAndStartStates) {
     std::vector<std::string> menus;
     for (const QAction* m : frm.window()->menuBar()->actions())
         if (m->isVisible()) menus.push_back(m->text().toStdString());
-    EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Edit", "&Object tree", "&Go", "&Help"}));
+    EXPECT_EQ(menus, (std::vector<std::string>{"&File", "&Edit", "&View", "&Object tree", "&Go",
+                                               "&Bookmarks", "&Help"}));
 
     frm.SetMenuStatus(orb::state::True);
     for (const Item& i : items)

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "tests/viewer/window/window_fixture.h"
 #include "viewer/window/frmabout.h"
+#include "viewer/window/key_list.h"
 
 namespace {
 
@@ -56,6 +58,15 @@ std::vector<forms::MenuItem*> commands(orb::window::frmorb& f) {
             &f.mnuBackward,
             &f.mnuPrevious,
             &f.mnuForward,
+            &f.mnuGoBack,
+            &f.mnuGoForward,
+            &f.mnuCopy,
+            &f.mnuSelectAll,
+            &f.mnuFindInPage,
+            &f.mnuZoomIn,
+            &f.mnuZoomOut,
+            &f.mnuZoomNormal,
+            &f.mnuAddBookmark,
             &f.mnuAboutORB,
             &f.www};
 }
@@ -99,6 +110,46 @@ TEST_F(Keyboard, EveryCommandHasAKeyOfItsOwnAndNoneIsEnterAlone) {
     }
 }
 
+// The README, the manual page and the About box's list name every key of the menus.
+TEST_F(Keyboard, TheReadmeTheManPageAndAboutNameEveryMenuKey) {
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string readme = slurp(ORB_SOURCE_DIR "/README.md");
+    std::string man;
+    // The page as man shows it: no font changes, "\-" a plain "-".
+    const std::string roff = slurp(ORB_SOURCE_DIR "/data/man/orb.1");
+    for (std::size_t i = 0; i < roff.size(); ++i) {
+        if (roff.compare(i, 2, "\\f") == 0 && i + 2 < roff.size()) {
+            i += 2;
+            continue;
+        }
+        if (roff.compare(i, 2, "\\-") == 0) continue;
+        man += roff[i];
+    }
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(man.empty());
+    const std::string about = orb::window::KeyList(frm);
+    for (forms::MenuItem* m : commands(frm)) {
+        if (m->Shortcuts().isEmpty()) continue;
+        std::string key = m->Shortcuts()[0].toString(QKeySequence::PortableText).toStdString();
+        SCOPED_TRACE(m->Caption() + " " + key);
+        if (key.ends_with("Return")) key.replace(key.size() - 6, 6, "Enter");
+        EXPECT_NE(readme.find(key), std::string::npos);
+        EXPECT_NE(man.find(key), std::string::npos);
+        for (const QKeySequence& k : m->Shortcuts())
+            EXPECT_NE(about.find(k.toString(QKeySequence::NativeText).toStdString()),
+                      std::string::npos);
+    }
+    frm.mnuAboutORB.PerformClick();
+    ASSERT_NE(frm.file.About(), nullptr);
+    frm.file.About()->butKeys.PerformClick();
+    ASSERT_FALSE(fakes.messageBoxes->calls.empty());
+    EXPECT_EQ(fakes.messageBoxes->calls.back().prompt, about);
+    EXPECT_NE(about.find("Zoom in"), std::string::npos); // captions without "&" and dots
+}
+
 // Within a menu, and across the menu bar, every mnemonic is a different letter.
 TEST_F(Keyboard, MenusAndTheirItemsHaveMnemonicsOfTheirOwn) {
     auto mnemonic = [](const QString& text) {
@@ -125,25 +176,38 @@ TEST_F(Keyboard, TheKeysReachTheirCommands) {
     frm.tvwAll.SetFocus();
     auto firstPage = [&] { return pageText().rfind("start to two", 0) == 0; };
     press(Qt::Key_Down, Qt::AltModifier); // Forward, in the tree's order
-    EXPECT_EQ(status(), "\\Alpha\\One");
+    EXPECT_EQ(status(), "/Alpha/One");
     press(Qt::Key_Down, Qt::AltModifier);
-    EXPECT_EQ(status(), "\\Alpha\\Two");
+    EXPECT_EQ(status(), "/Alpha/Two");
     EXPECT_EQ(pageText(), "second page");
     press(Qt::Key_Up, Qt::AltModifier); // Backward
-    EXPECT_EQ(status(), "\\Alpha\\One");
+    EXPECT_EQ(status(), "/Alpha/One");
     EXPECT_TRUE(firstPage());
 
     // The tree's selected object opens with a key of its own.
     frm.tvwAll.setSelectedItem(frm.tvwAll.Nodes.Item("_t3"));
     press(Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(pageText(), "third page");
+    press(Qt::Key_P, Qt::AltModifier); // Previous, through its own ring
+    EXPECT_TRUE(firstPage());
+    // Back and Forward go over every page shown, in the order it was shown.
     const QKeyCombination back = QKeySequence(QKeySequence::Back)[0];
-    press(back.key(), back.keyboardModifiers()); // Previous, through the history
+    const QKeyCombination forward = QKeySequence(QKeySequence::Forward)[0];
+    press(back.key(), back.keyboardModifiers());
+    EXPECT_EQ(pageText(), "third page");
+    press(forward.key(), forward.keyboardModifiers());
     EXPECT_TRUE(firstPage());
 
-    press(Qt::Key_F, Qt::ControlModifier);
+    press(Qt::Key_K, Qt::ControlModifier); // the keyword search
     EXPECT_TRUE(frm.fraSearch.Visible());
     EXPECT_FALSE(frm.tvwAll.Visible());
+    press(Qt::Key_Escape); // nothing to close there
+    frm.picPA.SetFocus();
+    press(Qt::Key_F, Qt::ControlModifier); // the find bar under the page
+    EXPECT_TRUE(frm.fraFindBar.Visible());
+    EXPECT_EQ(QApplication::focusWidget(), frm.txtFindPage.widget());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(frm.fraFindBar.Visible());
 
     EXPECT_TRUE(fakes.fileDialogs->requests.empty());
     press(Qt::Key_O, Qt::ControlModifier); // cancelled: the database stays open
@@ -157,23 +221,39 @@ TEST_F(Keyboard, TheKeysReachTheirCommands) {
     EXPECT_FALSE(frm.file.About()->Visible());
 }
 
-// Search by keyboard: the search takes the focus to its box, Tab to the keywords, Space lists the
-// topics, Tab to them and Space shows one.
+// Search by keyboard: the search takes the focus to its box, Enter there lists the topics of the
+// keyword typed, Tab goes to the keywords (where Space and Enter list them too), the titles (where
+// Space shows one) and View Topic.
 TEST_F(Keyboard, SearchRunsWithoutTheMouse) {
-    press(Qt::Key_F, Qt::ControlModifier);
+    press(Qt::Key_K, Qt::ControlModifier);
     ASSERT_EQ(QApplication::focusWidget(), frm.txtKeyword.widget());
     QTest::keyClicks(QApplication::focusWidget(), "sec");
     EXPECT_EQ(frm.lstKeywords.Text(), "second");
+    press(Qt::Key_Return);
+    EXPECT_EQ(frm.lstTopicTitles.ListCount(), 1);
+    frm.lstTopicTitles.Clear();
     press(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), frm.lstKeywords.widget());
+    press(Qt::Key_Return);
+    EXPECT_EQ(frm.lstTopicTitles.ListCount(), 1);
     press(Qt::Key_Space);
     ASSERT_EQ(frm.lstTopicTitles.ListCount(), 1);
     press(Qt::Key_Tab); // to the titles; Space chooses the one the focus is on
     ASSERT_EQ(QApplication::focusWidget(), frm.lstTopicTitles.widget());
     press(Qt::Key_Space);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), frm.butViewTopic.widget());
     QApplication::processEvents();
     frm.tmrTextScan.Tick(); // the page timer lays the chosen topic out
     EXPECT_EQ(pageText(), "second page");
+}
+
+// A request with a keyword lists that keyword's topics as Enter in the list would.
+TEST_F(Keyboard, AKeywordRequestListsItsTopics) {
+    frm.ORBinit("-db" + write("Links.hdb", links()) + " -kthird");
+    EXPECT_EQ(frm.lstKeywords.Text(), "third");
+    ASSERT_EQ(frm.lstTopicTitles.ListCount(), 1);
+    EXPECT_EQ(frm.lstTopicTitles.List(0).rfind("Three", 0), 0u);
 }
 
 TEST_F(Keyboard, TabReachesTheLinksInPageOrderAndSpaceFollowsThem) {
@@ -226,7 +306,8 @@ TEST_F(Keyboard, TabFromTheTreeGoesToThePageThenItsFirstLink) {
     EXPECT_EQ(focusedCaption(), "to two");
 }
 
-// The loader activates the window and sends it Enter: wherever the focus is, nothing happens.
+// The loader activates the window and sends it Enter: wherever the focus is, nothing happens,
+// but in the keyword box and list, where Enter lists the chosen keyword's topics.
 TEST_F(Keyboard, EnterActsOnNoControlOfTheWindow) {
     frm.tvwAll.setSelectedItem(frm.tvwAll.Nodes.Item("_t2"));
     frm.lstKeywords.setListIndex(0);
@@ -242,9 +323,12 @@ TEST_F(Keyboard, EnterActsOnNoControlOfTheWindow) {
         QWidget* at = QApplication::focusWidget();
         if (!at || !seen.insert(at).second) break;
         SCOPED_TRACE(at->metaObject()->className());
+        const bool lists = at == frm.txtKeyword.widget() || at == frm.lstKeywords.widget();
         press(Qt::Key_Return);
         press(Qt::Key_Enter, Qt::KeypadModifier);
-        EXPECT_EQ(fingerprint(), before);
+        if (!lists) {
+            EXPECT_EQ(fingerprint(), before);
+        }
         QApplication::setActiveWindow(frm.window());
         at->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Tab);

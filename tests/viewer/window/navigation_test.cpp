@@ -167,11 +167,11 @@ TEST_F(Navigation, opening_sets_path_position_kind_and_history) {
         std::int32_t parent, sibling;
         const char* shown;
     } rows[] = {
-        {"_t3", "\\Alpha\\Three", 2, 3, "page 3"},
-        {"_n2", "\\Alpha\\  A note", 2, 2, "note A note"}, // the title is trimmed
-        {"_t6", "\\Beta\\Six", 4, 3, "page 6"},
-        {"_t5", "\\Beta\\Prog", 4, 2, "file exe Prog"},
-        {"_t1", "\\Alpha\\One", 2, 1, "page 1"},
+        {"_t3", "/Alpha/Three", 2, 3, "page 3"},
+        {"_n2", "/Alpha/  A note", 2, 2, "note A note"}, // the title is trimmed
+        {"_t6", "/Beta/Six", 4, 3, "page 6"},
+        {"_t5", "/Beta/Prog", 4, 2, "file exe Prog"},
+        {"_t1", "/Alpha/One", 2, 1, "page 1"},
     };
     std::int32_t slot = 0;
     for (const Row& r : rows) {
@@ -209,7 +209,7 @@ TEST_F(Navigation, no_selection_opens_the_last_opened_object_again) {
     nav.tvwAll_DblClick();
     EXPECT_EQ(shown, Strings{"page 3"});
     EXPECT_EQ(g.gHistoryTop, 2);
-    EXPECT_EQ(status, "\\Alpha\\Three");
+    EXPECT_EQ(status, "/Alpha/Three");
 
     // Its node gone with another database: its kind is unknown, nothing is opened.
     tvw.Clear();
@@ -225,7 +225,7 @@ TEST_F(Navigation, a_node_without_parent_keeps_the_position_and_shows_its_own_te
     doubleClick("_t6");
     tvw.Add("_t77", "Loose", "closedtbook");
     doubleClick("_t77");
-    EXPECT_EQ(status, "\\Loose");
+    EXPECT_EQ(status, "/Loose");
     EXPECT_EQ(pos.mTreeParentIndex, 4);
     EXPECT_EQ(pos.mTreeSiblingPos, 3);
     EXPECT_EQ(g.gJID, 77);
@@ -278,8 +278,8 @@ TEST_F(Navigation, previous_returns_to_the_stored_scroll_and_records_nothing) {
     EXPECT_EQ(focused, 2);
     EXPECT_EQ(g.gHistory[3].JID, 4); // still there, nothing recorded
     EXPECT_EQ(g.gHistory[3].ScrollValue, 0);
-    EXPECT_EQ(status, "\\Beta\\Four"); // the status bar is left alone
-    EXPECT_EQ(selectedKey(), "_t4");   // and so is the tree
+    EXPECT_EQ(status, "/Beta/Four"); // the status bar is left alone
+    EXPECT_EQ(selectedKey(), "_t4"); // and so is the tree
 
     // Opening from here stores the scroll in slot 1 and overwrites slot 2.
     scroll = 8;
@@ -436,7 +436,7 @@ TEST_F(Navigation, a_database_without_classes_steps_nowhere) {
     EXPECT_EQ(g.gHistoryTop, 0);
     doubleClick("_t9"); // still opens by hand
     EXPECT_EQ(shown, Strings{"page 9"});
-    EXPECT_EQ(status, "\\" + g.gDBPath + "\\Loose");
+    EXPECT_EQ(status, "/" + g.gDBPath + "/Loose");
 }
 
 TEST_F(Navigation, objects_under_the_root_are_not_stepped_onto) {

@@ -156,7 +156,9 @@ TEST_F(ORBinit, KeywordOpensTheSearchPanelInsteadOfATopic) {
     EXPECT_FALSE(frm.tvwAll.Visible());
     EXPECT_EQ(frm.tabORB.SelectedItem(), 2);
     EXPECT_EQ(frm.sldORB.Value(), frm.ScaleWidth() / 2);
-    EXPECT_EQ(pageText(), ""); // no topic shown
+    // No topic is shown: the start page is.
+    EXPECT_TRUE(frm.start.Showing());
+    EXPECT_EQ(pageText().rfind("First", 0), 0u);
 }
 
 TEST_F(ORBinit, BlankTextOnlyShowsAndArrangesTheWindow) {

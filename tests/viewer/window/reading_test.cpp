@@ -85,7 +85,8 @@ TEST_F(Reading, EndShowsTheLastLineAtTheBottom) {
             const double bottom = markerBottom();
             ASSERT_GT(bottom, 0);
             const double view = frm.picVP.ScaleHeight();
-            EXPECT_EQ(frm.picPA.box().Height(), std::ceil(bottom));
+            EXPECT_EQ(frm.picPA.Height(), std::ceil(bottom));
+            EXPECT_GE(frm.picPA.box().Height(), 250 * frm.vsbVP.Max() + view); // fills the view
             EXPECT_EQ(frm.vsbVP.Max(), static_cast<int>(std::ceil((bottom - view) / 250)));
             QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
             QApplication::sendEvent(page(), &end);

@@ -141,12 +141,13 @@ TEST_F(SearchPanel, DoubleClickOnAKeywordListsItsTopicsInTitleOrder) {
     EXPECT_EQ(frm.lstTopicTitles.ListCount(), 0);
 }
 
+// Not an opening: Previous's ring stays; the tree and the status bar follow the page shown.
 TEST_F(SearchPanel, ClickOnATitleShowsItsTopicOnTheNextTickAndIsNotAnOpening) {
     openFruit();
     ASSERT_EQ(pageText(), "apple text");
     forms::Node* selected = frm.tvwAll.Nodes.Item("_t3");
     frm.tvwAll.setSelectedItem(selected);
-    frm.stbORB.setSimpleText("\\Fruit\\Apple pie");
+    frm.stbORB.setSimpleText("/Fruit/Apple pie");
     const auto history = g.gHistory;
     const auto historyTop = g.gHistoryTop;
 
@@ -163,8 +164,8 @@ TEST_F(SearchPanel, ClickOnATitleShowsItsTopicOnTheNextTickAndIsNotAnOpening) {
     EXPECT_EQ(g.gHistoryTop, historyTop);
     for (std::size_t i = 0; i < history.size(); ++i)
         EXPECT_EQ(g.gHistory[i].JID, history[i].JID) << "slot " << i;
-    EXPECT_EQ(frm.tvwAll.SelectedItem(), selected);
-    EXPECT_EQ(frm.stbORB.SimpleText(), "\\Fruit\\Apple pie");
+    EXPECT_EQ(frm.tvwAll.SelectedItem(), frm.tvwAll.Nodes.Item("_t4"));
+    EXPECT_EQ(frm.stbORB.SimpleText(), "/Fruit/Banana bread");
 
     // Back from another page with a click on the title that is still selected.
     frm.ORBinit("-jid3");

@@ -106,7 +106,7 @@ TEST_F(TreeCommands, DoubleClickOnATopicShowsItWithItsPathAndPosition) {
     ASSERT_THAT(pageText(), HasSubstr("first"));
     doubleClick("_t2");
     EXPECT_EQ(pageText(), "second page");
-    EXPECT_EQ(status(), "\\Alpha\\Two");
+    EXPECT_EQ(status(), "/Alpha/Two");
     EXPECT_EQ(g.gHistoryTop, 1);
     EXPECT_EQ(g.gHistory[1].JID, 2);
     EXPECT_EQ(frm.tree.position.mTreeParentIndex, frm.tvwAll.Nodes.Item("_cAlpha")->Index());
@@ -115,11 +115,12 @@ TEST_F(TreeCommands, DoubleClickOnATopicShowsItWithItsPathAndPosition) {
 }
 
 TEST_F(TreeCommands, DoubleClickOnTheRootOrAClassOpensNothing) {
+    const std::string shown = status(); // the path of the topic the page shows
     for (const char* key : {"_cClasses", "_cBeta"}) {
         SCOPED_TRACE(key);
         doubleClick(key);
         EXPECT_THAT(pageText(), HasSubstr("first"));
-        EXPECT_EQ(status(), "");
+        EXPECT_EQ(status(), shown);
         EXPECT_EQ(g.gHistoryTop, 0);
     }
 }
@@ -132,10 +133,10 @@ TEST_F(TreeCommands, ANoteNodePopsUpTheNoteTitledWithTheTrimmedNodeText) {
     EXPECT_THAT(pageText(), HasSubstr("first")); // the page keeps its topic
 }
 
-TEST_F(TreeCommands, JumpLabelShowsTheTopicWithoutHistoryOrTreeChange) {
+// A link takes no slot in Previous's ring; the tree and the status bar follow the page.
+TEST_F(TreeCommands, JumpLabelShowsTheTopicWithoutAPreviousSlotAndTheTreeFollows) {
     doubleClick("_t1");
     frm.vsbVP.setValue(2);
-    forms::Node* selected = frm.tvwAll.SelectedItem();
     ASSERT_GE(static_cast<std::size_t>(frm.lblJT.Count()), 2u);
     ASSERT_EQ(frm.lblJT(1)->Tag(), "2");
     // Through the label's own mouse events; the layout it starts unloads that label.
@@ -145,8 +146,8 @@ TEST_F(TreeCommands, JumpLabelShowsTheTopicWithoutHistoryOrTreeChange) {
     EXPECT_EQ(frm.vsbVP.Value(), 0);
     EXPECT_EQ(frm.picPA.box().Top(), 0);
     EXPECT_EQ(g.gHistoryTop, 1);
-    EXPECT_EQ(frm.tvwAll.SelectedItem(), selected);
-    EXPECT_EQ(status(), "\\Alpha\\One");
+    EXPECT_EQ(frm.tvwAll.SelectedItem(), frm.tvwAll.Nodes.Item("_t2"));
+    EXPECT_EQ(status(), "/Alpha/Two");
 }
 
 TEST_F(TreeCommands, SplitNoteLabelTitlesTheNoteWithItsOwnWordsAndKeepsThePage) {
@@ -191,19 +192,19 @@ TEST_F(TreeCommands, ForwardAndBackwardStepThroughTheTreeFromBothEnds) {
     };
     fakes.messageBoxes->answer = services::vbNo;
     const Press presses[] = {
-        {"back", "\\Beta\\Eight"},
-        {"back", "\\Beta\\Manual"},
-        {"back", "\\Beta\\Setup"},
-        {"back", "\\Alpha\\  Side note"},
-        {"back", "\\Alpha\\Two"},
-        {"back", "\\Alpha\\One"},
+        {"back", "/Beta/Eight"},
+        {"back", "/Beta/Manual"},
+        {"back", "/Beta/Setup"},
+        {"back", "/Alpha/  Side note"},
+        {"back", "/Alpha/Two"},
+        {"back", "/Alpha/One"},
         {"back", ""},
-        {"back", "\\Beta\\Eight"},
+        {"back", "/Beta/Eight"},
         {"fwd", ""},
-        {"fwd", "\\Alpha\\One"},
-        {"fwd", "\\Alpha\\Two"},
-        {"fwd", "\\Alpha\\  Side note"},
-        {"fwd", "\\Beta\\Setup"},
+        {"fwd", "/Alpha/One"},
+        {"fwd", "/Alpha/Two"},
+        {"fwd", "/Alpha/  Side note"},
+        {"fwd", "/Beta/Setup"},
     };
     for (const Press& p : presses) {
         SCOPED_TRACE(std::string(p.button) + " " + p.status);
@@ -219,7 +220,7 @@ TEST_F(TreeCommands, SteppingOntoAProgramAsksAndStartsOnlyOnYes) {
     doubleClick("_n5");
     fakes.messageBoxes->calls.clear();
     press(*frm.butForward);
-    EXPECT_EQ(status(), "\\Beta\\Setup");
+    EXPECT_EQ(status(), "/Beta/Setup");
     ASSERT_EQ(fakes.messageBoxes->calls.size(), 1u);
     EXPECT_THAT(fakes.messageBoxes->calls[0].prompt, HasSubstr("\"Setup\""));
     EXPECT_EQ(fakes.messageBoxes->calls[0].style,
@@ -247,7 +248,8 @@ TEST_F(TreeCommands, PreviousReturnsToTheFirstTopicAtItsScrollValue) {
     EXPECT_EQ(frm.vsbVP.Value(), 3);
     EXPECT_EQ(frm.picPA.box().Top(), -750);
     EXPECT_EQ(g.gHistoryTop, 1);
-    EXPECT_EQ(status(), "\\Alpha\\Two"); // Previous leaves the status bar alone
+    EXPECT_EQ(status(), "/Alpha/One"); // the tree and the status bar follow the page
+    EXPECT_EQ(frm.tvwAll.SelectedItem(), frm.tvwAll.Nodes.Item("_t1"));
 }
 
 TEST_F(TreeCommands, FoldAndUnfoldOnlyWhileTheTabStripIsVisible) {

@@ -23,9 +23,11 @@ class RecordingProgramForms : public orb::window::ProgramForms {
     int splashUnloads = 0;
     int shutdowns = 0;
     std::string commandLine;
+    std::string readingFolder; // empty: nothing remembered
     void UnloadSplash() override { ++splashUnloads; }
     std::string CommandLine() const override { return commandLine; }
     void ShowShutdown() override { ++shutdowns; }
+    std::string ReadingFolder() const override { return readingFolder; }
 };
 
 // The toolbar's buttons come from the soft button library of this build, not from a
