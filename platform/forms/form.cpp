@@ -92,7 +92,8 @@ Form::Form()
     w->onResize = [this, w](QResizeEvent*) {
         if (w->size() != placedInner_) {
             // The user (or the window manager) resized: the twips follow the pixels.
-            QSize outer = w->size() + frameExtra();
+            placedFrame_ = frameExtra();
+            QSize outer = w->size() + *placedFrame_;
             width_ = pixelsToTwips(outer.width());
             height_ = pixelsToTwips(outer.height());
             placedInner_ = w->size();
@@ -111,6 +112,10 @@ Form::Form()
 
 QSize Form::frameExtra() const {
     QWidget* w = widget();
+    // The platform knows a frame it draws itself (off screen, or on Wayland with the
+    // toolkit's decorations) once the window exists, before it is shown: a layout made while
+    // the window is hidden then reckons with the client area it will have.
+    if (!w->testAttribute(Qt::WA_WState_Created)) w->winId();
     return w->frameGeometry().size() - w->size();
 }
 
@@ -140,7 +145,8 @@ void Form::fitToScreen() {
 void Form::place() {
     QWidget* w = widget();
     fitToScreen();
-    QSize inner = QSize(twipsToPixels(width_), twipsToPixels(height_)) - frameExtra();
+    placedFrame_ = frameExtra();
+    QSize inner = QSize(twipsToPixels(width_), twipsToPixels(height_)) - *placedFrame_;
     placedInner_ = QSize(std::max(inner.width(), 0), std::max(inner.height(), 0));
     w->move(twipsToPixels(left_), twipsToPixels(top_));
     w->resize(placedInner_);
@@ -152,11 +158,11 @@ void Form::place() {
 }
 
 int Form::ScaleWidth() const {
-    return std::max(0, width_ - pixelsToTwips(frameExtra().width()));
+    return std::max(0, width_ - pixelsToTwips(placedFrame_.value_or(frameExtra()).width()));
 }
 
 int Form::ScaleHeight() const {
-    int extra = frameExtra().height();
+    int extra = placedFrame_.value_or(frameExtra()).height();
     QMenuBar* bar = window()->menuWidget() ? window()->menuBar() : nullptr;
     if (bar && !bar->isHidden()) extra += bar->sizeHint().height();
     return std::max(0, height_ - pixelsToTwips(extra));
@@ -175,11 +181,11 @@ void Form::Hide() {
 }
 
 void Form::setVisible(bool visible) {
+    const bool shown = widget()->isVisible();
     Control::setVisible(visible);
-    if (visible) {
-        // The frame size is known only now; keep the outer size as set.
-        place();
-    }
+    // The frame size is known only now; keep the outer size as set. A window shown already
+    // stays where and as large as it is (the reader may have moved it).
+    if (visible && !shown) place();
 }
 
 void Form::ShowModal() {

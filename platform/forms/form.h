@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,10 @@ class Form : public Control {
     QWidget* client_;
     std::string caption_;
     QSize placedInner_; // the pixel size the twips asked for, to tell user resizes apart
+    // The frame the inner size was reckoned with. On X it is known only once the window
+    // manager has framed the shown window; until the twips are placed again, the client
+    // area is the one reckoned then, not the outer size less a frame learnt later.
+    std::optional<QSize> placedFrame_;
     bool fixedSize_ = false;
     QWidget* border_ = nullptr; // drawn by the form itself when it has no title bar
     class Events;

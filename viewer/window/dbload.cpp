@@ -72,6 +72,7 @@ void frmorb::clearDatabaseViews() {
     tvwAll.setVisible(false);
     tvwAll.Nodes.Clear();
     lstKeywords.Clear();
+    SetStatusText(""); // it named an object of the file that goes
 }
 
 void frmorb::showDatabase(hdb::DbModel& model) {

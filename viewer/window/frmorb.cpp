@@ -358,10 +358,9 @@ void frmorb::SetUI() {
     } else {
         tabORB.setVisible(true);
         tabORB.setWidth(v);
-        if (tabORB.SelectedItem() == 1)
-            tvwAll.setVisible(true);
-        else
-            fraSearch.setVisible(true);
+        // The other panel is hidden too: a load shows the tree, which would stand in the
+        // search panel with the Search tab open.
+        showTabPanel();
         picVP.setTop(830);
         picVP.setLeft(tabORB.Width() + 120);
         picVP.setWidth(W - (tabORB.Width() + 500));
@@ -468,6 +467,10 @@ void frmorb::Form_Resize() {
 }
 
 void frmorb::tabORB_Click() {
+    showTabPanel();
+}
+
+void frmorb::showTabPanel() {
     if (tabORB.SelectedItem() == 1) {
         fraSearch.setVisible(false);
         tvwAll.setVisible(true);

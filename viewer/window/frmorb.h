@@ -206,6 +206,8 @@ class frmorb : public forms::Form,
     void applyModel(hdb::DbModel& model);
     // The tree and lists emptied before a load, and filled from the loaded database after.
     void clearDatabaseViews();
+    // The selected tab's panel, and only it.
+    void showTabPanel();
     void showDatabase(hdb::DbModel& model);
     // The command line has been carried out: later requests come from other starts.
     bool started_ = false;

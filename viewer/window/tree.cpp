@@ -5,13 +5,15 @@
 namespace orb::window {
 
 void frmorb::ShowTopics(std::int32_t iStart, std::int32_t flgStatus) {
-    // Hidden, so the tree is drawn once and not node by node.
+    // Hidden, so the tree is drawn once and not node by node; then as it was (hidden behind
+    // the search panel while the Search tab is open).
+    const bool shown = tvwAll.Visible();
     tvwAll.setVisible(false);
     const int n = tvwAll.Nodes.Count();
     // The keys are read without making a node of every object.
     for (int i = iStart < 1 ? 1 : iStart; i <= n; ++i)
         if (tvwAll.Nodes.KeyStartsWith(i, "_c")) tvwAll.Nodes.Item(i)->setExpanded(flgStatus != 0);
-    tvwAll.setVisible(true);
+    tvwAll.setVisible(shown);
 }
 
 } // namespace orb::window

@@ -102,6 +102,25 @@ TEST_F(Geometry, UserResizeUpdatesTheTwips) {
     EXPECT_EQ(form.window()->width(), 400);
 }
 
+// A window shown again (as a request from another start shows the viewer) stays where and as
+// large as the reader left it.
+TEST_F(Geometry, AShownFormShownAgainKeepsItsPlaceAndSize) {
+    forms::Form form;
+    form.Move(1470, 630, 8670, 6870);
+    form.Show();
+    QApplication::processEvents();
+    const QSize inner = form.window()->size();
+    const int scaleWidth = form.ScaleWidth(), scaleHeight = form.ScaleHeight();
+    form.window()->move(200, 150); // dragged by the reader
+    QApplication::processEvents();
+    form.Show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.window()->pos(), QPoint(200, 150));
+    EXPECT_EQ(form.window()->size(), inner);
+    EXPECT_EQ(form.ScaleWidth(), scaleWidth);
+    EXPECT_EQ(form.ScaleHeight(), scaleHeight);
+}
+
 TEST_F(Geometry, ClosingAsksUnloadWhichMayCancel) {
     forms::Form form;
     form.Show();
