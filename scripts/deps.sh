@@ -9,7 +9,8 @@ packages=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
           librsvg2-bin desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db
           groff-base dpkg-dev file lintian devscripts
           dbus at-spi2-core python3-pyatspi openbox qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-          poppler-utils chromium qt6-base-private-dev libwayland-dev wayland-protocols)
+          poppler-utils chromium qt6-base-private-dev libwayland-dev wayland-protocols
+          qt6-wayland sway foot grim x11-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# A second start on real desktops, once each: under sway (headless, ORB a native Wayland
+# client) and under openbox on a virtual X display. With another window focused,
+# `orb -DB... -JID10` must pass its request on and leave ORB's window focused, as the
+# compositor or the window manager reports it; on X a second start that loads the database
+# again leaves the window where and as large as it was. A missing tool is a failure, never a
+# skip. Screenshots go to $ORB_SHOTS when it is set.
+# Usage: activation_check.sh PROGRAM_DIR TOUR.hdb
+set -euo pipefail
+bin=$1 tour=$2
+for tool in sway swaymsg foot grim Xvfb openbox xdotool xmessage xwininfo import dbus-run-session setpriv; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
+done
+scratch=$(mktemp -d /tmp/orb-desktop-XXXXXX)
+chmod 755 "$scratch" # sway, run as nobody, reads its configuration here
+trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
+export ASAN_OPTIONS=detect_leaks=0 HOME=$scratch XDG_CONFIG_HOME=$scratch/config
+mkdir -p "$scratch/config/orb"
+printf '[kel]\nloc\\view=/bin/true\n[orb]\nloc\\view=/bin/true\n' >"$scratch/config/orb/settings.ini"
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE DBUS_SESSION_BUS_ADDRESS
+
+# Waits until "$@" succeeds, 10 s at most.
+until_ok() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
+fail() { echo "FAIL: $*"; exit 1; }
+
+sway_focused() {
+    swaymsg -t get_tree | /usr/bin/python3 -c '
+import json, sys
+def walk(n):
+    if n.get("focused"):
+        print(n.get("app_id") or "", n.get("name") or "")
+        return True
+    return any(walk(c) for c in n.get("nodes", []) + n.get("floating_nodes", []))
+walk(json.load(sys.stdin))'
+}
+focused_is() { sway_focused 2>/dev/null | grep -q "$1"; }
+
+on_wayland() {
+    export XDG_RUNTIME_DIR=$scratch/wl-run
+    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    local srun=$scratch/sway-run as=()
+    mkdir -m 700 -p "$srun"
+    # sway refuses to run as root (as CI does): there it runs as nobody, in a folder of its own.
+    if [ "$(id -u)" = 0 ]; then
+        chown 65534:65534 "$srun"
+        as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    fi
+    # sway's default only marks an activated window urgent.
+    printf 'xwayland disable\nfocus_on_window_activation focus\n' >"$scratch/sway.conf"
+    XDG_RUNTIME_DIR=$srun HOME=$srun WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 \
+        WLR_RENDERER=pixman "${as[@]}" sway -c "$scratch/sway.conf" >"$scratch/sway.log" 2>&1 &
+    until_ok compgen -G "$srun/sway-ipc.*" >/dev/null || fail "sway did not start: $(cat "$scratch/sway.log")"
+    export WAYLAND_DISPLAY SWAYSOCK
+    WAYLAND_DISPLAY=$(compgen -G "$srun/wayland-?" | head -n1)
+    SWAYSOCK=$(compgen -G "$srun/sway-ipc.*" | head -n1)
+    cd "$scratch"
+    QT_QPA_PLATFORM=wayland "$bin/orb" "-DB$tour" -JID2 >"$scratch/orb-wl.log" 2>&1 &
+    until_ok focused_is '^example.orb_viewer.orb orb$' ||
+        fail "ORB's window did not come up on sway: $(cat "$scratch/orb-wl.log")"
+    foot >/dev/null 2>&1 &
+    until_ok focused_is '^foot' || fail "foot did not take the focus"
+    QT_QPA_PLATFORM=wayland timeout 20 "$bin/orb" "-DB$tour" -JID10 || fail "the second start failed on sway"
+    until_ok focused_is '^example.orb_viewer.orb orb$' || fail "on sway the focus stayed with: $(sway_focused)"
+    [ -z "${ORB_SHOTS:-}" ] || { sleep 0.5; grim "$ORB_SHOTS/wayland-focused.png"; }
+    echo "sway: ORB's window is focused after the second start"
+}
+
+active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
+# Where ORB's main window stands and how large it is inside its frame.
+orb_geometry() {
+    xwininfo -id "$(xdotool search --onlyvisible --name '^orb$' | head -n1)" |
+        awk '/Absolute upper-left|Width:|Height:/ {printf "%s ", $NF}'
+}
+
+on_x() {
+    export XDG_RUNTIME_DIR=$scratch/x-run
+    mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+    # Xvfb picks a free number itself and tells it.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
+    until_ok test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+    export DISPLAY=:$(head -n1 "$scratch/display")
+    unset XAUTHORITY
+    openbox >/dev/null 2>&1 &
+    until_ok sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
+    cd "$scratch"
+    "$bin/orb" "-DB$tour" -JID2 >"$scratch/orb-x.log" 2>&1 &
+    until_ok active_is orb || fail "ORB's window did not come up on X: $(cat "$scratch/orb-x.log")"
+    xmessage -title other "another program" >/dev/null 2>&1 &
+    until_ok sh -c 'xdotool search --name "^other$" windowactivate >/dev/null 2>&1 && [ "$(xdotool getactivewindow getwindowname)" = other ]' ||
+        fail "xmessage did not take the focus"
+    timeout 20 "$bin/orb" "-DB$tour" -JID10 || fail "the second start failed on X"
+    until_ok active_is orb || fail "on X the focus stayed with: $(xdotool getactivewindow getwindowname)"
+    [ -z "${ORB_SHOTS:-}" ] || { sleep 0.5; import -window root "$ORB_SHOTS/x-focused.png"; }
+    echo "openbox: ORB's window is focused after the second start"
+    local before after
+    before=$(orb_geometry)
+    timeout 20 "$bin/orb" "-DB$tour" -JID1 || fail "the second start that loads again failed on X"
+    sleep 1
+    after=$(orb_geometry)
+    [ "$before" = "$after" ] || fail "the hand-over moved or resized the window: $before -> $after"
+    echo "openbox: the window keeps its place and size ($after) after a hand-over that loads"
+}
+
+export -f until_ok fail sway_focused focused_is active_is orb_geometry on_wayland on_x
+export scratch bin tour
+# Each desktop on a session bus of its own; what it started ends with it, passed or failed.
+for desktop in on_wayland on_x; do
+    dbus-run-session -- bash -c "trap 'kill \$(jobs -p) 2>/dev/null; wait' EXIT; $desktop"
+done
+echo "2 desktops passed"
