@@ -2,6 +2,7 @@
 #include "viewer/window/frmorbsplash.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/process/command_line.h"
 #include "platform/process/shell.h"
@@ -67,11 +68,11 @@ void frmORBSplash::Form_Load() {
     const std::string refused = state::ApplyLocations(g, loc, g.gAppDir, privateTmp);
     if (!refused.empty()) std::fprintf(stderr, "%s\n", refused.c_str());
     if (!host_.TakeInstanceLock()) {
-        handOff();
+        const bool passedOn = handOff();
         g.gDBFile.close();
         // Only a directory made for this start alone: the shared one is the running viewer's.
         state::RemovePrivateTempDir(privateTmp, false);
-        services::End();
+        services::End(passedOn ? EXIT_SUCCESS : EXIT_FAILURE);
         return;
     }
     // A configured directory is the user's, even where it is the private one.
@@ -96,7 +97,7 @@ void frmORBSplash::startSetup() {
 // The loader writes the hand-over file where the running viewer looks for it, in that
 // viewer's working directory; a relative database path is made absolute first, so it still
 // names the file this start meant.
-void frmORBSplash::handOff() {
+bool frmORBSplash::handOff() {
     const StartContext& start = host_.Start();
     const std::string line = process::JoinArguments(start.arguments);
     const std::string request = state::HandOffRequest(line, start.workingDir);
@@ -110,11 +111,12 @@ void frmORBSplash::handOff() {
                       request == line ? start.arguments : std::vector<std::string>{request},
                       services::ShellWindow::NormalFocus, viewerDir},
                      errors);
-    if (status == 0) return;
+    if (status == 0) return true;
     while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' '))
         errors.pop_back();
     services::MsgBox(errors.empty() ? "The running ORB could not be reached." : errors,
                      services::vbCritical + services::vbOKOnly, "ORB");
+    return false;
 }
 
 } // namespace orb::window

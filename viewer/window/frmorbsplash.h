@@ -55,7 +55,8 @@ class frmORBSplash : public forms::Form {
 
   private:
     void startSetup();
-    void handOff();
+    // False when the running ORB did not take the request (the reason was shown).
+    bool handOff();
 
     state::ViewerState& g;
     SplashHost& host_;

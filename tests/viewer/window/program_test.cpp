@@ -86,6 +86,7 @@ TEST_F(Program, ASecondStartHandsItsRequestToTheRunningViewerAndEnds) {
     EXPECT_EQ(s.arguments,
               std::vector<std::string>{"-DB" + runtime.path() + "here/House.hdb -JID2"});
     EXPECT_EQ(fakes.ending->count, 1);
+    EXPECT_EQ(fakes.ending->status, 0);
     EXPECT_FALSE(program.Splash()->Visible());
     EXPECT_EQ(program.MainWindow(), nullptr);
 }
@@ -102,6 +103,7 @@ TEST_F(Program, ASecondStartShowsTheLoadersRefusalInABox) {
               "orbldr: the request was not passed on: it is stuck");
     EXPECT_EQ(fakes.messageBoxes->calls[0].style, services::vbCritical);
     EXPECT_EQ(fakes.ending->count, 1);
+    EXPECT_EQ(fakes.ending->status, 1);
 }
 
 TEST_F(Program, ASecondStartWithoutARelativePathPassesItsArgumentsUnchanged) {
