@@ -8,10 +8,12 @@ scripts/deps.sh
 build=${ORB_BUILD:-build/release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
       -DBUILD_TESTING=OFF >/dev/null
-# The viewer (with its soft button library and icons), the tour database and hdbtool, which
-# shows what is in it; orbldr for a viewer that runs already, UMASetup and kelcmd for a first
-# start outside the tour's settings. The fuzz targets and the rest are no part of it.
-cmake --build "$build" -j "${ORB_JOBS:-$(nproc)}" --target orb orbldr UMASetup kelcmd hdbtool tour
+# The viewer (with its soft button library and icons) and its translations, the tour database
+# and hdbtool, which shows what is in it; orbldr for a viewer that runs already, UMASetup and
+# kelcmd for a first start outside the tour's settings. The fuzz targets and the rest are no
+# part of it.
+cmake --build "$build" -j "${ORB_JOBS:-$(nproc)}" \
+    --target orb orb_translations orbldr UMASetup kelcmd hdbtool tour
 tour="$(cd "$build/examples/tour" && pwd)/tour.hdb"
 bin="$(cd "$build/bin" && pwd)"
 hdbtool="$bin/hdbtool"
