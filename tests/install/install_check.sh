@@ -66,7 +66,7 @@ done
 mkdir -p "$scratch/config/orb" "$scratch/run"
 chmod 700 "$scratch/run"
 printf '[kel]\nloc\\view=/bin/true\n[orb]\nloc\\view=/bin/true\n' >"$scratch/config/orb/settings.ini"
-(cd "$scratch" && XDG_CONFIG_HOME=$scratch/config XDG_RUNTIME_DIR=$scratch/run \
+(cd "$scratch" && XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run \
     QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
     timeout -k 10 3 "$prefix/bin/orb" "$prefix/share/doc/orb/examples/tour.hdb" 2>"$scratch/orb.err" || true)
 grep -q 'toolbar button' "$scratch/orb.err" && fail "the installed orb: $(cat "$scratch/orb.err")"

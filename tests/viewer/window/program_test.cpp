@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "platform/process/signals.h"
 #include "tests/platform/forms/qt_app.h"
@@ -32,6 +35,10 @@ class Program : public ::testing::Test {
   protected:
     Program() {
         ensureApp();
+        // What the viewer remembers goes to a folder of the test's own, never the user's: a
+        // place or topic kept from another run would change what this one shows.
+        if (const char* data = std::getenv("XDG_DATA_HOME")) savedData_ = data;
+        ::setenv("XDG_DATA_HOME", (runtime.path() + "data").c_str(), 1);
         fakes.settings->set("KEL", "loc", "view", "/usr/bin/xdg-open");
         fs::create_directory(runtime.path() + "run");
         hdbpack::Database db;
@@ -40,6 +47,12 @@ class Program : public ::testing::Test {
                                           "{\\rtf1 The hall.\\par}")};
         dbPath = runtime.path() + "house.hdb";
         EXPECT_TRUE(hdbpack::build(db).write(dbPath));
+    }
+    ~Program() override {
+        if (savedData_)
+            ::setenv("XDG_DATA_HOME", savedData_->c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
     }
     orb::window::StartContext start(std::vector<std::string> args) const {
         return {
@@ -54,6 +67,9 @@ class Program : public ::testing::Test {
     testsupport::ScratchDir runtime{"orb-program-"};
     orb::state::ViewerState g;
     std::string dbPath;
+
+  private:
+    std::optional<std::string> savedData_;
 };
 
 TEST_F(Program, TheFirstRunSaysSoStartsTheSetupAndEnds) {
