@@ -30,6 +30,7 @@ class NoForms : public orb::window::ProgramForms {
     void UnloadSplash() override {}
     std::string CommandLine() const override { return {}; }
     void ShowShutdown() override {}
+    std::string ReadingFolder() const override { return {}; }
 };
 
 double MaxRssMB() {

@@ -39,7 +39,13 @@ void ReadingPlaces::Form_Load(const std::string& folder) {
         services::MsgBox(report, services::vbExclamation + services::vbOKOnly);
     // The first start of all keeps the window's designed place and size.
     if (const std::optional<reading::WindowPlace>& w = store_.Window()) {
-        f_.Move(w->Left, w->Top, w->Width, w->Height);
+        // The window's size is its frame's: what the desktop's frame adds, as far as it is
+        // known before the window is shown, comes on top of the inner size kept.
+        QWidget* window = f_.window();
+        window->winId();
+        const QSize frame = window->frameGeometry().size() - window->size();
+        f_.Move(w->Left, w->Top, w->Width + forms::pixelsToTwips(frame.width()),
+                w->Height + forms::pixelsToTwips(frame.height()));
         // A hidden window hears of its size only when shown, after the first layout pass:
         // the bars take it now, so that pass already lays the window out at this size.
         f_.tbrORB.Align();
