@@ -187,7 +187,7 @@ void SoftCmd::setPicture(activex::Picture picPicture) {
         const PictureType t = picPicture->Type();
         if (t != vbPicTypeNone && t != vbPicTypeBitmap && t != vbPicTypeIcon) {
             if (!UserControl.Ambient().UserMode())
-                services::MsgBox("Only bitmap and icon pictures can be shown on this button.",
+                services::MsgBox(tr8("Only bitmap and icon pictures can be shown on this button."),
                                  services::vbOKOnly, UserControl.Ambient().DisplayName());
             return;
         }

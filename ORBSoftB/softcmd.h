@@ -13,6 +13,7 @@
 
 #include "ORBSoftB/clsdrawpictures.h"
 #include "platform/activex/usercontrol.h"
+#include "platform/text/qtext.h"
 
 namespace orbsoftb {
 
@@ -32,6 +33,9 @@ enum ButtonState : std::int16_t {
 };
 
 class SoftCmd final : private activex::UserControlEvents {
+    Q_DECLARE_TR_FUNCTIONS(orbsoftb::SoftCmd)
+    ORB_DECLARE_TR8
+
   public:
     SoftCmd();  // UserControl_Initialize
     ~SoftCmd(); // UserControl_Terminate

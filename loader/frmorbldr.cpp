@@ -15,7 +15,7 @@ frmORBLdr::frmORBLdr() : lblORBLoader(this) {
 
 void frmORBLdr::makeControls() {
     // Never the viewer's title: the loader would find and activate itself.
-    setCaption("ORB Object Loader");
+    setCaption(tr8("ORB Object Loader"));
     setFixedDialog(false);
     setShowInTaskbar(false);
     // It never takes the keyboard, so the typing goes on where it went until the viewer is
@@ -27,7 +27,7 @@ void frmORBLdr::makeControls() {
     CentreOnScreen();
 
     lblORBLoader.Move(720, 180, 2895, 255);
-    lblORBLoader.setCaption("ORB Object Loader");
+    lblORBLoader.setCaption(tr8("ORB Object Loader"));
     lblORBLoader.setAlignment(2);
     lblORBLoader.setFontName("MS Sans Serif");
     lblORBLoader.setFontSize(8.25);

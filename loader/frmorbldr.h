@@ -8,6 +8,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/text/qtext.h"
 
 namespace loader {
 
@@ -15,6 +16,9 @@ namespace loader {
 inline constexpr const char* kViewerTitle = "orb";
 
 class frmORBLdr : public forms::Form {
+    Q_DECLARE_TR_FUNCTIONS(loader::frmORBLdr)
+    ORB_DECLARE_TR8
+
   public:
     frmORBLdr();
 

@@ -15,6 +15,7 @@
 #include "platform/services/services.h"
 #include "platform/settings/settings.h"
 #include "platform/text/qtext.h"
+#include "platform/text/translate.h"
 #include "platform/text/vbstring.h"
 #include "setup/interpreter.h"
 
@@ -54,8 +55,10 @@ std::string MakeScanFolder() {
     return ::mkdtemp(folder.data()) ? withSlash(folder) : "";
 }
 
-constexpr const char* kMandatory = "This is mandatory. quikview must be specified";
-constexpr const char* kOptional = "This is optional but would be nice for you if specified";
+constexpr const char* kMandatory =
+    QT_TRANSLATE_NOOP("setup::frmLocations", "This is mandatory. quikview must be specified");
+constexpr const char* kOptional = QT_TRANSLATE_NOOP(
+    "setup::frmLocations", "This is optional but would be nice for you if specified");
 
 } // namespace
 
@@ -78,7 +81,7 @@ frmLocations::~frmLocations() {
 
 // The designed state of every control.
 void frmLocations::makeControls() {
-    setCaption("Search for locations of usable programs");
+    setCaption(tr8("Search for locations of usable programs"));
     window()->setWindowIcon(window()->style()->standardIcon(QStyle::SP_DriveHDIcon));
     setFixedDialog(true);
     setShowInTaskbar(false);
@@ -90,41 +93,41 @@ void frmLocations::makeControls() {
     const std::string opener = process::Locate("xdg-open");
 
     fraQuikview.Move(120, 180, 5835, 795);
-    fraQuikview.setCaption("Location of Quikview");
+    fraQuikview.setCaption(tr8("Location of Quikview"));
     txtQV.Move(240, 360, 3975, 285);
     txtQV.setText(opener);
-    txtQV.setToolTipText(kMandatory);
+    txtQV.setToolTipText(tr8(kMandatory));
     butBrowseQV.Move(4500, 300, 1095, 375);
-    butBrowseQV.setCaption("Browse");
+    butBrowseQV.setCaption(tr8("Browse"));
 
     fraInternet.Move(120, 1140, 5835, 735);
-    fraInternet.setCaption("Location of the Internet Browser");
+    fraInternet.setCaption(tr8("Location of the Internet Browser"));
     txtInet.Move(240, 300, 3975, 285);
     txtInet.setText(opener);
-    txtInet.setToolTipText(kOptional);
+    txtInet.setToolTipText(tr8(kOptional));
     butBrowseInet.Move(4500, 240, 1095, 375);
-    butBrowseInet.setCaption("Browse");
+    butBrowseInet.setCaption(tr8("Browse"));
 
     fraUNZIP.Move(120, 2040, 5835, 735);
-    fraUNZIP.setCaption("Location of the unzip program");
+    fraUNZIP.setCaption(tr8("Location of the unzip program"));
     txtUnzip.Move(240, 300, 3975, 285);
     txtUnzip.setText(opener);
-    txtUnzip.setToolTipText(kOptional);
+    txtUnzip.setToolTipText(tr8(kOptional));
     butBrowseUnzip.Move(4500, 240, 1095, 375);
-    butBrowseUnzip.setCaption("Browse");
+    butBrowseUnzip.setCaption(tr8("Browse"));
 
     fraAcrobat.Move(120, 2940, 5835, 795);
-    fraAcrobat.setCaption("Location of the PDF reader");
+    fraAcrobat.setCaption(tr8("Location of the PDF reader"));
     txtPDF.Move(240, 300, 3975, 285);
     txtPDF.setText(opener);
-    txtPDF.setToolTipText(kOptional);
+    txtPDF.setToolTipText(tr8(kOptional));
     butBrowsePDF.Move(4500, 240, 1095, 375);
-    butBrowsePDF.setCaption("Browse");
+    butBrowsePDF.setCaption(tr8("Browse"));
 
     fraTMP.Move(120, 3900, 5835, 735);
-    fraTMP.setCaption("Location of temporarily files");
+    fraTMP.setCaption(tr8("Location of temporarily files"));
     txtTMP.Move(240, 300, 4035, 285); // its text comes from Form_Load
-    txtTMP.setToolTipText("This is mandatory. Specify an existing directory.");
+    txtTMP.setToolTipText(tr8("This is mandatory. Specify an existing directory."));
 
     // A screen reader names each box, and each Browse button, after the frame around it.
     struct Group {
@@ -142,10 +145,10 @@ void frmLocations::makeControls() {
     }
 
     butCancel.Move(3540, 4800, 1095, 375);
-    butCancel.setCaption("Cancel");
+    butCancel.setCaption(tr8("Cancel"));
     setCancelButton(&butCancel);
     butOK.Move(4800, 4800, 1095, 375);
-    butOK.setCaption("OK");
+    butOK.setCaption(tr8("OK"));
     setDefaultButton(&butOK);
 
     tmrFSScan.setEnabled(false);
@@ -179,9 +182,9 @@ void frmLocations::Form_Load() {
     batchWritten_ = !m_sScanDir.empty() && WriteFile(m_sScanDir + kBatchName, m_sBatchText);
     m_sBatchName = kBatchName;
     KELMessage = std::make_unique<frmKELMessage>();
-    KELMessage->lblMText.setCaption("Searching for installed usable programs as a "
-                                    "prerequisite........Please be patient this might take a "
-                                    "few minutes!");
+    KELMessage->lblMText.setCaption(tr8("Searching for installed usable programs as a "
+                                        "prerequisite........Please be patient this might take "
+                                        "a few minutes!"));
     KELMessage->Show();
     // Nothing to run without the batch file; the next tick goes on without a listing.
     // Started in the scan folder, which is where its listing goes.
@@ -223,8 +226,8 @@ void frmLocations::tmrFSScan_Timer() {
 
 void frmLocations::butOK_Click() {
     if (!ChDir(text::Trim(txtTMP.Text()))) {
-        services::MsgBox("Location for temp. files does not exist. Please specify an existing "
-                         "location.",
+        services::MsgBox(tr8("Location for temp. files does not exist. Please specify an "
+                             "existing location."),
                          services::vbCritical + services::vbOKOnly);
         RemoveFiles();
         return;
@@ -232,7 +235,7 @@ void frmLocations::butOK_Click() {
     // An empty quick viewer would read as locations never set up: ORB would start this
     // program again at every start.
     if (text::Trim(txtQV.Text()).empty()) {
-        services::MsgBox(kMandatory, services::vbExclamation + services::vbOKOnly);
+        services::MsgBox(tr8(kMandatory), services::vbExclamation + services::vbOKOnly);
         return;
     }
     // The texts as they stand: the blanks the test above trimmed are stored too. All ten go
@@ -243,12 +246,12 @@ void frmLocations::butOK_Click() {
         values.push_back({w.app, "loc", w.key, w.value});
     if (const std::string why = settings::SaveSettings(values); !why.empty()) {
         // The window stays, so the reader can make room and press OK again.
-        services::MsgBox("The locations could not be stored in " + settings::SettingsFile() + ": " +
-                             why + ".",
+        services::MsgBox(text::Arg(tr8("The locations could not be stored in %1: %2."),
+                                   {settings::SettingsFile(), why}),
                          services::vbCritical + services::vbOKOnly);
         return;
     }
-    services::MsgBox("Registry successfully updated.",
+    services::MsgBox(tr8("Registry successfully updated."),
                      services::vbInformation + services::vbOKOnly);
     RemoveFiles();
     services::End();
@@ -265,26 +268,26 @@ void frmLocations::butCancel_Click() {
 }
 
 void frmLocations::butBrowseQV_Click() {
-    browse(txtQV, "Location of quikview.exe", "quik*");
+    browse(txtQV, tr8("Location of quikview.exe"), "quik*");
 }
 
 void frmLocations::butBrowseInet_Click() {
-    browse(txtInet, "Location of Internet browser", "*.exe");
+    browse(txtInet, tr8("Location of Internet browser"), "*.exe");
 }
 
 void frmLocations::butBrowseUnzip_Click() {
-    browse(txtUnzip, "Location of Unzip/Zip program", "Winz*");
+    browse(txtUnzip, tr8("Location of Unzip/Zip program"), "Winz*");
 }
 
 void frmLocations::butBrowsePDF_Click() {
-    browse(txtPDF, "Location of the Acrobat PDF file reader", "Acro*");
+    browse(txtPDF, tr8("Location of the Acrobat PDF file reader"), "Acro*");
 }
 
-void frmLocations::browse(forms::TextBox& box, const char* title, const char* pattern) {
+void frmLocations::browse(forms::TextBox& box, const std::string& title, const char* pattern) {
     std::shared_ptr<services::FileDialogs> dialogs = services::registry().fileDialogs;
     if (!dialogs) return;
-    const std::optional<std::string> chosen =
-        dialogs->show({services::FileDialogRequest::Kind::Open, title, pattern, "All files|*"});
+    const std::optional<std::string> chosen = dialogs->show(
+        {services::FileDialogRequest::Kind::Open, title, pattern, tr8("All files") + "|*"});
     // A cancelled dialog leaves the box as it was.
     if (chosen) box.setText(text::Trim(*chosen));
 }

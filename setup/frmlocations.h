@@ -11,12 +11,16 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/text/qtext.h"
 #include "setup/frmkelmessage.h"
 #include "setup/locations.h"
 
 namespace setup {
 
 class frmLocations : public forms::Form {
+    Q_DECLARE_TR_FUNCTIONS(setup::frmLocations)
+    ORB_DECLARE_TR8
+
   public:
     // programDir: UMASetup's own directory, where the interpreter lives. The directory the
     // scan starts from ("\") comes to the interpreter through $KELCMD_ROOT.
@@ -75,7 +79,7 @@ class frmLocations : public forms::Form {
     void RemoveFiles();
 
     // Puts the file chosen in an open dialog into `box`.
-    void browse(forms::TextBox& box, const char* title, const char* pattern);
+    void browse(forms::TextBox& box, const std::string& title, const char* pattern);
     forms::TextBox& boxFor(Box box);
 
     std::string programDir_;

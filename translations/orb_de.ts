@@ -1,4 +1,612 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
+<context>
+    <name>files</name>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>user %1</source>
+        <translation>Benutzer %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a full path from /</source>
+        <translation>„%1“ ist kein vollständiger Pfad ab /</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; holds a control character</source>
+        <translation>„%1“ enthält ein Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 is not executable</source>
+        <translation>%1 ist nicht ausführbar</translation>
+    </message>
+    <message>
+        <source>%1 belongs to %2, who can change it</source>
+        <translation>%1 gehört %2, der sie ändern kann</translation>
+    </message>
+    <message>
+        <source>%1 can be changed by the members of its group</source>
+        <translation>%1 kann von den Mitgliedern ihrer Gruppe geändert werden</translation>
+    </message>
+    <message>
+        <source>%1 can be changed by every user</source>
+        <translation>%1 kann von jedem Benutzer geändert werden</translation>
+    </message>
+    <message>
+        <source>%1 is a shared folder that every user can add to</source>
+        <translation>%1 ist ein gemeinsamer Ordner, in den jeder Benutzer etwas ablegen kann</translation>
+    </message>
+</context>
+<context>
+    <name>frmFind</name>
+    <message>
+        <source>(untitled)</source>
+        <translation>(ohne Titel)</translation>
+    </message>
+    <message>
+        <source>(note)</source>
+        <translation>(Notiz)</translation>
+    </message>
+</context>
+<context>
+    <name>loader::frmORBLdr</name>
+    <message>
+        <source>ORB Object Loader</source>
+        <translation>ORB-Objektlader</translation>
+    </message>
+</context>
+<context>
+    <name>orb::exporting</name>
+    <message>
+        <source>the pages could not be made</source>
+        <translation>die Seiten konnten nicht erstellt werden</translation>
+    </message>
+</context>
+<context>
+    <name>orb::page</name>
+    <message>
+        <source>The program &quot;%1&quot; was not started: %2. Run UMASetup again to choose a program that only you or the system can change.</source>
+        <translation>Das Programm „%1“ wurde nicht gestartet: %2. Starten Sie UMASetup erneut, um ein Programm zu wählen, das nur Sie oder das System ändern können.</translation>
+    </message>
+    <message>
+        <source>Start the attached program %1 of this database? It will run with your rights.</source>
+        <translation>Das angehängte Programm %1 dieser Datenbank starten? Es läuft mit Ihren Rechten.</translation>
+    </message>
+    <message>
+        <source>Start the program &quot;%1&quot; attached to this database? It will run with your rights.</source>
+        <translation>Das an diese Datenbank angehängte Programm „%1“ starten? Es läuft mit Ihren Rechten.</translation>
+    </message>
+    <message>
+        <source>This Topic contains severe errors and cannot be displayed correctly.</source>
+        <translation>Dieses Thema enthält schwere Fehler und kann nicht richtig angezeigt werden.</translation>
+    </message>
+    <message>
+        <source>Contact the vendor of this .hdb file to correct the error.</source>
+        <translation>Wenden Sie sich an den Anbieter dieser .hdb-Datei, um den Fehler beheben zu lassen.</translation>
+    </message>
+    <message>
+        <source>The Error starts at :</source>
+        <translation>Der Fehler beginnt bei :</translation>
+    </message>
+    <message>
+        <source>This topic is too large to be displayed: its page would need more than eight times its text in memory.</source>
+        <translation>Dieses Thema ist zu groß, um angezeigt zu werden: Seine Seite bräuchte mehr als das Achtfache seines Textes an Speicher.</translation>
+    </message>
+    <message>
+        <source>Missing &lt;l&gt;</source>
+        <translation>&lt;l&gt; fehlt</translation>
+    </message>
+</context>
+<context>
+    <name>orb::state</name>
+    <message>
+        <source>Invalid combination of command line flags. Usage: &lt;ORB -DBc:\hdb\example.hdb -JID2&gt;  or something like  &lt;ORB -DBc:\hdb\example.hdb -Kmykeyword&gt;.</source>
+        <translation>Ungültige Kombination von Befehlszeilenschaltern. Aufruf: &lt;ORB -DBc:\hdb\example.hdb -JID2&gt;  oder etwa  &lt;ORB -DBc:\hdb\example.hdb -Kmykeyword&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>orb::window::FileCommands</name>
+    <message>
+        <source>The topic could not be saved: %1.</source>
+        <translation>Das Thema konnte nicht gespeichert werden: %1.</translation>
+    </message>
+    <message>
+        <source>Save Topic as RTF</source>
+        <translation>Thema als RTF speichern</translation>
+    </message>
+    <message>
+        <source>Save Topic as Text</source>
+        <translation>Thema als Text speichern</translation>
+    </message>
+    <message>
+        <source>The topic could not be printed.</source>
+        <translation>Das Thema konnte nicht gedruckt werden.</translation>
+    </message>
+    <message>
+        <source>Export Topic as PDF</source>
+        <translation>Thema als PDF exportieren</translation>
+    </message>
+    <message>
+        <source>The topic could not be exported: %1.</source>
+        <translation>Das Thema konnte nicht exportiert werden: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>orb::window::PageReader</name>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Jump</source>
+        <translation>Sprung</translation>
+    </message>
+    <message>
+        <source>Jump button</source>
+        <translation>Sprungschaltfläche</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+    <message>
+        <source>Starts the attached program</source>
+        <translation>Startet das angehängte Programm</translation>
+    </message>
+    <message>
+        <source>Quick view</source>
+        <translation>Schnellansicht</translation>
+    </message>
+    <message>
+        <source>Opens the attached file</source>
+        <translation>Öffnet die angehängte Datei</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+</context>
+<context>
+    <name>orb::window::frmAbout</name>
+    <message>
+        <source>About the ORB</source>
+        <translation>Über das ORB</translation>
+    </message>
+    <message>
+        <source>ORB version 1.1</source>
+        <translation>ORB Version 1.1</translation>
+    </message>
+    <message>
+        <source>DB Copyright</source>
+        <translation>Urheberrecht der Datenbank</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>orb::window::frmFind</name>
+    <message>
+        <source>(untitled)</source>
+        <translation>(ohne Titel)</translation>
+    </message>
+    <message>
+        <source>(note)</source>
+        <translation>(Notiz)</translation>
+    </message>
+    <message>
+        <source>Find text in topics</source>
+        <translation>Text in Themen finden</translation>
+    </message>
+    <message>
+        <source>Find topics that contain:</source>
+        <translation>Themen finden, die Folgendes enthalten:</translation>
+    </message>
+    <message>
+        <source>Indexing progress</source>
+        <translation>Fortschritt der Indizierung</translation>
+    </message>
+    <message>
+        <source>Topics found</source>
+        <translation>Gefundene Themen</translation>
+    </message>
+    <message>
+        <source>Indexing the topics of this database...</source>
+        <translation>Die Themen dieser Datenbank werden indiziert...</translation>
+    </message>
+    <message>
+        <source>%1 topics and notes can be searched.</source>
+        <translation>%1 Themen und Notizen können durchsucht werden.</translation>
+    </message>
+    <message>
+        <source>No topic contains these words.</source>
+        <translation>Kein Thema enthält diese Wörter.</translation>
+    </message>
+    <message>
+        <source>1 topic found. Double-click it to show it.</source>
+        <translation>1 Thema gefunden. Doppelklicken Sie es, um es zu zeigen.</translation>
+    </message>
+    <message>
+        <source>The best %1 topics found. Double-click one to show it.</source>
+        <translation>Die besten %1 Themen gefunden. Doppelklicken Sie eines, um es zu zeigen.</translation>
+    </message>
+    <message>
+        <source>%1 topics found. Double-click one to show it.</source>
+        <translation>%1 Themen gefunden. Doppelklicken Sie eines, um es zu zeigen.</translation>
+    </message>
+    <message>
+        <source>Only the most frequent words of each * were looked for.</source>
+        <translation>Von jedem * wurden nur die häufigsten Wörter gesucht.</translation>
+    </message>
+    <message>
+        <source>Putting the index together...</source>
+        <translation>Der Index wird zusammengesetzt...</translation>
+    </message>
+    <message>
+        <source>Indexing the topics: %1 of %2...</source>
+        <translation>Die Themen werden indiziert: %1 von %2...</translation>
+    </message>
+    <message>
+        <source>The topics of this database could not be indexed.</source>
+        <translation>Die Themen dieser Datenbank konnten nicht indiziert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>orb::window::frmORBShutdown</name>
+    <message>
+        <source>Halting..................</source>
+        <translation>Wird beendet..................</translation>
+    </message>
+</context>
+<context>
+    <name>orb::window::frmORBSplash</name>
+    <message>
+        <source>Orbiscope version 1.1</source>
+        <translation>Orbiscope Version 1.1</translation>
+    </message>
+    <message>
+        <source>A viewer for hypertext topic databases.
+Written for this desktop by the ORB developers.</source>
+        <translation>Ein Betrachter für Hypertext-Themendatenbanken.
+Für diesen Desktop geschrieben von den ORB-Entwicklern.</translation>
+    </message>
+    <message>
+        <source>Starting ORB for the first time..... ORB will now locate additional viewers.<byte value="xd"/>
+This is a once only process. However you must start ORB manually after the registry is successfully updated with the location settings.</source>
+        <translation>ORB wird zum ersten Mal gestartet..... ORB sucht nun weitere Betrachter.<byte value="xd"/>
+Dies geschieht nur einmal. Sie müssen ORB jedoch von Hand starten, nachdem die Registrierung erfolgreich mit den Ortsangaben aktualisiert wurde.</translation>
+    </message>
+</context>
+<context>
+    <name>orb::window::frmorb</name>
+    <message>
+        <source>This is not a valid .HDB file!</source>
+        <translation>Dies ist keine gültige .HDB-Datei!</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Open....</source>
+        <translation>Ö&amp;ffnen....</translation>
+    </message>
+    <message>
+        <source>Save Topic as &amp;RTF....</source>
+        <translation>Thema als &amp;RTF speichern....</translation>
+    </message>
+    <message>
+        <source>Save Topic as &amp;text....</source>
+        <translation>Thema als &amp;Text speichern....</translation>
+    </message>
+    <message>
+        <source>&amp;Export Topic as PDF....</source>
+        <translation>Thema als &amp;PDF exportieren....</translation>
+    </message>
+    <message>
+        <source>&amp;Print Topic</source>
+        <translation>Thema &amp;drucken</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Select &amp;all</source>
+        <translation>&amp;Alles auswählen</translation>
+    </message>
+    <message>
+        <source>&amp;Object tree</source>
+        <translation>&amp;Objektbaum</translation>
+    </message>
+    <message>
+        <source>&amp;Open object</source>
+        <translation>Objekt &amp;öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Search for keywords....</source>
+        <translation>Nach Stichwörtern &amp;suchen....</translation>
+    </message>
+    <message>
+        <source>&amp;Find text in topics....</source>
+        <translation>&amp;Text in Themen finden....</translation>
+    </message>
+    <message>
+        <source>&amp;Next hit on the page</source>
+        <translation>&amp;Nächster Treffer auf der Seite</translation>
+    </message>
+    <message>
+        <source>&amp;Previous hit on the page</source>
+        <translation>&amp;Vorheriger Treffer auf der Seite</translation>
+    </message>
+    <message>
+        <source>&amp;Collapse Classes</source>
+        <translation>Klassen &amp;zuklappen</translation>
+    </message>
+    <message>
+        <source>&amp;Expand Classes</source>
+        <translation>Klassen &amp;aufklappen</translation>
+    </message>
+    <message>
+        <source>&amp;Go</source>
+        <translation>&amp;Gehe zu</translation>
+    </message>
+    <message>
+        <source>&amp;Backward</source>
+        <translation>&amp;Rückwärts</translation>
+    </message>
+    <message>
+        <source>&amp;Previous</source>
+        <translation>&amp;Vorheriges</translation>
+    </message>
+    <message>
+        <source>&amp;Forward</source>
+        <translation>Vor&amp;wärts</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;About the ORB</source>
+        <translation>Ü&amp;ber das ORB</translation>
+    </message>
+    <message>
+        <source>&amp;Visit %1</source>
+        <translation>%1 &amp;besuchen</translation>
+    </message>
+    <message>
+        <source>&amp;Page</source>
+        <translation>&amp;Seite</translation>
+    </message>
+    <message>
+        <source>Copy &amp;link caption</source>
+        <translation>Beschriftung des &amp;Verweises kopieren</translation>
+    </message>
+    <message>
+        <source>Opens another database and closes the current one.</source>
+        <translation>Öffnet eine andere Datenbank und schließt die aktuelle.</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Saves the current Topic as a RTF file.</source>
+        <translation>Speichert das aktuelle Thema als RTF-Datei.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Prints the current Topic (does not print pictures)</source>
+        <translation>Druckt das aktuelle Thema (ohne Bilder)</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Activates the search dialog</source>
+        <translation>Öffnet die Suche</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Steps one object back using the order of the ObjectTree.</source>
+        <translation>Geht ein Objekt zurück, in der Reihenfolge des Objektbaums.</translation>
+    </message>
+    <message>
+        <source>Backward</source>
+        <translation>Rückwärts</translation>
+    </message>
+    <message>
+        <source>Steps back using the order of previously showed objects.</source>
+        <translation>Geht zurück, in der Reihenfolge der zuvor gezeigten Objekte.</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Vorheriges</translation>
+    </message>
+    <message>
+        <source>Step one object forward using the order of the ObjectTree.</source>
+        <translation>Geht ein Objekt vorwärts, in der Reihenfolge des Objektbaums.</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Vorwärts</translation>
+    </message>
+    <message>
+        <source>Slide me nice</source>
+        <translation>Schieb mich sanft</translation>
+    </message>
+    <message>
+        <source>Width of the side panel</source>
+        <translation>Breite der Seitenleiste</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Object tree</source>
+        <translation>Objektbaum</translation>
+    </message>
+    <message>
+        <source>Search for:</source>
+        <translation>Suchen nach:</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Stichwörter</translation>
+    </message>
+    <message>
+        <source>Double Click to select:</source>
+        <translation>Zum Auswählen doppelklicken:</translation>
+    </message>
+    <message>
+        <source>Topics</source>
+        <translation>Themen</translation>
+    </message>
+    <message>
+        <source>Double Click to select</source>
+        <translation>Zum Auswählen doppelklicken</translation>
+    </message>
+    <message>
+        <source>Show Topics</source>
+        <translation>Themen zeigen</translation>
+    </message>
+    <message>
+        <source>View Topic</source>
+        <translation>Thema ansehen</translation>
+    </message>
+    <message>
+        <source>Page position</source>
+        <translation>Position auf der Seite</translation>
+    </message>
+</context>
+<context>
+    <name>orbsoftb::SoftCmd</name>
+    <message>
+        <source>Only bitmap and icon pictures can be shown on this button.</source>
+        <translation>Auf dieser Schaltfläche lassen sich nur Bitmap- und Symbolbilder zeigen.</translation>
+    </message>
+</context>
+<context>
+    <name>settings</name>
+    <message>
+        <source>the settings file could not be written in full</source>
+        <translation>die Einstellungsdatei konnte nicht vollständig geschrieben werden</translation>
+    </message>
+    <message>
+        <source>there is no settings store</source>
+        <translation>es gibt keinen Einstellungsspeicher</translation>
+    </message>
+</context>
+<context>
+    <name>setup::frmLocations</name>
+    <message>
+        <source>This is mandatory. quikview must be specified</source>
+        <translation>Dies ist notwendig. quikview muss angegeben werden</translation>
+    </message>
+    <message>
+        <source>This is optional but would be nice for you if specified</source>
+        <translation>Dies ist freiwillig, wäre aber hilfreich für Sie, wenn angegeben</translation>
+    </message>
+    <message>
+        <source>Search for locations of usable programs</source>
+        <translation>Suche nach den Orten verwendbarer Programme</translation>
+    </message>
+    <message>
+        <source>Location of Quikview</source>
+        <translation>Ort von Quikview</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>Location of the Internet Browser</source>
+        <translation>Ort des Internet-Browsers</translation>
+    </message>
+    <message>
+        <source>Location of the unzip program</source>
+        <translation>Ort des Entpackprogramms</translation>
+    </message>
+    <message>
+        <source>Location of the PDF reader</source>
+        <translation>Ort des PDF-Betrachters</translation>
+    </message>
+    <message>
+        <source>Location of temporarily files</source>
+        <translation>Ort der temporären Dateien</translation>
+    </message>
+    <message>
+        <source>This is mandatory. Specify an existing directory.</source>
+        <translation>Dies ist notwendig. Geben Sie ein vorhandenes Verzeichnis an.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Searching for installed usable programs as a prerequisite........Please be patient this might take a few minutes!</source>
+        <translation>Suche nach installierten verwendbaren Programmen als Voraussetzung........Bitte haben Sie Geduld, dies kann einige Minuten dauern!</translation>
+    </message>
+    <message>
+        <source>Location for temp. files does not exist. Please specify an existing location.</source>
+        <translation>Der Ort für temporäre Dateien existiert nicht. Bitte geben Sie einen vorhandenen Ort an.</translation>
+    </message>
+    <message>
+        <source>The locations could not be stored in %1: %2.</source>
+        <translation>Die Orte konnten nicht in %1 gespeichert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Registry successfully updated.</source>
+        <translation>Registrierung erfolgreich aktualisiert.</translation>
+    </message>
+    <message>
+        <source>Location of quikview.exe</source>
+        <translation>Ort von quikview.exe</translation>
+    </message>
+    <message>
+        <source>Location of Internet browser</source>
+        <translation>Ort des Internet-Browsers</translation>
+    </message>
+    <message>
+        <source>Location of Unzip/Zip program</source>
+        <translation>Ort des Unzip/Zip-Programms</translation>
+    </message>
+    <message>
+        <source>Location of the Acrobat PDF file reader</source>
+        <translation>Ort des Acrobat-PDF-Betrachters</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Alle Dateien</translation>
+    </message>
+</context>
 </TS>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files/reason.h"
+#include "platform/text/translate.h"
 
 namespace files {
 namespace {
@@ -163,8 +164,8 @@ std::string userName(uid_t uid) {
     struct passwd* found = nullptr;
     std::vector<char> buf(16384);
     if (::getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == 0 && found)
-        return "user " + std::string(found->pw_name);
-    return "user " + std::to_string(uid);
+        return text::Arg(text::Tr("files", "user %1"), {found->pw_name});
+    return text::Arg(text::Tr("files", "user %1"), {std::to_string(uid)});
 }
 
 } // namespace
@@ -186,25 +187,28 @@ std::string Describe(const TrustCheck& c) {
     case Distrust::None:
         return {};
     case Distrust::Relative:
-        return "\"" + c.at + "\" is not a full path from /";
+        return text::Arg(text::Tr("files", "\"%1\" is not a full path from /"), {c.at});
     case Distrust::ControlCharacter:
-        return "\"" + c.at + "\" holds a control character";
+        return text::Arg(text::Tr("files", "\"%1\" holds a control character"), {c.at});
     case Distrust::Unreachable:
         return c.at + ": " + ErrorText(c.error);
     case Distrust::TooManyLinks:
         return c.at + ": " + ErrorText(ELOOP);
     case Distrust::NotRegular:
-        return c.at + " is not a regular file";
+        return text::Arg(text::Tr("files", "%1 is not a regular file"), {c.at});
     case Distrust::NotExecutable:
-        return c.at + " is not executable";
+        return text::Arg(text::Tr("files", "%1 is not executable"), {c.at});
     case Distrust::ForeignOwner:
-        return c.at + " belongs to " + userName(c.owner) + ", who can change it";
+        return text::Arg(text::Tr("files", "%1 belongs to %2, who can change it"),
+                         {c.at, userName(c.owner)});
     case Distrust::GroupWritable:
-        return c.at + " can be changed by the members of its group";
+        return text::Arg(text::Tr("files", "%1 can be changed by the members of its group"),
+                         {c.at});
     case Distrust::OthersWritable:
-        return c.at + " can be changed by every user";
+        return text::Arg(text::Tr("files", "%1 can be changed by every user"), {c.at});
     case Distrust::Sticky:
-        return c.at + " is a shared folder that every user can add to";
+        return text::Arg(text::Tr("files", "%1 is a shared folder that every user can add to"),
+                         {c.at});
     }
     return {};
 }

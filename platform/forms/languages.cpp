@@ -6,8 +6,16 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "platform/text/qtext.h"
+#include "platform/text/translate.h"
+
 namespace forms {
 namespace {
+
+// The texts of the code that knows no Qt, through the same translations.
+std::string translate(const char* context, const char* source) {
+    return text::fromQString(QCoreApplication::translate(context, source));
+}
 
 void load(const QString& name, const QString& dir) {
     // Owned by the application, which outlives every window that reads through it.
@@ -24,6 +32,7 @@ void InstallTranslations(const QString& dir) {
     if (!QCoreApplication::instance()) return;
     load(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     load(QStringLiteral("orb"), dir);
+    text::SetTranslator(&translate);
 }
 
 void InstallTranslations() {

@@ -15,6 +15,7 @@
 #include "platform/files/files.h"
 #include "platform/files/reason.h"
 #include "platform/services/services.h"
+#include "platform/text/translate.h"
 #include "platform/text/vbstring.h"
 
 namespace settings {
@@ -128,7 +129,8 @@ class IniSettings : public services::SettingsStore {
             if (::write(fd, "\n", 1) != 1 || ::fsync(fd) != 0) error = errno;
             ::close(fd);
         }
-        return error ? files::ErrorText(error) : "the settings file could not be written in full";
+        return error ? files::ErrorText(error)
+                     : text::Tr("settings", "the settings file could not be written in full");
     }
 };
 
@@ -159,7 +161,7 @@ bool SaveSetting(std::string_view appName, std::string_view section, std::string
 
 std::string SaveSettings(const std::vector<services::SettingValue>& values) {
     std::shared_ptr<services::SettingsStore> store = services::registry().settings;
-    return store ? store->save(values) : "there is no settings store";
+    return store ? store->save(values) : text::Tr("settings", "there is no settings store");
 }
 
 } // namespace settings

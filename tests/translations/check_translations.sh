@@ -5,15 +5,16 @@
 # unfinished (untranslated) or vanished.
 set -euo pipefail
 lupdate=$1
-IFS=';' read -r -a sources <<< "$2"
-shift 2
+IFS=';' read -r -a options <<< "$2"
+IFS=';' read -r -a sources <<< "$3"
+shift 3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failed=0
 for ts in "$@"; do
     name=$(basename "$ts")
     cp "$ts" "$scratch/$name"
-    report=$("$lupdate" -no-obsolete -locations none "${sources[@]}" -ts "$scratch/$name" 2>&1)
+    report=$("$lupdate" "${options[@]}" "${sources[@]}" -ts "$scratch/$name" 2>&1)
     new=$(sed -n 's/.*(\([0-9]*\) new and [0-9]* already existing).*/\1/p' <<< "$report" | head -n1)
     if [ -z "$new" ]; then
         echo "$name: lupdate said nothing of what it found:" >&2

@@ -12,6 +12,7 @@
 
 #include "platform/forms/colour.h"
 #include "platform/text/qtext.h"
+#include "platform/text/translate.h"
 #include "platform/text/vbstring.h"
 #include "viewer/hdb/records.h"
 #include "viewer/page/tags.h"
@@ -263,7 +264,8 @@ std::string WritePdf(const std::string& path, const TopicToPrint& topic,
                                          ? QPageSize::Letter
                                          : QPageSize::A4));
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        if (!PrintTopic(writer, topic)) return "the pages could not be made";
+        if (!PrintTopic(writer, topic))
+            return text::Tr("orb::exporting", "the pages could not be made");
     }
     addInformation(pdf, text::toQString(topic.title), text::toQString(author));
     QSaveFile out(QString::fromStdString(path));

@@ -8,6 +8,7 @@
 
 #include "platform/files/trust.h"
 #include "platform/process/shell.h"
+#include "platform/text/translate.h"
 #include "platform/text/vbstring.h"
 #include "viewer/state/jid.h"
 
@@ -96,14 +97,20 @@ bool StartConfiguredProgram(state::ViewerState& g, const std::string& program,
 }
 
 std::string RefusedProgramMessage(const std::string& program, const std::string& why) {
-    return "The program \"" + program + "\" was not started: " + why +
-           ". Run UMASetup again to choose a program that only you or the system can change.";
+    return text::Arg(text::Tr("orb::page", "The program \"%1\" was not started: %2. Run "
+                                           "UMASetup again to choose a program that only you "
+                                           "or the system can change."),
+                     {program, why});
 }
 
 std::string StartQuestion(std::string_view name, std::int32_t jid) {
-    const std::string what = name.empty() ? "the attached program " + text::LngStr(jid) + " of"
-                                          : "the program \"" + std::string(name) + "\" attached to";
-    return "Start " + what + " this database? It will run with your rights.";
+    if (name.empty())
+        return text::Arg(text::Tr("orb::page", "Start the attached program %1 of this database? "
+                                               "It will run with your rights."),
+                         {text::LngStr(jid)});
+    return text::Arg(text::Tr("orb::page", "Start the program \"%1\" attached to this "
+                                           "database? It will run with your rights."),
+                     {name});
 }
 
 bool SafeFileType(std::string_view type) {

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/services/services.h"
+#include "platform/text/translate.h"
 #include "platform/text/vbstring.h"
 #include "viewer/page/tags.h"
 #include "viewer/state/jid.h"
@@ -341,7 +342,7 @@ void Layout::tag(std::string_view chunk) {
             // in one modal box after another.
             if (!missingLiteralShown_) {
                 missingLiteralShown_ = true;
-                frm_.MsgBox(kMissingLiteral, MsgIcon::None);
+                frm_.MsgBox(text::Tr("orb::page", kMissingLiteral.data()), MsgIcon::None);
             }
             // The raw text from the "<l>" goes on the page; scanning picks up inside it.
             std::string raw(chunk);
@@ -511,7 +512,7 @@ void Layout::refuse() {
     frm_.Counter.fill(0);
     lines_ = 0;
     pa_.SetHeight(0);
-    frm_.MsgBox(kTopicTooLarge, MsgIcon::Critical);
+    frm_.MsgBox(text::Tr("orb::page", kTopicTooLarge.data()), MsgIcon::Critical);
 }
 
 // The editor's line count sized the page, but the page wraps by counting characters and the
@@ -557,12 +558,13 @@ std::size_t PageBudget(std::size_t textBytes, std::size_t atLeast) {
 }
 
 std::string SevereErrorText(std::string_view where) {
-    std::string s = "This Topic contains severe errors and cannot be displayed correctly.";
+    std::string s = text::Tr(
+        "orb::page", "This Topic contains severe errors and cannot be displayed correctly.");
     s += kCrLf;
-    s += "Contact the vendor of this .hdb file to correct the error.";
+    s += text::Tr("orb::page", "Contact the vendor of this .hdb file to correct the error.");
     s += kCrLf;
     s += kCrLf;
-    s += "The Error starts at :";
+    s += text::Tr("orb::page", "The Error starts at :");
     s += kCrLf;
     s += where;
     s += ".....";

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/rtf/rtf.h"
+#include "platform/text/translate.h"
 #include "viewer/page/controls.h"
 #include "viewer/page/surface.h"
 #include "viewer/page/tempfile.h"
@@ -33,8 +34,8 @@ inline constexpr std::size_t kPageBytesPerTextByte = 8;
 inline constexpr std::size_t kPageBytesAtLeast = std::size_t(32) << 20;
 std::size_t PageBudget(std::size_t textBytes, std::size_t atLeast = kPageBytesAtLeast);
 inline constexpr std::string_view kTopicTooLarge =
-    "This topic is too large to be displayed: its page would need more than eight times its "
-    "text in memory.";
+    ORB_TEXT("orb::page", "This topic is too large to be displayed: its page would need more "
+                          "than eight times its text in memory.");
 
 struct PageContext {
     state::ViewerState& st;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/translate.h"
+
 namespace orb::page {
 
 // Every tag the page acts on, in the order the renderer tests a name. Anything else is
@@ -83,6 +85,6 @@ struct LiteralBlock {
     long Resume = 0;  // scan position after the block (gt + 2 when it is not closed)
 };
 LiteralBlock FindLiteral(std::string_view t, long gt);
-inline constexpr std::string_view kMissingLiteral = "Missing <l>";
+inline constexpr std::string_view kMissingLiteral = ORB_TEXT("orb::page", "Missing <l>");
 
 } // namespace orb::page

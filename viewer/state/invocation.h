@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/translate.h"
 #include "viewer/state/viewer_state.h"
 
 namespace orb::state {
 
 inline constexpr std::string_view kUsageMessage =
-    "Invalid combination of command line flags. Usage: <ORB -DBc:\\hdb\\example.hdb -JID2>  "
-    "or something like  <ORB -DBc:\\hdb\\example.hdb -Kmykeyword>.";
+    ORB_TEXT("orb::state", "Invalid combination of command line flags. Usage: <ORB "
+                           "-DBc:\\hdb\\example.hdb -JID2>  or something like  <ORB "
+                           "-DBc:\\hdb\\example.hdb -Kmykeyword>.");
 
 // The page font a clipboard topic gets when the database is already loaded.
 inline constexpr std::string_view kClipboardFontName = "Arial";

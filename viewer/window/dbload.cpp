@@ -64,7 +64,8 @@ void frmorb::applyModel(hdb::DbModel& model) {
 }
 
 namespace {
-constexpr const char* kNotValid = "This is not a valid .HDB file!";
+constexpr const char* kNotValid =
+    QT_TRANSLATE_NOOP("orb::window::frmorb", "This is not a valid .HDB file!");
 } // namespace
 
 void frmorb::clearDatabaseViews() {
@@ -95,7 +96,7 @@ bool frmorb::orbDBLoad() {
         std::fprintf(stderr, "orb: %s: This is not a valid .HDB file!\n", g.gDBFile.path().c_str());
         g.gDBFile.close();
         g.gDBPath.clear();
-        services::MsgBox(kNotValid, services::vbCritical + services::vbOKOnly);
+        services::MsgBox(frmorb::tr8(kNotValid), services::vbCritical + services::vbOKOnly);
         services::End(EXIT_FAILURE);
         return false;
     }
@@ -118,7 +119,7 @@ bool frmorb::loadNamedDatabase(bool keepOnFailure) {
     }
     services::Screen.setMousePointer(forms::vbDefault);
     if (keepOnFailure) {
-        services::MsgBox(kNotValid, services::vbCritical + services::vbOKOnly);
+        services::MsgBox(frmorb::tr8(kNotValid), services::vbCritical + services::vbOKOnly);
         return false;
     }
     const std::string file = state::ResolvePathCase(g.gDBPath);
@@ -138,7 +139,7 @@ bool frmorb::loadNamedDatabase(bool keepOnFailure) {
     }
     std::fprintf(stderr, "orb: %s: %s\n", file.c_str(), kNotValid);
     g.gDBPath.clear();
-    services::MsgBox(kNotValid, services::vbCritical + services::vbOKOnly);
+    services::MsgBox(frmorb::tr8(kNotValid), services::vbCritical + services::vbOKOnly);
     services::End(EXIT_FAILURE);
     return false;
 }

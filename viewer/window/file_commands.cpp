@@ -7,6 +7,7 @@
 #include "platform/files/reason.h"
 #include "platform/forms/commondialog.h"
 #include "platform/services/services.h"
+#include "platform/text/translate.h"
 #include "viewer/export/print.h"
 #include "viewer/export/text.h"
 #include "viewer/page/attach.h"
@@ -59,7 +60,7 @@ std::string FileCommands::topicFile(SavedAs as) const {
     return exporting::TopicRtf(tagged, font, zone);
 }
 
-void FileCommands::saveTopic(const char* title, const char* extension, SavedAs as) {
+void FileCommands::saveTopic(const std::string& title, const char* extension, SavedAs as) {
     try {
         forms::Node* selected = f_.tvwAll.SelectedItem();
         if (!selected) return;
@@ -67,8 +68,9 @@ void FileCommands::saveTopic(const char* title, const char* extension, SavedAs a
         f_.dlgORB.setFileName(selected->Text() + extension);
         f_.dlgORB.ShowSave();
         if (const int error = files::WriteWhole(f_.dlgORB.FileName(), topicFile(as))) {
-            services::MsgBox("The topic could not be saved: " + files::ErrorText(error) + ".",
-                             services::vbExclamation + services::vbOKOnly);
+            services::MsgBox(
+                text::Arg(tr8("The topic could not be saved: %1."), {files::ErrorText(error)}),
+                services::vbExclamation + services::vbOKOnly);
             return;
         }
         f_.tree.OpenTopic();
@@ -78,11 +80,11 @@ void FileCommands::saveTopic(const char* title, const char* extension, SavedAs a
 }
 
 void FileCommands::mnuSaveAsRTF_Click() {
-    saveTopic("Save Topic as RTF", ".rtf", SavedAs::Rtf);
+    saveTopic(tr8("Save Topic as RTF"), ".rtf", SavedAs::Rtf);
 }
 
 void FileCommands::mnuSaveAsText_Click() {
-    saveTopic("Save Topic as Text", ".txt", SavedAs::Text);
+    saveTopic(tr8("Save Topic as Text"), ".txt", SavedAs::Text);
 }
 
 void FileCommands::butSave_Click() {
@@ -118,7 +120,7 @@ void FileCommands::butPrint_Click() {
     if (selected && f_.dlgORB.Printer().printRange() == QPrinter::Selection)
         topic.rtf = exporting::TaggedText(f_.selection.SelectedText());
     if (!exporting::PrintTopic(f_.dlgORB.Printer(), topic))
-        services::MsgBox("The topic could not be printed.",
+        services::MsgBox(tr8("The topic could not be printed."),
                          services::vbExclamation + services::vbOKOnly);
     f_.tree.OpenTopic();
 }
@@ -129,7 +131,7 @@ void FileCommands::mnuExportPDF_Click() {
     try {
         forms::Node* selected = f_.tvwAll.SelectedItem();
         if (!selected || !f_.g.gDBFile.isOpen()) return;
-        f_.dlgORB.setDialogTitle("Export Topic as PDF");
+        f_.dlgORB.setDialogTitle(tr8("Export Topic as PDF"));
         f_.dlgORB.setFileName(selected->Text() + ".pdf");
         f_.dlgORB.ShowSave();
     } catch (const std::exception&) {
@@ -138,7 +140,7 @@ void FileCommands::mnuExportPDF_Click() {
     if (const std::string why =
             exporting::WritePdf(f_.dlgORB.FileName(), printable(), exporting::DatabaseAuthor(f_.g));
         !why.empty())
-        services::MsgBox("The topic could not be exported: " + why + ".",
+        services::MsgBox(text::Arg(tr8("The topic could not be exported: %1."), {why}),
                          services::vbExclamation + services::vbOKOnly);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/text/qtext.h"
 #include "viewer/export/print.h"
 
 namespace orb::window {
@@ -13,6 +14,9 @@ class frmorb;
 class frmAbout;
 
 class FileCommands {
+    Q_DECLARE_TR_FUNCTIONS(orb::window::FileCommands)
+    ORB_DECLARE_TR8
+
   public:
     explicit FileCommands(frmorb& f);
     ~FileCommands();
@@ -48,7 +52,7 @@ class FileCommands {
     enum class SavedAs { Rtf, Text };
     std::string topicFile(SavedAs as) const;
     exporting::TopicToPrint printable() const;
-    void saveTopic(const char* title, const char* extension, SavedAs as);
+    void saveTopic(const std::string& title, const char* extension, SavedAs as);
 
     frmorb& f_;
     std::unique_ptr<frmAbout> about_;

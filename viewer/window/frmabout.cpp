@@ -22,7 +22,7 @@ frmAbout::frmAbout(state::ViewerState& state, forms::Form& owner)
       lblA(&fraCurrentDB), lblB(&fraCurrentDB), lblC(&fraCurrentDB), butOK(this), butKeys(this),
       g(state) {
     window()->setParent(owner.window(), window()->windowFlags());
-    setCaption("About the ORB");
+    setCaption(tr8("About the ORB"));
     setFixedDialog(false);
     setShowInTaskbar(false);
     Move(0, 0, 7020, 2760);
@@ -33,7 +33,7 @@ frmAbout::frmAbout(state::ViewerState& state, forms::Form& owner)
     imgAboutKEL.setPicture(OrbPicture(115, 174));
 
     lblKELVersion.Move(1920, 180, 3375, 255);
-    lblKELVersion.setCaption("ORB version 1.1");
+    lblKELVersion.setCaption(tr8("ORB version 1.1"));
     lblKELCopyright.Move(1920, 540, 3375, 315);
     lblKELCopyright.setCaption(kCopyrightLine);
     for (forms::Label* l : {&lblKELVersion, &lblKELCopyright}) {
@@ -43,7 +43,7 @@ frmAbout::frmAbout(state::ViewerState& state, forms::Form& owner)
     }
 
     fraCurrentDB.Move(1920, 1020, 4995, 1575);
-    fraCurrentDB.setCaption("DB Copyright");
+    fraCurrentDB.setCaption(tr8("DB Copyright"));
     lblA.Move(300, 360, 4395, 195);
     lblB.Move(300, 660, 4335, 195);
     lblC.Move(300, 1020, 4335, 195);
@@ -51,7 +51,7 @@ frmAbout::frmAbout(state::ViewerState& state, forms::Form& owner)
         centred(*l);
 
     butOK.Move(5700, 300, 1155, 435);
-    butOK.setCaption("OK");
+    butOK.setCaption(tr8("OK"));
     butOK.Click = [this] { butOK_Click(); };
     butKeys.Move(5700, 840, 1155, 435);
     butKeys.setCaption("&Keys");

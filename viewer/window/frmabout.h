@@ -6,6 +6,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
+#include "platform/text/qtext.h"
 #include "viewer/state/viewer_state.h"
 
 #include <string>
@@ -17,6 +18,9 @@ namespace orb::window {
 inline constexpr const char* kCopyrightLine = "\xA9 " ORB_COPYRIGHT ", GPLv3+";
 
 class frmAbout : public forms::Form {
+    Q_DECLARE_TR_FUNCTIONS(orb::window::frmAbout)
+    ORB_DECLARE_TR8
+
   public:
     frmAbout(state::ViewerState& g, forms::Form& owner);
 

@@ -12,6 +12,7 @@
 
 #include "platform/forms/twips.h"
 #include "platform/text/codepage.h"
+#include "platform/text/translate.h"
 
 namespace orb::window {
 namespace {
@@ -77,21 +78,23 @@ std::string escaped(const std::string& cp1252) {
 
 // A row of the list as code page 1252 rich text, as list items are given.
 std::string resultRow(const find::Hit& h) {
-    std::string html = "<b>" + escaped(h.Title.empty() ? "(untitled)" : h.Title) + "</b>";
+    std::string html =
+        "<b>" + escaped(h.Title.empty() ? frmFind::tr8("(untitled)") : h.Title) + "</b>";
     if (!h.ClassName.empty())
         html += " &nbsp;<span class=\"cls\">" + escaped(h.ClassName) + "</span>";
-    if (h.Kind == 'n') html += " <span class=\"note\">(note)</span>";
+    if (h.Kind == 'n')
+        html += " <span class=\"note\">" + escaped(frmFind::tr8("(note)")) + "</span>";
     html += "<br>" + find::SnippetHtml(h.Snippet, kMarkOpen, kMarkClose);
     return text::utf8ToCp1252(html);
 }
 
 // A row as a screen reader reads it: the words it shows, without the markup.
 QString resultReadAs(const find::Hit& h) {
-    QString s =
-        QString::fromStdString(text::cp1252ToUtf8(h.Title.empty() ? "(untitled)" : h.Title));
+    QString s = h.Title.empty() ? frmFind::tr("(untitled)")
+                                : QString::fromStdString(text::cp1252ToUtf8(h.Title));
     if (!h.ClassName.empty())
         s += QStringLiteral(", ") + QString::fromStdString(text::cp1252ToUtf8(h.ClassName));
-    if (h.Kind == 'n') s += QStringLiteral(" (note)");
+    if (h.Kind == 'n') s += u' ' + frmFind::tr("(note)");
     return s + QStringLiteral(": ") + QString::fromStdString(find::SnippetText(h.Snippet, "", ""));
 }
 
@@ -148,20 +151,20 @@ frmFind::~frmFind() {
 }
 
 void frmFind::makeControls() {
-    setCaption("Find text in topics");
+    setCaption(tr8("Find text in topics"));
     Move(2400, 1500, 7200, 6600);
     lblFindWhat.Move(120, 120, 6000, 255);
-    lblFindWhat.setCaption("Find topics that contain:");
+    lblFindWhat.setCaption(tr8("Find topics that contain:"));
     lblFindWhat.setBuddy(txtFindText);
     txtFindText.Move(120, 400, 6840, 315);
     lblFindStatus.Move(120, 800, 6840, 255);
     lblFindStatus.setCaption("");
     prgFindIndex.Move(120, 1080, 6840, 255);
     prgFindIndex.setVisible(false);
-    prgFindIndex.setAccessibleName("Indexing progress");
+    prgFindIndex.setAccessibleName(tr("Indexing progress"));
     lstFindResults.Move(120, 1440, 6840, 4500);
     lstFindResults.setSorted(false);
-    lstFindResults.setAccessibleName("Topics found");
+    lstFindResults.setAccessibleName(tr("Topics found"));
     auto* list = static_cast<QListView*>(lstFindResults.widget());
     list->setItemDelegate(new ResultDelegate(list));
     list->setUniformItemSizes(true);
@@ -236,7 +239,7 @@ void frmFind::startIndex() {
     prgFindIndex.setRange(0);
     prgFindIndex.setValue(0);
     prgFindIndex.setVisible(true);
-    lblFindStatus.setCaption("Indexing the topics of this database...");
+    lblFindStatus.setCaption(tr8("Indexing the topics of this database..."));
     tmrIndexPoll.setEnabled(true);
 }
 
@@ -253,19 +256,21 @@ void frmFind::runQuery() {
         lstFindResults.setItemAccessibleText(lstFindResults.NewIndex(), resultReadAs(h));
     }
     if (query.find_first_not_of(' ') == std::string::npos)
-        lblFindStatus.setCaption(thousands(index_->DocumentCount()) +
-                                 " topics and notes can be searched.");
+        lblFindStatus.setCaption(text::Arg(tr8("%1 topics and notes can be searched."),
+                                           {thousands(index_->DocumentCount())}));
     else if (hits_.empty())
-        lblFindStatus.setCaption("No topic contains these words.");
+        lblFindStatus.setCaption(tr8("No topic contains these words."));
     else if (hits_.size() == 1)
-        lblFindStatus.setCaption("1 topic found. Double-click it to show it.");
+        lblFindStatus.setCaption(tr8("1 topic found. Double-click it to show it."));
     else
-        lblFindStatus.setCaption(std::string(hits_.size() == kMaxResults ? "The best " : "") +
-                                 std::to_string(hits_.size()) +
-                                 " topics found. Double-click one to show it.");
+        lblFindStatus.setCaption(
+            text::Arg(hits_.size() == kMaxResults
+                          ? tr8("The best %1 topics found. Double-click one to show it.")
+                          : tr8("%1 topics found. Double-click one to show it."),
+                      {std::to_string(hits_.size())}));
     if (capped && !query.empty())
-        lblFindStatus.setCaption(lblFindStatus.Caption() +
-                                 " Only the most frequent words of each * were looked for.");
+        lblFindStatus.setCaption(lblFindStatus.Caption() + " " +
+                                 tr8("Only the most frequent words of each * were looked for."));
 }
 
 void frmFind::showResult(int row) {
@@ -328,10 +333,10 @@ void frmFind::tmrIndexPoll_Timer() {
     switch (build_.state()) {
     case find::BackgroundBuild::State::Running:
         if (total > 0 && done == total)
-            lblFindStatus.setCaption("Putting the index together...");
+            lblFindStatus.setCaption(tr8("Putting the index together..."));
         else if (total > 0)
-            lblFindStatus.setCaption("Indexing the topics: " + thousands(done) + " of " +
-                                     thousands(total) + "...");
+            lblFindStatus.setCaption(text::Arg(tr8("Indexing the topics: %1 of %2..."),
+                                               {thousands(done), thousands(total)}));
         return;
     case find::BackgroundBuild::State::Built:
         index_ = find::Index::Open(dbPath_, cacheRoot_);
@@ -346,7 +351,7 @@ void frmFind::tmrIndexPoll_Timer() {
     if (index_)
         runQuery();
     else
-        lblFindStatus.setCaption("The topics of this database could not be indexed.");
+        lblFindStatus.setCaption(tr8("The topics of this database could not be indexed."));
 }
 
 void frmFind::close_Triggered() {

@@ -11,6 +11,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/listbox.h"
+#include "platform/text/qtext.h"
 #include "viewer/find/background.h"
 #include "viewer/find/index.h"
 
@@ -41,6 +42,9 @@ class ProgressBar : public forms::Control {
 };
 
 class frmFind : public forms::Form {
+    Q_DECLARE_TR_FUNCTIONS(orb::window::frmFind)
+    ORB_DECLARE_TR8
+
   public:
     // cacheRoot: where indexes are kept (find::DefaultCacheRoot() for the user's).
     frmFind(FindHost& host, forms::Form& owner, std::string cacheRoot);

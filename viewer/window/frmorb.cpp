@@ -7,6 +7,7 @@
 
 #include "platform/forms/colour.h"
 #include "platform/services/services.h"
+#include "platform/text/translate.h"
 #include "platform/text/vbstring.h"
 #include "viewer/page/attach.h"
 #include "viewer/window/pictures.h"
@@ -35,33 +36,37 @@ frmorb::frmorb(state::ViewerState& state, ProgramForms& forms)
       butViewTopic(&fraSearch), picVP(this), picPA(&picVP), vsbVP(this), fraFindBar(this),
       lblFindPage(&fraFindBar), txtFindPage(&fraFindBar), butFindPrevious(&fraFindBar),
       butFindNext(&fraFindBar), lblFindCount(&fraFindBar), butFindClose(&fraFindBar),
-      txtEditor(this), stbORB(this, 285), mnuFile(this, "&File"),
-      mnuFileOpen(&mnuFile, "&Open...."), mnuRecent(&mnuFile, "Recent &databases"),
-      mnusepa(&mnuFile, "-"), mnuSaveAsRTF(&mnuFile, "Save Topic as &RTF...."),
-      mnuSaveAsText(&mnuFile, "Save Topic as &text...."),
-      mnuExportPDF(&mnuFile, "&Export Topic as PDF...."), sepb(&mnuFile, "-"),
-      mnuPrintTopic(&mnuFile, "&Print Topic"), mnusepc(&mnuFile, "-"), fileExit(&mnuFile, "E&xit"),
-      mnuEdit(this, "&Edit"), mnuCopy(&mnuEdit, "&Copy"), mnuSelectAll(&mnuEdit, "Select &all"),
-      sepEdit(&mnuEdit, "-"), mnuFindInPage(&mnuEdit, "&Find in page...."), mnuView(this, "&View"),
-      mnuZoomIn(&mnuView, "Zoom &in"), mnuZoomOut(&mnuView, "Zoom &out"),
-      mnuZoomNormal(&mnuView, "&Normal size"), mnuObjectTree(this, "&Object tree"),
-      mnuOpenObject(&mnuObjectTree, "&Open object"), sepf(&mnuObjectTree, "-"),
-      mnuFind(&mnuObjectTree, "&Search for keywords...."),
-      mnuFindText(&mnuObjectTree, "&Find text in topics...."),
-      mnuNextHit(&mnuObjectTree, "&Next hit on the page"),
-      mnuPreviousHit(&mnuObjectTree, "&Previous hit on the page"), sepe(&mnuObjectTree, "-"),
-      mnuCollapseClasses(&mnuObjectTree, "&Collapse Classes"),
-      mnuExpandClasses(&mnuObjectTree, "&Expand Classes"), mnuGo(this, "&Go"),
-      mnuGoBack(&mnuGo, "&Back"), mnuGoForward(&mnuGo, "F&orward"), mnuHistory(&mnuGo, "&History"),
-      sepg(&mnuGo, "-"), mnuBackward(&mnuGo, "Back&ward in the tree"),
-      mnuForward(&mnuGo, "Forward in the &tree"), mnuPrevious(&mnuGo, "&Previous"),
-      mnuBookmarks(this, "&Bookmarks"), mnuAddBookmark(&mnuBookmarks, "&Add bookmark...."),
-      mnuRenameBookmark(&mnuBookmarks, "&Rename this bookmark...."),
-      mnuDeleteBookmark(&mnuBookmarks, "&Delete this bookmark"), sepk(&mnuBookmarks, "-"),
-      mnuHelp(this, "&Help"), mnuAboutORB(&mnuHelp, "&About the ORB"), sepd(&mnuHelp, "-"),
-      www(&mnuHelp, std::string("&Visit ") + kWebSite), mnuPage(this, "P&age"),
-      mnuPageCopy(&mnuPage, "&Copy"), mnuPageSelectAll(&mnuPage, "Select &all"),
-      mnuCopyLinkCaption(&mnuPage, "Copy &link caption"), tree(tvwAll.Nodes, g, *this),
+      txtEditor(this), stbORB(this, 285), mnuFile(this, tr8("&File")),
+      mnuFileOpen(&mnuFile, tr8("&Open....")), mnuRecent(&mnuFile, tr8("Recent &databases")),
+      mnusepa(&mnuFile, "-"), mnuSaveAsRTF(&mnuFile, tr8("Save Topic as &RTF....")),
+      mnuSaveAsText(&mnuFile, tr8("Save Topic as &text....")),
+      mnuExportPDF(&mnuFile, tr8("&Export Topic as PDF....")), sepb(&mnuFile, "-"),
+      mnuPrintTopic(&mnuFile, tr8("&Print Topic")), mnusepc(&mnuFile, "-"),
+      fileExit(&mnuFile, tr8("E&xit")), mnuEdit(this, tr8("&Edit")),
+      mnuCopy(&mnuEdit, tr8("&Copy")), mnuSelectAll(&mnuEdit, tr8("Select &all")),
+      sepEdit(&mnuEdit, "-"), mnuFindInPage(&mnuEdit, tr8("&Find in page....")),
+      mnuView(this, tr8("&View")), mnuZoomIn(&mnuView, tr8("Zoom &in")),
+      mnuZoomOut(&mnuView, tr8("Zoom &out")), mnuZoomNormal(&mnuView, tr8("&Normal size")),
+      mnuObjectTree(this, tr8("&Object tree")), mnuOpenObject(&mnuObjectTree, tr8("&Open object")),
+      sepf(&mnuObjectTree, "-"), mnuFind(&mnuObjectTree, tr8("&Search for keywords....")),
+      mnuFindText(&mnuObjectTree, tr8("&Find text in topics....")),
+      mnuNextHit(&mnuObjectTree, tr8("&Next hit on the page")),
+      mnuPreviousHit(&mnuObjectTree, tr8("&Previous hit on the page")), sepe(&mnuObjectTree, "-"),
+      mnuCollapseClasses(&mnuObjectTree, tr8("&Collapse Classes")),
+      mnuExpandClasses(&mnuObjectTree, tr8("&Expand Classes")), mnuGo(this, tr8("&Go")),
+      mnuGoBack(&mnuGo, tr8("&Back")), mnuGoForward(&mnuGo, tr8("F&orward")),
+      mnuHistory(&mnuGo, tr8("&History")), sepg(&mnuGo, "-"),
+      mnuBackward(&mnuGo, tr8("Back&ward in the tree")),
+      mnuForward(&mnuGo, tr8("Forward in the &tree")), mnuPrevious(&mnuGo, tr8("&Previous")),
+      mnuBookmarks(this, tr8("&Bookmarks")),
+      mnuAddBookmark(&mnuBookmarks, tr8("&Add bookmark....")),
+      mnuRenameBookmark(&mnuBookmarks, tr8("&Rename this bookmark....")),
+      mnuDeleteBookmark(&mnuBookmarks, tr8("&Delete this bookmark")), sepk(&mnuBookmarks, "-"),
+      mnuHelp(this, tr8("&Help")), mnuAboutORB(&mnuHelp, tr8("&About the ORB")),
+      sepd(&mnuHelp, "-"), www(&mnuHelp, text::Arg(tr8("&Visit %1"), {kWebSite})),
+      mnuPage(this, tr8("P&age")), mnuPageCopy(&mnuPage, tr8("&Copy")),
+      mnuPageSelectAll(&mnuPage, tr8("Select &all")),
+      mnuCopyLinkCaption(&mnuPage, tr8("Copy &link caption")), tree(tvwAll.Nodes, g, *this),
       search(g, *this), file(*this), links(*this), topic(*this), findText(*this), selection(*this),
       reader(*this), findBar(*this), places(*this), start(*this), go(*this), bookmarks(*this),
       forms_(forms) {
@@ -92,40 +97,41 @@ void frmorb::makeControls() {
 
     tbrORB.Align();
     butOpen = MakeSoftButton(&tbrORB, 120, 60, 435, 435, ToolPicture::Open,
-                             "Opens another database and closes the current one.", "Open");
+                             tr8("Opens another database and closes the current one."), tr("Open"));
     butSave = MakeSoftButton(&tbrORB, 660, 60, 435, 435, ToolPicture::Save,
-                             "Saves the current Topic as a RTF file.", "Save");
-    butPrint = MakeSoftButton(&tbrORB, 1200, 60, 435, 435, ToolPicture::Print,
-                              "Prints the current Topic (does not print pictures)", "Print");
+                             tr8("Saves the current Topic as a RTF file."), tr("Save"));
+    butPrint =
+        MakeSoftButton(&tbrORB, 1200, 60, 435, 435, ToolPicture::Print,
+                       tr8("Prints the current Topic (does not print pictures)"), tr("Print"));
     butSearch = MakeSoftButton(&tbrORB, 2040, 60, 435, 435, ToolPicture::Search,
-                               "Activates the search dialog", "Search");
-    butBackward =
-        MakeSoftButton(&tbrORB, 2880, 60, 435, 435, ToolPicture::Backward,
-                       "Steps one object back using the order of the ObjectTree.", "Backward");
-    butPrevious =
-        MakeSoftButton(&tbrORB, 3360, 60, 1035, 435, ToolPicture::Previous,
-                       "Steps back using the order of previously showed objects.", "Previous");
-    butForward =
-        MakeSoftButton(&tbrORB, 4440, 60, 435, 435, ToolPicture::Forward,
-                       "Step one object forward using the order of the ObjectTree.", "Forward");
+                               tr8("Activates the search dialog"), tr("Search"));
+    butBackward = MakeSoftButton(&tbrORB, 2880, 60, 435, 435, ToolPicture::Backward,
+                                 tr8("Steps one object back using the order of the ObjectTree."),
+                                 tr("Backward"));
+    butPrevious = MakeSoftButton(&tbrORB, 3360, 60, 1035, 435, ToolPicture::Previous,
+                                 tr8("Steps back using the order of previously showed objects."),
+                                 tr("Previous"));
+    butForward = MakeSoftButton(&tbrORB, 4440, 60, 435, 435, ToolPicture::Forward,
+                                tr8("Step one object forward using the order of the ObjectTree."),
+                                tr("Forward"));
 
     sldORB.Move(0, 480, 8115, 405);
     sldORB.setVisible(false);
-    sldORB.setToolTipText("Slide me nice");
+    sldORB.setToolTipText(tr8("Slide me nice"));
     sldORB.setMin(0);
     sldORB.setMax(7000);
     sldORB.setValue(2500);
     sldORB.setLargeChange(750);
     sldORB.setSmallChange(1);
-    sldORB.setAccessibleName("Width of the side panel");
+    sldORB.setAccessibleName(tr("Width of the side panel"));
 
     tabORB.Move(0, 840, 3975, 735);
-    tabORB.AddTab("Contents", "contents");
-    tabORB.AddTab("Search", "search");
+    tabORB.AddTab(tr8("Contents"), "contents");
+    tabORB.AddTab(tr8("Search"), "search");
 
     tvwAll.Move(180, 1620, 1695, 2475);
     tvwAll.setImageList(&ilsOff95);
-    tvwAll.setAccessibleName("Object tree");
+    tvwAll.setAccessibleName(tr("Object tree"));
 
     fraSearch.Move(2160, 780, 5535, 5235);
     fraSearch.setBorderStyle(0);
@@ -137,7 +143,7 @@ void frmorb::makeControls() {
         c->setFontSize(8.25);
     }
     lblTypeSearchW.Move(60, 60, 3615, 255);
-    lblTypeSearchW.setCaption("Search for:");
+    lblTypeSearchW.setCaption(tr8("Search for:"));
     lblTypeSearchW.setForeColor(kSystemWindowText);
     lblTypeSearchW.setBuddy(txtKeyword);
     txtKeyword.Move(60, 300, 3795, 285);
@@ -145,19 +151,19 @@ void frmorb::makeControls() {
     txtKeyword.setBackColor(0xFFFFFF);
     lstKeywords.Move(300, 720, 4995, 2010);
     lstKeywords.setSorted(false);
-    lstKeywords.setAccessibleName("Keywords");
+    lstKeywords.setAccessibleName(tr("Keywords"));
     lblSelTopic.Move(60, 3120, 3015, 255);
-    lblSelTopic.setCaption("Double Click to select:");
+    lblSelTopic.setCaption(tr8("Double Click to select:"));
     lblSelTopic.setForeColor(kSystemWindowText);
     lstTopicTitles.Move(60, 3480, 5295, 1620);
     lstTopicTitles.setSorted(true);
-    lstTopicTitles.setAccessibleName("Topics");
-    lstTopicTitles.setAccessibleDescription("Double Click to select");
+    lstTopicTitles.setAccessibleName(tr("Topics"));
+    lstTopicTitles.setAccessibleDescription(tr("Double Click to select"));
     butShowTopics.Move(4140, 240, 1275, 375);
-    butShowTopics.setCaption("Show Topics");
+    butShowTopics.setCaption(tr8("Show Topics"));
     butShowTopics.setVisible(false);
     butViewTopic.Move(4140, 3000, 1275, 375);
-    butViewTopic.setCaption("View Topic");
+    butViewTopic.setCaption(tr8("View Topic"));
     // Shown, so the keyboard reaches it: the box, the keywords, the titles, View Topic.
     forms::SetTabOrder({&txtKeyword, &lstKeywords, &lstTopicTitles, &butViewTopic});
 
@@ -184,15 +190,15 @@ void frmorb::makeControls() {
 
     fraFindBar.setBorderStyle(0);
     fraFindBar.setVisible(false);
-    lblFindPage.setCaption("Find:");
+    lblFindPage.setCaption(tr8("Find:"));
     lblFindPage.setBuddy(txtFindPage);
-    butFindPrevious.setCaption("Previous");
-    butFindNext.setCaption("Next");
-    butFindClose.setCaption("Close");
+    butFindPrevious.setCaption(tr8("Previous"));
+    butFindNext.setCaption(tr8("Next"));
+    butFindClose.setCaption(tr8("Close"));
     lblFindCount.setCaption("");
     for (forms::CommandButton* b : {&butFindPrevious, &butFindNext, &butFindClose})
         b->setTabStop(false); // Enter, Shift+Enter and Escape in the box do what they do
-    vsbVP.setAccessibleName("Page position");
+    vsbVP.setAccessibleName(tr("Page position"));
 
     txtEditor.Move(4980, 4440, 3975, 1215);
     txtEditor.setVisible(false);

@@ -24,6 +24,7 @@
 #include "platform/forms/treeview.h"
 #include "platform/instance/application_bus.h"
 #include "platform/instance/folder_watch.h"
+#include "platform/text/qtext.h"
 #include "viewer/hdb/loader.h"
 #include "viewer/state/viewer_state.h"
 #include "viewer/window/bookmark_commands.h"
@@ -53,6 +54,9 @@ class frmorb : public forms::Form,
                public instance::RequestSink,
                private NavigationView,
                private SearchView {
+    Q_DECLARE_TR_FUNCTIONS(orb::window::frmorb)
+    ORB_DECLARE_TR8
+
   public:
     frmorb(state::ViewerState& state, ProgramForms& forms);
     ~frmorb() override;

@@ -19,7 +19,7 @@ frmORBShutdown::frmORBShutdown(state::ViewerState& state, std::string privateTmp
     CentreOnScreen();
 
     lblHalting.Move(720, 120, 1815, 255);
-    lblHalting.setCaption("Halting..................");
+    lblHalting.setCaption(tr8("Halting.................."));
     lblHalting.setFontName("MS Sans Serif");
     lblHalting.setFontSize(9.75);
 

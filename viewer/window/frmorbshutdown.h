@@ -5,6 +5,7 @@
 // program ended. Nothing can be done in it any more.
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/text/qtext.h"
 #include "viewer/state/viewer_state.h"
 
 #include <string>
@@ -12,6 +13,9 @@
 namespace orb::window {
 
 class frmORBShutdown : public forms::Form {
+    Q_DECLARE_TR_FUNCTIONS(orb::window::frmORBShutdown)
+    ORB_DECLARE_TR8
+
   public:
     // privateTmpDir: the directory made for this start's temporary files, "" for none;
     // holdsInstanceLock: whether this process is the user's one viewer.

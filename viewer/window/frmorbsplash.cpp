@@ -31,15 +31,15 @@ frmORBSplash::frmORBSplash(state::ViewerState& state, SplashHost& host)
     fraORB.setCaption("ORB");
 
     lblFullName.Move(120, 360, 4215, 300);
-    lblFullName.setCaption("Orbiscope version 1.1");
+    lblFullName.setCaption(tr8("Orbiscope version 1.1"));
     lblFullName.setAlignment(2);
     lblFullName.setFontName("Arial");
     lblFullName.setFontSize(9.75);
     lblFullName.setForeColor(0x000000);
 
     lblCredits.Move(120, 840, 4215, 960);
-    lblCredits.setCaption("A viewer for hypertext topic databases.\n"
-                          "Written for this desktop by the ORB developers.");
+    lblCredits.setCaption(tr8("A viewer for hypertext topic databases.\n"
+                              "Written for this desktop by the ORB developers."));
     lblCredits.setAlignment(2);
     lblCredits.setWordWrap(true);
     lblCredits.setFontName("Arial");
@@ -57,7 +57,8 @@ void frmORBSplash::Form_Load() {
     if (!g.gAppDir.empty() && g.gAppDir.back() != '/') g.gAppDir += '/';
 
     if (!state::LocationsSetUp()) {
-        services::MsgBox(kFirstRunMessage, services::vbInformation + services::vbOKOnly, "ORB");
+        services::MsgBox(tr8(kFirstRunMessage), services::vbInformation + services::vbOKOnly,
+                         "ORB");
         startSetup();
         g.gDBFile.close();
         services::End();

@@ -9,14 +9,17 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/image.h"
+#include "platform/text/qtext.h"
 #include "viewer/state/viewer_state.h"
 
 namespace orb::window {
 
 inline constexpr const char* kFirstRunMessage =
-    "Starting ORB for the first time..... ORB will now locate additional viewers.\r\n"
-    "This is a once only process. However you must start ORB manually "
-    "after the registry is successfully updated with the location settings.";
+    QT_TRANSLATE_NOOP("orb::window::frmORBSplash",
+                      "Starting ORB for the first time..... ORB will now locate additional "
+                      "viewers.\r\nThis is a once only process. However you must start ORB "
+                      "manually after the registry is successfully updated with the location "
+                      "settings.");
 
 // What this start was given.
 struct StartContext {
@@ -41,6 +44,9 @@ class SplashHost {
 };
 
 class frmORBSplash : public forms::Form {
+    Q_DECLARE_TR_FUNCTIONS(orb::window::frmORBSplash)
+    ORB_DECLARE_TR8
+
   public:
     frmORBSplash(state::ViewerState& g, SplashHost& host);
 

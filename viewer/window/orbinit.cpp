@@ -3,6 +3,7 @@
 // two timers that take up hand-overs and deferred layouts.
 #include "platform/instance/activation.h"
 #include "platform/services/services.h"
+#include "platform/text/translate.h"
 #include "viewer/state/handover.h"
 #include "viewer/state/invocation.h"
 #include "viewer/window/frmorb.h"
@@ -57,7 +58,8 @@ void frmorb::ORBinit(const std::string& loadDB) {
     case state::InitBranch::Usage:
         Show();
         tmrTextScan.setEnabled(false);
-        services::MsgBox(state::kUsageMessage, services::vbCritical + services::vbOKOnly);
+        services::MsgBox(text::Tr("orb::state", state::kUsageMessage.data()),
+                         services::vbCritical + services::vbOKOnly);
         return;
     case state::InitBranch::ShowTopic:
         GetTopic();

@@ -158,26 +158,26 @@ accessible::Link PageReader::AccessibleLink(int index) const {
         break;
     case LinkArray::lblJN:
         l.Name = text::toQString(text::RTrim(e->Caption()));
-        l.Description = QStringLiteral("Note");
+        l.Description = PageReader::tr("Note");
         break;
     case LinkArray::butJB:
         l.Role = accessible::LinkRole::Button;
-        l.Name = title.isEmpty() ? QStringLiteral("Jump") : title;
-        l.Description = QStringLiteral("Jump button");
+        l.Name = title.isEmpty() ? PageReader::tr("Jump") : title;
+        l.Description = PageReader::tr("Jump button");
         break;
     case LinkArray::butAS:
         l.Role = accessible::LinkRole::Button;
-        l.Name = title.isEmpty() ? QStringLiteral("Start") : title;
-        l.Description = QStringLiteral("Starts the attached program");
+        l.Name = title.isEmpty() ? PageReader::tr("Start") : title;
+        l.Description = PageReader::tr("Starts the attached program");
         break;
     case LinkArray::butQV:
         l.Role = accessible::LinkRole::Button;
-        l.Name = title.isEmpty() ? QStringLiteral("Quick view") : title;
-        l.Description = QStringLiteral("Opens the attached file");
+        l.Name = title.isEmpty() ? PageReader::tr("Quick view") : title;
+        l.Description = PageReader::tr("Opens the attached file");
         break;
     case LinkArray::imgJP:
         l.Role = accessible::LinkRole::Picture;
-        l.Name = title.isEmpty() ? QStringLiteral("Picture") : title;
+        l.Name = title.isEmpty() ? PageReader::tr("Picture") : title;
         break;
     }
     return l;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "platform/access/text.h"
 
 namespace orb::window {
@@ -15,6 +17,8 @@ class frmorb;
 class LinkControl;
 
 class PageReader : private accessible::TextSurface {
+    Q_DECLARE_TR_FUNCTIONS(orb::window::PageReader)
+
   public:
     explicit PageReader(frmorb& f);
     ~PageReader();

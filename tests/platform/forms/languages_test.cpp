@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include "platform/text/translate.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -45,12 +46,16 @@ TEST(Languages, the_locale_chooses_the_programs_and_qts_translations) {
     QLocale::setDefault(QLocale::c());
     forms::InstallTranslations(folder);
     EXPECT_EQ(open(), "&Open....");
+    EXPECT_EQ(text::Tr("orb::window::frmorb", "&Open...."), "&Open....");
     EXPECT_EQ(cancel(), "Cancel");
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     forms::InstallTranslations(folder);
     EXPECT_EQ(open(), QString::fromUtf8("Ö&ffnen...."));
     EXPECT_EQ(cancel(), "Abbrechen");
+    // The code without Qt reads through the same translations, in code page 1252.
+    EXPECT_EQ(text::Tr("orb::window::frmorb", "&Open...."), "\xD6&ffnen....");
+    EXPECT_EQ(text::Tr("orb::window::frmorb", "Not translated"), "Not translated");
 }
 
 } // namespace
