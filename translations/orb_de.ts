@@ -56,6 +56,29 @@
     </message>
 </context>
 <context>
+    <name>frmorb</name>
+    <message>
+        <source>Shift+arrows, Shift+Home, Shift+End	Select on the page</source>
+        <translation>Umschalt+Pfeiltasten, Umschalt+Pos1, Umschalt+Ende	Auf der Seite auswählen</translation>
+    </message>
+    <message>
+        <source>Ctrl+wheel	Zoom the page</source>
+        <translation>Strg+Mausrad	Die Seite vergrößern oder verkleinern</translation>
+    </message>
+    <message>
+        <source>Tab, Shift+Tab	The links on the page; Space follows one</source>
+        <translation>Tab, Umschalt+Tab	Die Verweise auf der Seite; die Leertaste folgt einem</translation>
+    </message>
+    <message>
+        <source>Page Up, Page Down, Home, End	Scroll the page</source>
+        <translation>Bild auf, Bild ab, Pos1, Ende	Die Seite rollen</translation>
+    </message>
+    <message>
+        <source>Enter, Shift+Enter	Next and previous match in the find bar</source>
+        <translation>Eingabe, Umschalt+Eingabe	Nächster und vorheriger Treffer in der Suchleiste</translation>
+    </message>
+</context>
+<context>
     <name>loader::frmORBLdr</name>
     <message>
         <source>ORB Object Loader</source>
@@ -103,12 +126,78 @@
         <source>Missing &lt;l&gt;</source>
         <translation>&lt;l&gt; fehlt</translation>
     </message>
+    <message>
+        <source>No matches</source>
+        <translation>Keine Treffer</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+</context>
+<context>
+    <name>orb::reading</name>
+    <message>
+        <source>Classes</source>
+        <translation>Klassen</translation>
+    </message>
+    <message>
+        <source>Bookmarks</source>
+        <translation>Lesezeichen</translation>
+    </message>
+    <message>
+        <source>Recent databases</source>
+        <translation>Zuletzt geöffnete Datenbanken</translation>
+    </message>
+    <message>
+        <source>Continue reading: </source>
+        <translation>Weiterlesen: </translation>
+    </message>
+    <message>
+        <source>Open a database with File › Open (Ctrl+O), or drop a .hdb file on this window.</source>
+        <translation>Öffnen Sie eine Datenbank mit Datei › Öffnen (Strg+O), oder ziehen Sie eine .hdb-Datei auf dieses Fenster.</translation>
+    </message>
+    <message>
+        <source>ORB could not read %1 in %2, and could not set the file aside.</source>
+        <translation>ORB konnte %1 in %2 nicht lesen und die Datei nicht beiseitelegen.</translation>
+    </message>
+    <message>
+        <source>ORB could not read %1 in %2; it was set aside as %3.</source>
+        <translation>ORB konnte %1 in %2 nicht lesen; die Datei wurde als %3 beiseitegelegt.</translation>
+    </message>
+    <message>
+        <source>its bookmarks</source>
+        <translation>seine Lesezeichen</translation>
+    </message>
+    <message>
+        <source>the places it remembers</source>
+        <translation>die Stellen, die es sich merkt</translation>
+    </message>
 </context>
 <context>
     <name>orb::state</name>
     <message>
         <source>Invalid combination of command line flags. Usage: &lt;ORB -DBc:\hdb\example.hdb -JID2&gt;  or something like  &lt;ORB -DBc:\hdb\example.hdb -Kmykeyword&gt;.</source>
         <translation>Ungültige Kombination von Befehlszeilenschaltern. Aufruf: &lt;ORB -DBc:\hdb\example.hdb -JID2&gt;  oder etwa  &lt;ORB -DBc:\hdb\example.hdb -Kmykeyword&gt;.</translation>
+    </message>
+</context>
+<context>
+    <name>orb::window::BookmarkCommands</name>
+    <message>
+        <source>The bookmarks could not be saved in %1.</source>
+        <translation>Die Lesezeichen konnten nicht in %1 gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Title of the bookmark:</source>
+        <translation>Titel des Lesezeichens:</translation>
+    </message>
+    <message>
+        <source>Add bookmark</source>
+        <translation>Lesezeichen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Rename bookmark</source>
+        <translation>Lesezeichen umbenennen</translation>
     </message>
 </context>
 <context>
@@ -174,6 +263,13 @@
     </message>
 </context>
 <context>
+    <name>orb::window::ReadingPlaces</name>
+    <message>
+        <source>(missing)</source>
+        <translation>(fehlt)</translation>
+    </message>
+</context>
+<context>
     <name>orb::window::frmAbout</name>
     <message>
         <source>About the ORB</source>
@@ -190,6 +286,14 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Keys</source>
+        <translation>&amp;Tasten</translation>
+    </message>
+    <message>
+        <source>Keys</source>
+        <translation>Tasten</translation>
     </message>
 </context>
 <context>
@@ -368,16 +472,8 @@ Dies geschieht nur einmal. Sie müssen ORB jedoch von Hand starten, nachdem die 
         <translation>&amp;Gehe zu</translation>
     </message>
     <message>
-        <source>&amp;Backward</source>
-        <translation>&amp;Rückwärts</translation>
-    </message>
-    <message>
         <source>&amp;Previous</source>
-        <translation>&amp;Vorheriges</translation>
-    </message>
-    <message>
-        <source>&amp;Forward</source>
-        <translation>Vor&amp;wärts</translation>
+        <translation>Vor&amp;heriges</translation>
     </message>
     <message>
         <source>&amp;Help</source>
@@ -390,10 +486,6 @@ Dies geschieht nur einmal. Sie müssen ORB jedoch von Hand starten, nachdem die 
     <message>
         <source>&amp;Visit %1</source>
         <translation>%1 &amp;besuchen</translation>
-    </message>
-    <message>
-        <source>&amp;Page</source>
-        <translation>&amp;Seite</translation>
     </message>
     <message>
         <source>Copy &amp;link caption</source>
@@ -502,6 +594,82 @@ Dies geschieht nur einmal. Sie müssen ORB jedoch von Hand starten, nachdem die 
     <message>
         <source>Page position</source>
         <translation>Position auf der Seite</translation>
+    </message>
+    <message>
+        <source>Recent &amp;databases</source>
+        <translation>&amp;Zuletzt geöffnete Datenbanken</translation>
+    </message>
+    <message>
+        <source>&amp;Find in page....</source>
+        <translation>Auf der Seite &amp;suchen....</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;in</source>
+        <translation>&amp;Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;out</source>
+        <translation>V&amp;erkleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Normal size</source>
+        <translation>&amp;Normale Größe</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Zurück</translation>
+    </message>
+    <message>
+        <source>F&amp;orward</source>
+        <translation>&amp;Weiter</translation>
+    </message>
+    <message>
+        <source>&amp;History</source>
+        <translation>&amp;Verlauf</translation>
+    </message>
+    <message>
+        <source>Back&amp;ward in the tree</source>
+        <translation>Im Baum &amp;rückwärts</translation>
+    </message>
+    <message>
+        <source>Forward in the &amp;tree</source>
+        <translation>Im Baum v&amp;orwärts</translation>
+    </message>
+    <message>
+        <source>&amp;Bookmarks</source>
+        <translation>&amp;Lesezeichen</translation>
+    </message>
+    <message>
+        <source>&amp;Add bookmark....</source>
+        <translation>Lesezeichen &amp;hinzufügen....</translation>
+    </message>
+    <message>
+        <source>&amp;Rename this bookmark....</source>
+        <translation>Dieses Lesezeichen &amp;umbenennen....</translation>
+    </message>
+    <message>
+        <source>&amp;Delete this bookmark</source>
+        <translation>Dieses Lesezeichen &amp;löschen</translation>
+    </message>
+    <message>
+        <source>P&amp;age</source>
+        <translation>&amp;Seite</translation>
+    </message>
+    <message>
+        <source>Find:</source>
+        <translation>Suchen:</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Nächstes</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>

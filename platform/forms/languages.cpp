@@ -14,7 +14,10 @@ namespace {
 
 // The texts of the code that knows no Qt, through the same translations.
 std::string translate(const char* context, const char* source) {
-    return text::fromQString(QCoreApplication::translate(context, source));
+    // Looked up as lupdate read it, in UTF-8; the texts of the code without Qt are code page
+    // 1252, where only a few signs differ.
+    return text::fromQString(
+        QCoreApplication::translate(context, text::toQString(source).toUtf8().constData()));
 }
 
 void load(const QString& name, const QString& dir) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "viewer/page/page_find.h"
+#include "platform/text/translate.h"
 
 namespace orb::page {
 namespace {
@@ -46,8 +47,9 @@ std::vector<TextRange> FindInText(std::string_view text, std::string_view needle
 }
 
 std::string MatchCount(std::size_t current, std::size_t count) {
-    if (count == 0) return "No matches";
-    return std::to_string(current + 1) + " of " + std::to_string(count);
+    if (count == 0) return text::Tr("orb::page", "No matches");
+    return text::Arg(text::Tr("orb::page", "%1 of %2"),
+                     {std::to_string(current + 1), std::to_string(count)});
 }
 
 } // namespace orb::page

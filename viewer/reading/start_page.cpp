@@ -2,6 +2,7 @@
 #include "viewer/reading/start_page.h"
 
 #include "platform/text/codepage.h"
+#include "platform/text/translate.h"
 
 namespace orb::reading {
 namespace {
@@ -78,7 +79,7 @@ StartPage MakeStartPage(const StartFacts& f) {
     Writer w;
     if (f.Database.empty()) {
         w.heading("ORB", 16);
-        w.line(kHowToOpen);
+        w.line(text::Tr("orb::reading", kHowToOpen));
     } else {
         std::string name = text::utf8ToCp1252(fileName(f.Database));
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".hdb") == 0)
@@ -88,26 +89,26 @@ StartPage MakeStartPage(const StartFacts& f) {
             if (!c.empty()) w.line(c);
         if (f.Continue) {
             w.blank();
-            w.text() += kContinueReading;
+            w.text() += text::Tr("orb::reading", kContinueReading);
             w.link(f.Continue->Title,
                    {StartAction::Kind::Topic, {}, f.Continue->JID, f.Continue->Scroll});
         }
         if (!f.Classes.empty()) {
             w.blank();
-            w.heading("Classes", 11);
+            w.heading(text::Tr("orb::reading", "Classes"), 11);
             for (const std::string& c : f.Classes)
                 w.link(c, {StartAction::Kind::Class, c});
         }
         if (!f.Bookmarks.empty()) {
             w.blank();
-            w.heading("Bookmarks", 11);
+            w.heading(text::Tr("orb::reading", "Bookmarks"), 11);
             for (const StartFacts::Topic& b : f.Bookmarks)
                 w.link(b.Title, {StartAction::Kind::Topic, {}, b.JID, b.Scroll});
         }
     }
     if (!f.Recent.empty()) {
         w.blank();
-        w.heading("Recent databases", 11);
+        w.heading(text::Tr("orb::reading", "Recent databases"), 11);
         for (const std::string& path : f.Recent)
             w.link(text::utf8ToCp1252(fileName(path)), {StartAction::Kind::Database, path},
                    "  " + text::utf8ToCp1252(folderOf(path)));

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/translate.h"
+
 namespace orb::reading {
 
 // What the start page tells of; texts in code page 1252, paths as the system names them.
@@ -44,8 +46,12 @@ struct StartPage {
 StartPage MakeStartPage(const StartFacts& facts);
 
 // The start page's texts, as the reader sees them.
-inline constexpr const char* kContinueReading = "Continue reading: ";
+inline constexpr const char* kContinueReading = ORB_TEXT("orb::reading", "Continue reading: ");
 inline constexpr const char* kHowToOpen =
     "Open a database with File \x9B Open (Ctrl+O), or drop a .hdb file on this window.";
+// lupdate reads its sources as UTF-8: kHowToOpen as its translation is looked up.
+inline constexpr const char* kHowToOpenSource =
+    ORB_TEXT("orb::reading",
+             "Open a database with File › Open (Ctrl+O), or drop a .hdb file on this window.");
 
 } // namespace orb::reading

@@ -12,6 +12,7 @@
 
 #include "platform/files/files.h"
 #include "platform/text/codepage.h"
+#include "platform/text/translate.h"
 
 namespace orb::reading {
 namespace {
@@ -81,10 +82,14 @@ Read readFile(const std::string& file, Parse parse, std::string& setAsideAs) {
 }
 
 std::string report(const std::string& what, const std::string& file, const std::string& aside) {
-    std::string s = "ORB could not read " + what + " in " + file;
-    s += aside.empty() ? ", and could not set the file aside."
-                       : "; it was set aside as " + aside + ".";
-    return text::utf8ToCp1252(s);
+    const std::string in = text::utf8ToCp1252(file);
+    if (aside.empty())
+        return text::Arg(text::Tr("orb::reading",
+                                  "ORB could not read %1 in %2, and could not set the file aside."),
+                         {what, in});
+    return text::Arg(
+        text::Tr("orb::reading", "ORB could not read %1 in %2; it was set aside as %3."),
+        {what, in, text::utf8ToCp1252(aside)});
 }
 
 } // namespace
@@ -113,7 +118,8 @@ std::vector<std::string> Store::Load() {
             bookmarks_ = std::move(read);
         },
         aside);
-    if (b == Read::Damaged) reports.push_back(report("its bookmarks", marks, aside));
+    if (b == Read::Damaged)
+        reports.push_back(report(text::Tr("orb::reading", "its bookmarks"), marks, aside));
 
     databases_.clear();
     window_.reset();
@@ -141,7 +147,9 @@ std::vector<std::string> Store::Load() {
             window_ = w;
         },
         aside);
-    if (p == Read::Damaged) reports.push_back(report("the places it remembers", places, aside));
+    if (p == Read::Damaged)
+        reports.push_back(
+            report(text::Tr("orb::reading", "the places it remembers"), places, aside));
     return reports;
 }
 

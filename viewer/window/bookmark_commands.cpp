@@ -3,6 +3,7 @@
 
 #include "platform/services/services.h"
 #include "platform/text/codepage.h"
+#include "platform/text/translate.h"
 #include "platform/text/vbstring.h"
 #include "viewer/window/frmorb.h"
 
@@ -22,8 +23,8 @@ std::optional<std::size_t> BookmarkCommands::ofShownTopic() const {
 // Kept for this session even so; the reader learns it will not be there next time.
 void BookmarkCommands::saved(bool ok) {
     if (!ok)
-        services::MsgBox("The bookmarks could not be saved in " +
-                             text::utf8ToCp1252(f_.places.Store().Folder()) + ".",
+        services::MsgBox(text::Arg(tr8("The bookmarks could not be saved in %1."),
+                                   {text::utf8ToCp1252(f_.places.Store().Folder())}),
                          services::vbExclamation + services::vbOKOnly);
     Refresh();
 }
@@ -33,7 +34,7 @@ void BookmarkCommands::mnuAddBookmark_Click() {
     if (!shown) return;
     const reading::Page page = *shown;
     const std::optional<std::string> title =
-        services::InputBox("Title of the bookmark:", "Add bookmark", page.Title);
+        services::InputBox(tr8("Title of the bookmark:"), tr8("Add bookmark"), page.Title);
     if (!title || text::Trim(*title).empty()) return;
     saved(f_.places.Store().AddBookmark(
         {page.Database, page.JID, text::Trim(*title), f_.vsbVP.Value()}));
@@ -44,7 +45,7 @@ void BookmarkCommands::mnuRenameBookmark_Click() {
     if (!i) return;
     reading::Store& store = f_.places.Store();
     const std::optional<std::string> title = services::InputBox(
-        "Title of the bookmark:", "Rename bookmark", store.Bookmarks()[*i].Title);
+        tr8("Title of the bookmark:"), tr8("Rename bookmark"), store.Bookmarks()[*i].Title);
     if (!title || text::Trim(*title).empty()) return;
     saved(store.RenameBookmark(*i, text::Trim(*title)));
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/text/qtext.h"
 #include "viewer/window/menu_list.h"
 
 namespace orb::window {
@@ -15,6 +16,9 @@ namespace orb::window {
 class frmorb;
 
 class BookmarkCommands {
+    Q_DECLARE_TR_FUNCTIONS(orb::window::BookmarkCommands)
+    ORB_DECLARE_TR8
+
   public:
     explicit BookmarkCommands(frmorb& f);
 

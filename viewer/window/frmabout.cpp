@@ -54,7 +54,7 @@ frmAbout::frmAbout(state::ViewerState& state, forms::Form& owner)
     butOK.setCaption(tr8("OK"));
     butOK.Click = [this] { butOK_Click(); };
     butKeys.Move(5700, 840, 1155, 435);
-    butKeys.setCaption("&Keys");
+    butKeys.setCaption(tr8("&Keys"));
     butKeys.Click = [this] { butKeys_Click(); };
     setDefaultButton(&butOK);
     setCancelButton(&butOK); // Escape closes it too: there is nothing to cancel
@@ -76,7 +76,7 @@ void frmAbout::butOK_Click() {
 }
 
 void frmAbout::butKeys_Click() {
-    services::MsgBox(keys_, services::vbInformation + services::vbOKOnly, "Keys");
+    services::MsgBox(keys_, services::vbInformation + services::vbOKOnly, tr8("Keys"));
 }
 
 } // namespace orb::window

@@ -117,7 +117,7 @@ void ReadingPlaces::refreshRecent() {
         const bool there = files::FileLen(d.Path).has_value();
         recentPaths_.push_back(d.Path);
         entries.push_back(
-            {text::utf8ToCp1252(fileName(d.Path)) + (there ? "" : " (missing)"), there});
+            {text::utf8ToCp1252(fileName(d.Path)) + (there ? "" : " " + tr8("(missing)")), there});
     }
     recentItems_.Set(entries, [this](std::size_t i) { mnuRecentItem_Click(i); });
     f_.mnuRecent.setEnabled(!entries.empty());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/qtext.h"
 #include "viewer/reading/page_history.h"
 #include "viewer/reading/store.h"
 #include "viewer/window/menu_list.h"
@@ -18,6 +19,9 @@ namespace orb::window {
 class frmorb;
 
 class ReadingPlaces {
+    Q_DECLARE_TR_FUNCTIONS(orb::window::ReadingPlaces)
+    ORB_DECLARE_TR8
+
   public:
     explicit ReadingPlaces(frmorb& f);
 

@@ -7,8 +7,10 @@
 #include <QLocale>
 
 #include "platform/forms/languages.h"
+#include "platform/text/codepage.h"
 #include "platform/text/translate.h"
 #include "setup/frmlocations.h"
+#include "viewer/reading/start_page.h"
 #include "window_fixture.h"
 
 namespace {
@@ -79,6 +81,11 @@ TEST_F(InGerman, the_setup_window_and_the_code_without_qt_speak_german) {
     EXPECT_EQ(setupWindow.Caption(), "Suche nach den Orten verwendbarer Programme");
     EXPECT_EQ(setupWindow.butBrowseQV.Caption(), "Durchsuchen");
     EXPECT_EQ(text::Tr("orb::page", "Missing <l>"), "<l> fehlt");
+    // A text of code page 1252 beyond ASCII, found as lupdate read it.
+    EXPECT_EQ(text::cp1252ToUtf8(orb::reading::kHowToOpen), orb::reading::kHowToOpenSource);
+    EXPECT_EQ(text::Tr("orb::reading", orb::reading::kHowToOpen),
+              cp("Öffnen Sie eine Datenbank mit Datei › Öffnen (Strg+O), oder ziehen Sie eine "
+                 ".hdb-Datei auf dieses Fenster."));
     // Qt's own texts, as its dialogs show them.
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
 }
