@@ -29,7 +29,8 @@ constexpr const char* kAbout =
     "notes with their jump and note labels, pictures and attached files. Only one ORB runs:\n"
     "a second start hands its request to the running one and ends.\n";
 constexpr const char* kClosing =
-    "Exit status: 0, or 1 after a file that is no valid database. See orb(1).\n";
+    "Exit status: 0; 1 after a file that is no valid database, without a display, or when a\n"
+    "second start's request was not passed on. See orb(1).\n";
 
 // The launcher's icon: from the desktop's icon theme, where an installed ORB's icon is found,
 // else from the files beside the program, where the build tree has them too.
