@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the metainfo's screenshots (data/screenshots/*.png) from the real window: the tour
 # as scripts/tour.sh builds it, each picture on a virtual display of its own, the window
-# filling a screen of 1024 x 640.
+# filling a screen of 1024 x 640, with nothing remembered from an earlier run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ORB_BUILD:-build/release}
@@ -10,10 +10,12 @@ build=${ORB_BUILD:-build/release}
 out=data/screenshots
 mkdir -p "$out"
 shot() { # NAME ACTIONS REQUEST...: xdotool's commands, ";" between them, done before the picture
-    local name=$1 actions=$2
+    local name=$1 actions=$2 data
     shift 2
+    data="$(cd "$build" && pwd)/screenshot-data"
+    rm -rf "$data"
     ORB="$(cd "$build/bin" && pwd)/orb" SHOT="$PWD/$out/$name.png" ACTIONS="$actions" \
-    XDG_CONFIG_HOME="$(cd "$build" && pwd)/tour-config" \
+    XDG_CONFIG_HOME="$(cd "$build" && pwd)/tour-config" XDG_DATA_HOME="$data" \
         xvfb-run -a -s "-screen 0 1024x640x24" bash -c '
         "$ORB" "$@" &
         pid=$!

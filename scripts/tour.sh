@@ -21,7 +21,8 @@ orb="$bin/orb"
 
 # The tour runs with settings of its own, in which the locations are set up, so it opens the
 # tour straight away instead of starting the first-run setup, and leaves the user's settings
-# alone. Attached files go to the desktop's own programs.
+# alone; what ORB remembers of it (its window, its bookmarks, the databases opened) is kept
+# apart from the user's too. Attached files go to the desktop's own programs.
 config="$(cd "$build" && pwd)/tour-config"
 mkdir -p "$config/orb"
 open=$(command -v xdg-open || true)
@@ -30,7 +31,7 @@ open=$(command -v xdg-open || true)
     printf '[orb]\n'
     for key in view htm pdf zip; do printf 'loc\\%s=%s\n' "$key" "$open"; done
 } > "$config/orb/settings.ini"
-export XDG_CONFIG_HOME="$config"
+export XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$(cd "$build" && pwd)/tour-data"
 
 echo "The tour database: $tour"
 "$hdbtool" info "$tour" | sed 's/^/  /'
