@@ -44,7 +44,7 @@ void BM_TopicsOfEqualKeywords(benchmark::State& state) {
     for (auto _ : state) {
         std::ostringstream out, err;
         hdbtool::Io io{in, out, err};
-        if (hdbtool::run({"topics", path, "0"}, io) != hdbtool::kOk) {
+        if (hdbtool::cmdTopics({path, "0"}, io) != hdbtool::kOk) {
             state.SkipWithError(err.str().c_str());
             break;
         }

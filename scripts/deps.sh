@@ -12,6 +12,8 @@ packages=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
           poppler-utils chromium qt6-base-private-dev libwayland-dev wayland-protocols
           qt6-wayland sway foot grim x11-utils)
 missing=()
+# The peer bench/startup_bench.cpp times hdbtool show against.
+packages+=(unrtf)
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done

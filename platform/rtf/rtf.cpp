@@ -45,8 +45,8 @@ constexpr std::array<std::string_view, 61> kSkipped = {"aftncn",
                                                        "creatim",
                                                        "datastore",
                                                        "doccomm",
-                                                       "fldinst",
                                                        "filetbl",
+                                                       "fldinst",
                                                        "footer",
                                                        "footerf",
                                                        "footerl",
@@ -67,8 +67,8 @@ constexpr std::array<std::string_view, 61> kSkipped = {"aftncn",
                                                        "listtable",
                                                        "mmathPr",
                                                        "nonshppict",
-                                                       "object",
                                                        "objdata",
+                                                       "object",
                                                        "operator",
                                                        "pgdsctbl",
                                                        "pict",
@@ -97,9 +97,21 @@ constexpr std::array<std::string_view, 17> kUnderlines = {
     "ulhwave",    "ulldash",   "ulth",       "ulthd",   "ulthdash", "ulthdashd",
     "ulthdashdd", "ulthldash", "ululdbwave", "ulw",     "ulwave"};
 
+// In order, so a control word is looked up in a few comparisons: a topic has many.
+static_assert(std::is_sorted(kSkipped.begin(), kSkipped.end()));
+
 bool isSkipped(std::string_view word) {
-    return std::find(kSkipped.begin(), kSkipped.end(), word) != kSkipped.end();
+    return std::binary_search(kSkipped.begin(), kSkipped.end(), word);
 }
+
+// The characters that end a stretch of plain text, looked up rather than compared one by one:
+// a topic's text is mostly such stretches.
+constexpr std::array<bool, 256> kEndsPlainText = [] {
+    std::array<bool, 256> ends{};
+    for (unsigned char c : {'{', '}', '\\', '\r', '\n'})
+        ends[c] = true;
+    return ends;
+}();
 
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -120,10 +132,12 @@ struct Colour {
 
 class Reader {
   public:
-    explicit Reader(std::string_view in) : in_(in) {}
+    // withRuns: the formatted runs too, not the text alone.
+    Reader(std::string_view in, bool withRuns) : in_(in), withRuns_(withRuns) {}
 
     Document run() {
         stack_.reserve(32);
+        doc_.text.reserve(in_.size()); // the text is never longer than its RTF
         while (pos_ < in_.size()) {
             char c = in_[pos_++];
             if (c == '{') {
@@ -134,7 +148,14 @@ class Reader {
                 controlSequence();
             } else if (c == '\r' || c == '\n') {
                 // Raw line ends are layout of the RTF source, not text.
-            } else if (!stack_.empty()) {
+            } else if (stack_.empty()) {
+            } else if (skipFallback_ == 0 && st().dest == Dest::Text) {
+                // A stretch of plain text in one format, the bulk of a topic, taken whole.
+                const std::size_t start = pos_ - 1;
+                while (pos_ < in_.size() && !kEndsPlainText[static_cast<unsigned char>(in_[pos_])])
+                    ++pos_;
+                emit(in_.substr(start, pos_ - start));
+            } else {
                 character(static_cast<unsigned char>(c));
             }
         }
@@ -387,6 +408,7 @@ class Reader {
     }
 
     void storeFont() {
+        cachedFontValid_ = false;
         std::string name = text::Trim(fontName_);
         fontName_.clear();
         if (name.empty()) return;
@@ -394,6 +416,16 @@ class Reader {
     }
 
     void emit(unsigned char c) {
+        const char one = static_cast<char>(c);
+        emit(std::string_view(&one, 1));
+    }
+
+    // Characters of the current format, at the end of the text.
+    void emit(std::string_view chars) {
+        if (!withRuns_) {
+            doc_.text.append(chars);
+            return;
+        }
         const State& s = st();
         int font = s.font >= 0 ? s.font : defaultFont_;
         bool same = !doc_.runs.empty() && font == runFont_ && s.halfPoints == runHalfPoints_ &&
@@ -402,8 +434,14 @@ class Reader {
         if (!same) {
             Run r;
             r.start = doc_.text.size();
-            auto f = fonts_.find(font);
-            if (f != fonts_.end()) r.fontName = f->second;
+            // Runs mostly keep the font of the one before: its name is looked up once.
+            if (!cachedFontValid_ || font != cachedFont_) {
+                auto f = fonts_.find(font);
+                cachedFontName_ = f != fonts_.end() ? &f->second : nullptr;
+                cachedFont_ = font;
+                cachedFontValid_ = true;
+            }
+            if (cachedFontName_) r.fontName = *cachedFontName_;
             r.halfPoints = s.halfPoints;
             r.bold = s.bold;
             r.italic = s.italic;
@@ -428,8 +466,8 @@ class Reader {
             runColour_ = s.colour;
             runRaise_ = s.raise;
         }
-        doc_.text.push_back(static_cast<char>(c));
-        ++doc_.runs.back().length;
+        doc_.text.append(chars);
+        doc_.runs.back().length += chars.size();
     }
 
     void finish() {
@@ -448,6 +486,7 @@ class Reader {
     }
 
     std::string_view in_;
+    bool withRuns_;
     std::size_t pos_ = 0;
     std::vector<State> stack_;
     std::size_t excess_ = 0;
@@ -456,6 +495,9 @@ class Reader {
 
     int defaultFont_ = 0;
     std::map<int, std::string> fonts_;
+    int cachedFont_ = 0; // the font looked up last, and its name there (nullptr: none)
+    const std::string* cachedFontName_ = nullptr;
+    bool cachedFontValid_ = false;
     int fontId_ = 0;
     std::string fontName_;
     std::vector<Colour> colours_;
@@ -511,7 +553,12 @@ std::string normalizeLineEnds(std::string_view text) {
 
 Document read(std::string_view data) {
     if (!isRtf(data)) return Document{normalizeLineEnds(data), {}};
-    return Reader(data).run();
+    return Reader(data, true).run();
+}
+
+std::string readText(std::string_view data) {
+    if (!isRtf(data)) return normalizeLineEnds(data);
+    return Reader(data, false).run().text;
 }
 
 std::string write(std::string_view text, std::string_view fontName, int fontSize) {

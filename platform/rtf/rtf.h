@@ -46,6 +46,8 @@ bool isRtf(std::string_view data);
 // Never fails: hostile input (deep nesting, unterminated groups, huge numbers) gives some
 // text, never a crash or a hang. Plain text comes back with CR, LF and CR LF made CR LF.
 Document read(std::string_view data);
+// The text of read(data) alone, without the work of its runs.
+std::string readText(std::string_view data);
 
 // Plain text -> RTF with one \par per line; CR LF, CR and LF each end a line.
 // fontSize is in points.

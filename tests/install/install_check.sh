@@ -50,6 +50,10 @@ for elf in "$prefix"/bin/* "$prefix/$lib"/*.so; do
 done
 "$prefix/bin/hdbtool" info "$prefix/share/doc/orb/examples/tour.hdb" | grep -q '^line	1	The ORB tour$' ||
     fail "the installed hdbtool cannot read the installed tour"
+# Its commands that need Qt come from its toolkit library, loaded from the private folder.
+[ -e "$prefix/$lib/liborb_hdbtool_toolkit.so" ] || fail "hdbtool's toolkit library is not installed"
+"$prefix/bin/hdbtool" topics "$prefix/share/doc/orb/examples/tour.hdb" 0 | grep -q . ||
+    fail "the installed hdbtool cannot run a command of its toolkit library"
 
 # The programs with windows answer --help and --version like any command, with no display.
 for program in orb orbldr UMASetup; do

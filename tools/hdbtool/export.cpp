@@ -12,7 +12,6 @@
 #include "viewer/export/print.h"
 #include "viewer/export/site.h"
 #include "viewer/export/text.h"
-#include "viewer/export/unpack.h"
 #include "viewer/page/layout.h"
 #include "viewer/render/fonts.h"
 
@@ -21,19 +20,6 @@ namespace {
 
 // Databases of this many objects and more report their progress.
 constexpr std::size_t kProgressFrom = 500;
-
-// The exit status of a whole database's export, its failure said.
-int reported(const orb::exporting::Outcome& r, Io& io) {
-    if (r.invalid) {
-        io.err << r.error << '\n';
-        return kInvalid;
-    }
-    if (!r.error.empty()) {
-        io.err << "hdbtool: " << r.error << '\n';
-        return kUsage;
-    }
-    return kOk;
-}
 
 } // namespace
 
@@ -93,15 +79,7 @@ int cmdHtml(const Args& a, Io& io) {
         shown = done * 20 / total;
         io.err << "hdbtool: " << done << " of " << total << " objects written\n";
     };
-    return reported(orb::exporting::WriteSite(a[0], a[1], progress), io);
-}
-
-// FILE DIR
-int cmdUnpack(const Args& a, Io& io) {
-    const orb::exporting::UnpackResult r = orb::exporting::Unpack(a[0], a[1]);
-    for (const std::string& w : r.warnings)
-        io.err << "hdbtool: " << w << '\n';
-    return reported(r, io);
+    return reportOutcome(orb::exporting::WriteSite(a[0], a[1], progress), io);
 }
 
 } // namespace hdbtool

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/hdbtool/tool.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <ostream>
 
 #include "orb_version.h"
@@ -12,6 +16,42 @@
 #include "platform/text/codepage.h"
 
 namespace hdbtool {
+namespace {
+
+std::string programDirectory() {
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    const std::string path(buf, static_cast<std::size_t>(n));
+    return path.substr(0, path.rfind('/'));
+}
+
+// The toolkit library comes with the program, as much the program's as the program itself:
+// beside it in the build, in its folder of private libraries once installed, where the
+// libraries it needs stand too.
+Run toolkitCommand(const char* name, Io& io) {
+    const std::string dir = programDirectory();
+    for (const std::string& path :
+         {dir + "/" + kToolkitLibrary, dir + "/" ORB_BIN_TO_LIBDIR "/" + kToolkitLibrary}) {
+        if (::access(path.c_str(), F_OK) != 0) continue;
+        void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            io.err << "hdbtool: " << name << " needs " << path
+                   << ", which does not load: " << ::dlerror() << '\n';
+            return nullptr;
+        }
+        auto command =
+            reinterpret_cast<Run (*)(const char*)>(::dlsym(lib, "orb_hdbtool_toolkit_command"));
+        if (Run run = command ? command(name) : nullptr) return run;
+        io.err << "hdbtool: " << path << " has no command " << name << '\n';
+        return nullptr;
+    }
+    io.err << "hdbtool: " << name << " needs " << kToolkitLibrary
+           << ", which is not installed with it in " << dir << '\n';
+    return nullptr;
+}
+
+} // namespace
 
 const std::vector<Command>& commands() {
     static const std::vector<Command> table{
@@ -21,13 +61,13 @@ const std::vector<Command>& commands() {
         {"index", "FILE", 1, cmdIndex},
         {"show", "FILE JID", 2, cmdShow},
         {"strip", "", 0, cmdStrip},
-        {"layout", "FILE JID [--width TWIPS]", 2, cmdLayout, 4},
-        {"render", "FILE JID OUT.png [--width TWIPS]", 3, cmdRender, 5},
+        {"layout", "FILE JID [--width TWIPS]", 2, kWithToolkit, 4},
+        {"render", "FILE JID OUT.png [--width TWIPS]", 3, kWithToolkit, 5},
         {"search", "FILE TEXT", 2, cmdSearch},
-        {"topics", "FILE ROW", 2, cmdTopics},
-        {"export", "FILE JID --rtf|--text|--pdf OUT", 4, cmdExport},
-        {"find", "FILE QUERY [--limit N]", 2, cmdFind, 4},
-        {"html", "FILE DIR", 2, cmdHtml},
+        {"topics", "FILE ROW", 2, kWithToolkit},
+        {"export", "FILE JID --rtf|--text|--pdf OUT", 4, kWithToolkit},
+        {"find", "FILE QUERY [--limit N]", 2, kWithToolkit, 4},
+        {"html", "FILE DIR", 2, kWithToolkit},
         {"unpack", "FILE DIR", 2, cmdUnpack},
     };
     return table;
@@ -77,7 +117,8 @@ int run(const std::vector<std::string>& argv, Io& io) {
             if (argv[0] != c.name) continue;
             const std::size_t n = argv.size() - 1;
             if (n < c.argCount || n > std::max(c.argCount, c.maxArgs)) break;
-            return c.run(Args(argv.begin() + 1, argv.end()), io);
+            const Run run = c.run ? c.run : toolkitCommand(c.name, io);
+            return run ? run(Args(argv.begin() + 1, argv.end()), io) : kUsage;
         }
     }
     io.err << usageLine() << '\n';
@@ -128,8 +169,20 @@ int requireJID(const orb::state::ViewerState& g, std::int32_t jid, Io& io) {
     return kNotFound;
 }
 
+int reportOutcome(const orb::exporting::Outcome& r, Io& io) {
+    if (r.invalid) {
+        io.err << r.error << '\n';
+        return kInvalid;
+    }
+    if (!r.error.empty()) {
+        io.err << "hdbtool: " << r.error << '\n';
+        return kUsage;
+    }
+    return kOk;
+}
+
 void PlainTextEditor::setTextRTF(const std::string& rtfText) {
-    Text = rtf::read(rtfText).text;
+    Text = rtf::readText(rtfText);
 }
 
 std::string utf8(const std::string& cp1252) {

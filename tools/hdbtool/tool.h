@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "viewer/export/database.h"
 #include "viewer/hdb/loader.h"
 #include "viewer/hdb/topic.h"
 #include "viewer/state/viewer_state.h"
@@ -30,13 +31,26 @@ struct Io {
 
 using Args = std::vector<std::string>; // the arguments after the command name
 
+using Run = int (*)(const Args&, Io&);
+
+// The commands that draw pages, fill the viewer's list boxes or query the full-text index need
+// Qt and Xapian, which take longer to load than most commands take to run. They live in a
+// library of their own, the toolkit library, loaded only when one of them runs; their row in
+// the table runs kWithToolkit.
+inline constexpr Run kWithToolkit = nullptr;
+inline constexpr const char* kToolkitLibrary = "liborb_hdbtool_toolkit.so";
+
 struct Command {
     const char* name;
     const char* synopsis; // arguments as shown in the usage line
     std::size_t argCount;
-    int (*run)(const Args&, Io&);
+    Run run;
     std::size_t maxArgs = 0; // more than argCount: the rest are options
 };
+
+// What the toolkit library offers: its command of that name, or nullptr. Exported from it
+// under this name, without C++ name mangling.
+extern "C" Run orb_hdbtool_toolkit_command(const char* name);
 
 const std::vector<Command>& commands();
 // "usage: hdbtool ..." with every command.
@@ -66,6 +80,9 @@ int openDatabase(const std::string& path, Loaded& db, Io& io);
 // kOk when the topic index of the database loaded in g holds jid; else kNotFound, reported
 // with the file and the JID: the viewer would show whatever it showed before.
 int requireJID(const orb::state::ViewerState& g, std::int32_t jid, Io& io);
+
+// The exit status of a whole database's export or unpacking, its failure said.
+int reportOutcome(const orb::exporting::Outcome& r, Io& io);
 
 // The hidden rich text box as the tools need it: RTF in, the editor's plain text out.
 struct PlainTextEditor : orb::hdb::TopicEditor {

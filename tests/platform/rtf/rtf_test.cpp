@@ -13,8 +13,10 @@ struct TextCase {
 
 class RtfText : public testing::TestWithParam<TextCase> {};
 
+// The text alone is the same text, read without its runs.
 TEST_P(RtfText, PlainTextAsTheEditorGivesIt) {
     EXPECT_EQ(rtf::read(GetParam().rtf).text, GetParam().text);
+    EXPECT_EQ(rtf::readText(GetParam().rtf), GetParam().text);
 }
 
 const TextCase kTextCases[] = {

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How long the tools take to start and to do a small job, as whole processes: hdbtool
+// --version against hdbpack --version (goal: at most 2x), hdbtool show of a topic of 1 MB of
+// RTF against Debian's unrtf --text on the same RTF (goal: at most 0.1x), and orb --version.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+#include "bench/process.h"
+#include "bench/ratio.h"
+#include "tools/hdbpack/builder.h"
+#include "tools/hdbpack/image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// About a megabyte of RTF as a topic holds it: a font and a colour table, paragraphs of words
+// with bold, italic and coloured runs.
+std::string BigRtf() {
+    std::mt19937 rng(3);
+    const char* words[] = {"topic",  "page", "jump",    "label",  "note",  "picture",  "class",
+                           "object", "tree", "keyword", "search", "index", "database", "reader"};
+    std::uniform_int_distribution<int> word(0, 13), run(0, 99), length(20, 60);
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+                      "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 ";
+    while (rtf.size() < 1000000) {
+        for (int i = length(rng); i > 0; --i) {
+            const std::string w = words[word(rng)];
+            const int r = run(rng);
+            rtf += r < 5   ? "{\\b " + w + "}"
+                   : r < 8 ? "{\\i " + w + "}"
+                   : r < 9 ? "{\\cf1 " + w + "}"
+                           : w;
+            rtf += ' ';
+        }
+        rtf += "\\par\n";
+    }
+    return rtf + "}";
+}
+
+// The topic as a database and as an RTF file, in a folder removed with this object.
+class Files {
+  public:
+    Files() {
+        std::string pattern = (fs::temp_directory_path() / "orb-startup-bench.XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        dir_ = pattern;
+        const std::string rtf = BigRtf();
+        std::ofstream(dir_ / "topic.rtf", std::ios::binary) << rtf;
+        hdbpack::Database db;
+        db.classes = {"Main"};
+        db.objects.push_back(hdbpack::makeObject(orb::hdb::kind::Topic, "Main", "Big", 1, rtf));
+        if (!hdbpack::build(db).write((dir_ / "topic.hdb").string())) std::abort();
+    }
+    ~Files() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string rtf() const { return (dir_ / "topic.rtf").string(); }
+    std::string hdb() const { return (dir_ / "topic.hdb").string(); }
+
+  private:
+    fs::path dir_;
+};
+
+const Files& TheFiles() {
+    static const Files files;
+    return files;
+}
+
+void Time(benchmark::State& state, const std::vector<std::string>& argv) {
+    for (auto _ : state) {
+        const orbbench::ProcessRun r = orbbench::RunProcess(argv);
+        if (r.status != 0) {
+            state.SkipWithError((argv[0] + " failed").c_str());
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+    }
+}
+
+void BM_HdbtoolVersion(benchmark::State& state) {
+    Time(state, {ORB_HDBTOOL, "--version"});
+}
+void BM_HdbpackVersion(benchmark::State& state) {
+    Time(state, {ORB_HDBPACK, "--version"});
+}
+void BM_OrbVersion(benchmark::State& state) {
+    Time(state, {ORB_VIEWER, "--version"});
+}
+void BM_HdbtoolShow(benchmark::State& state) {
+    Time(state, {ORB_HDBTOOL, "show", TheFiles().hdb(), "1"});
+}
+void BM_UnrtfText(benchmark::State& state) {
+    if (::access("/usr/bin/unrtf", X_OK) != 0) {
+        state.SkipWithError("unrtf is not installed (scripts/deps.sh installs it)");
+        return;
+    }
+    Time(state, {"/usr/bin/unrtf", "--text", TheFiles().rtf()});
+}
+BENCHMARK(BM_HdbtoolVersion)->UseManualTime()->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HdbpackVersion)->UseManualTime()->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrbVersion)->UseManualTime()->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HdbtoolShow)->UseManualTime()->Repetitions(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnrtfText)->UseManualTime()->Repetitions(5)->Unit(benchmark::kMillisecond);
+
+void PrintRatio(const orbbench::RatioReporter& r, const char* a, const char* b, const char* label,
+                double goal) {
+    const auto ta = r.times.find(a), tb = r.times.find(b);
+    if (ta != r.times.end() && tb != r.times.end() && tb->second > 0)
+        std::printf("%s: %.3f (goal <= %g)\n", label, ta->second / tb->second, goal);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    orbbench::MeasureIfAsked(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    orbbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatio(reporter, "BM_HdbtoolVersion", "BM_HdbpackVersion",
+               "hdbtool --version / hdbpack --version", 2);
+    PrintRatio(reporter, "BM_HdbtoolShow", "BM_UnrtfText", "hdbtool show / unrtf --text", 0.1);
+    benchmark::Shutdown();
+    return 0;
+}
