@@ -107,9 +107,10 @@ class Scratch {
         dir_ = pattern;
         if (!hdbpack::build(MakeDatabase()).write(db())) std::abort();
     }
+    // ORB_BENCH_KEEP keeps the database and its index, to look at them afterwards.
     ~Scratch() {
         std::error_code ec;
-        fs::remove_all(dir_, ec);
+        if (!std::getenv("ORB_BENCH_KEEP")) fs::remove_all(dir_, ec);
     }
     std::string db() const { return dir_ + "/bench.hdb"; }
     // Where hdbtool keeps the index with XDG_CACHE_HOME at cacheHome().
@@ -156,6 +157,11 @@ void BM_BuildIndex(benchmark::State& state) {
     orb::find::Progress progress;
     Files();
     for (auto _ : state) {
+        // Each build from nothing: an index that is there already is taken as it is.
+        state.PauseTiming();
+        std::error_code ec;
+        fs::remove_all(Files().root(), ec);
+        state.ResumeTiming();
         if (orb::find::BuildIndex(Files().db(), Files().root(), never, &progress) !=
             orb::find::BuildStatus::Built) {
             state.SkipWithError("the index was not built");

@@ -40,7 +40,9 @@ int cmdFind(const Args& a, Io& io) {
     bool capped = false;
     const std::vector<orb::find::Hit> hits =
         index->Search(a[1], static_cast<std::size_t>(limit), &capped);
-    if (capped) io.err << "hdbtool: only the most frequent words of each * were looked for\n";
+    if (capped)
+        io.err << "hdbtool: only part of the query was looked for: its first 64 words, and the "
+                  "most frequent words of each *\n";
     for (const orb::find::Hit& h : hits)
         io.out << h.Rank << '\t' << h.JID << '\t' << field(utf8(h.ClassName)) << '\t'
                << field(utf8(h.Title)) << '\t'

@@ -49,6 +49,9 @@ constexpr std::size_t kSnippetLength = 180;
 // in all, keep any query quick.
 constexpr Xapian::termcount kMaxExpansion = 200;
 constexpr Xapian::termcount kMaxExpandedTerms = 1000;
+constexpr std::size_t kMaxPatternWords = 20000;
+constexpr std::size_t kMaxPatterns = 32;
+constexpr std::size_t kMaxQueryWords = 64;
 
 const Xapian::Stem& stemmer() {
     static const Xapian::Stem english("english");
@@ -139,6 +142,10 @@ void indexTopic(Xapian::TermGenerator& tg, const TopicText& t) {
     tg.index_text(text::cp1252ToUtf8(t.Text));
 }
 
+bool isOperator(std::string_view w) {
+    return w == "AND" || w == "OR" || w == "NOT" || w == "XOR" || w == "NEAR" || w == "ADJ";
+}
+
 // The parser leaves a capitalised word unstemmed, so "Printing" would miss "print"; readers
 // type capitals without meaning exact forms. Only the operators keep their case.
 std::string lowerWords(std::string_view q) {
@@ -155,18 +162,22 @@ std::string lowerWords(std::string_view q) {
         while (j < q.size() && wordByte(static_cast<unsigned char>(q[j])))
             ++j;
         const std::string word(q.substr(i, j - i));
-        const bool op = word == "AND" || word == "OR" || word == "NOT" || word == "XOR" ||
-                        word == "NEAR" || word == "ADJ";
-        out += op ? word : Xapian::Unicode::tolower(word);
+        out += isOperator(word) ? word : Xapian::Unicode::tolower(word);
         i = j;
     }
     return out;
 }
 
-// The term prefixes the query's patterns (word*) expand from, as the parser reads them: the
-// word as typed (lower case by now), after the prefix of a field named right before it.
-std::vector<std::string> patterns(std::string_view q) {
+// A query's cost grows with its words and with the words its patterns (word*) stand for, and
+// more than linearly once there are hundreds: the query keeps its first kMaxQueryWords words
+// and patterns, and of those only the first kMaxPatterns patterns stay patterns, the others
+// read as the word before their "*". Returns the term prefixes the patterns expand from, as the
+// parser reads them: the word as typed (lower case by now), after the prefix of a field named
+// right before it. cut says whether the query lost anything.
+std::vector<std::string> bounded(std::string& q, bool& cut) {
     std::vector<std::string> out;
+    cut = false;
+    std::size_t words = 0, lastEnd = 0;
     auto wordByte = [](unsigned char c) { return std::isalnum(c) || c >= 0x80; };
     for (std::size_t i = 0; i < q.size();) {
         if (!wordByte(static_cast<unsigned char>(q[i]))) {
@@ -176,11 +187,26 @@ std::vector<std::string> patterns(std::string_view q) {
         std::size_t j = i;
         while (j < q.size() && wordByte(static_cast<unsigned char>(q[j])))
             ++j;
+        const bool field = j < q.size() && q[j] == ':';
+        if (!field && !isOperator(std::string_view(q).substr(i, j - i))) {
+            if (++words > kMaxQueryWords) {
+                // After the last word kept: no operator is left hanging.
+                q.resize(lastEnd);
+                cut = true;
+                break;
+            }
+            lastEnd = j < q.size() && q[j] == '*' ? j + 1 : j;
+        }
         if (j < q.size() && q[j] == '*') {
-            std::string field;
-            if (i >= 6 && q.substr(i - 6, 6) == "title:") field = kTitlePrefix;
-            if (i >= 6 && q.substr(i - 6, 6) == "class:") field = kClassPrefix;
-            out.push_back(field + std::string(q.substr(i, j - i)));
+            if (out.size() == kMaxPatterns) {
+                q[j] = ' ';
+                cut = true;
+            } else {
+                std::string prefix;
+                if (i >= 6 && q.compare(i - 6, 6, "title:") == 0) prefix = kTitlePrefix;
+                if (i >= 6 && q.compare(i - 6, 6, "class:") == 0) prefix = kClassPrefix;
+                out.push_back(prefix + q.substr(i, j - i));
+            }
         }
         i = j;
     }
@@ -474,24 +500,35 @@ std::vector<Hit> Index::Search(std::string_view queryUtf8, std::size_t limit, bo
     std::vector<Hit> hits;
     if (capped) *capped = false;
     if (limit == 0) return hits;
-    const std::string q = lowerWords(queryUtf8);
+    std::string q = lowerWords(queryUtf8);
     try {
         // The patterns share the words a query may stand for.
-        const std::vector<std::string> wildcards = patterns(q);
+        bool cut = false;
+        const std::vector<std::string> wildcards = bounded(q, cut);
         const Xapian::termcount each =
             wildcards.empty()
                 ? kMaxExpansion
                 : std::clamp<Xapian::termcount>(
                       kMaxExpandedTerms / static_cast<Xapian::termcount>(wildcards.size()), 1,
                       kMaxExpansion);
-        if (capped)
-            for (const std::string& prefix : wildcards) {
-                Xapian::termcount words = 0;
-                for (auto t = impl_->db.allterms_begin(prefix);
-                     t != impl_->db.allterms_end(prefix) && words <= each; ++t)
-                    ++words;
-                if (words > each) *capped = true;
+        // Choosing a pattern's most frequent words looks at every word it matches, in every
+        // shard; past kMaxPatternWords in all, the patterns take their first words in
+        // alphabetical order instead, which costs no more than the words taken.
+        std::size_t matched = 0;
+        for (const std::string& prefix : wildcards) {
+            Xapian::termcount words = 0;
+            for (auto t = impl_->db.allterms_begin(prefix);
+                 t != impl_->db.allterms_end(prefix) && matched <= kMaxPatternWords; ++t) {
+                ++words;
+                ++matched;
             }
+            // Past the bound some pattern has more words than its share.
+            if (words > each || matched > kMaxPatternWords) cut = true;
+            if (matched > kMaxPatternWords) break;
+        }
+        if (capped) *capped = cut;
+        const int mode = matched > kMaxPatternWords ? Xapian::Query::WILDCARD_LIMIT_FIRST
+                                                    : Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT;
         Xapian::QueryParser qp;
         qp.set_database(impl_->db);
         qp.set_stemmer(stemmer());
@@ -499,7 +536,7 @@ std::vector<Hit> Index::Search(std::string_view queryUtf8, std::size_t limit, bo
         qp.set_default_op(Xapian::Query::OP_AND);
         qp.add_prefix("title", kTitlePrefix);
         qp.add_prefix("class", kClassPrefix);
-        qp.set_max_expansion(each, Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT);
+        qp.set_max_expansion(each, mode);
         Xapian::Query query;
         try {
             query = qp.parse_query(

@@ -75,8 +75,11 @@ class Index {
     // forms count), "phrases", prefix*, AND/OR/NOT, -word, title:word and class:word. A query the
     // parser cannot read is taken as plain words; an empty one finds nothing. The patterns
     // (prefix*) of a query stand for its most frequent words: 200 for a single pattern, and
-    // 1,000 shared out evenly (but at least one each) for many. capped, when given, says
-    // whether a pattern stood for more words than it was given.
+    // 1,000 shared out evenly for many; when the patterns match more than 20,000 words in all,
+    // for their first words in alphabetical order. A query keeps its first 64 words and
+    // patterns, and past the first 32 patterns a pattern is read as the word before its "*".
+    // capped, when given, says whether any of this cut the query: a pattern stood for more
+    // words than it was given, or the query lost words or patterns.
     std::vector<Hit> Search(std::string_view queryUtf8, std::size_t limit,
                             bool* capped = nullptr) const;
     std::size_t DocumentCount() const;

@@ -270,7 +270,8 @@ void frmFind::runQuery() {
                       {std::to_string(hits_.size())}));
     if (capped && !query.empty())
         lblFindStatus.setCaption(lblFindStatus.Caption() + " " +
-                                 tr8("Only the most frequent words of each * were looked for."));
+                                 tr8("Only part of the query was looked for: its first 64 "
+                                     "words, and the most frequent words of each *."));
 }
 
 void frmFind::showResult(int row) {

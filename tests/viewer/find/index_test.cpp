@@ -314,28 +314,39 @@ TEST_F(FindIndex, one_build_of_a_database_at_a_time) {
     EXPECT_EQ(jids(*index, "dough"), std::vector<std::int32_t>{1});
 }
 
-// A pattern stands for its most frequent words, 200 for one and 1,000 shared by many; the
-// results say when a pattern had more. Topic 1 holds the words w000 to w299, topic 2 the
-// words pNNxMM: twenty for each NN, or twenty-one where the row asks.
-TEST_F(FindIndex, patterns_stand_for_a_bounded_number_of_words) {
+// A pattern stands for its most frequent words, 200 for one and 1,000 shared by many; a
+// query keeps 32 patterns and 64 words and patterns in all; the results say when it was cut.
+// Topic 1 holds the words w000 to w299; topic 2 the words pNNxMM, thirty-one for each of the
+// 32 groups NN (1,000 / 32 = 31 for each pattern), thirty-two in group 17.
+TEST_F(FindIndex, a_query_stands_for_a_bounded_number_of_words) {
+    auto three = [](int i) {
+        return std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i);
+    };
     std::string many, groups;
     for (int i = 0; i < 300; ++i)
-        many += "w" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + " ";
-    for (int g = 0; g < 50; ++g)
-        for (int w = 0; w < (g == 7 ? 21 : 20); ++w)
-            groups += "p" + std::to_string(10 + g) + "x" + std::to_string(10 + w) + " ";
+        many += "w" + three(i) + " ";
+    for (int g = 10; g < 42; ++g)
+        for (int w = 0; w < (g == 17 ? 32 : 31); ++w)
+            groups += "p" + std::to_string(g) + "x" + std::to_string(10 + w) + " ";
     hdbpack::Database db;
     db.classes = {"C"};
     db.objects = {topic("C", "Many", 1, many), topic("C", "Groups", 2, groups)};
     write(db);
     auto index = built();
     ASSERT_TRUE(index);
-    std::string fifty, fiftyButSeven;
-    for (int g = 0; g < 50; ++g) {
-        const std::string p = "p" + std::to_string(10 + g) + "x*";
-        fifty += (g ? " OR " : "") + p;
-        if (g != 7) fiftyButSeven += (fiftyButSeven.empty() ? "" : " OR ") + p;
-    }
+    auto either = [](int from, int to, bool withSeventeen) {
+        std::string q;
+        for (int g = from; g < to; ++g)
+            if (withSeventeen || g != 17)
+                q += (q.empty() ? "" : " OR ") + ("p" + std::to_string(g) + "x*");
+        return q;
+    };
+    auto words = [&](int n) {
+        std::string q = "nowhere";
+        for (int i = 1; i < n; ++i)
+            q += " OR w" + three(i);
+        return q;
+    };
     const struct {
         const char* name;
         std::string query;
@@ -345,9 +356,13 @@ TEST_F(FindIndex, patterns_stand_for_a_bounded_number_of_words) {
         {"one pattern of 300 words", "w*", true, {1}},
         {"one pattern of 10 words", "w29*", false, {1}},
         {"a plain word", "w123", false, {1}},
-        {"fifty patterns, one of 21 words", fifty, true, {2}},
-        {"forty-nine patterns of 20 words", fiftyButSeven, false, {2}},
         {"a pattern of a field", "title:m*", false, {1}},
+        {"32 patterns, one of 32 words", either(10, 42, true), true, {2}},
+        {"31 patterns of 31 words", either(10, 42, false), false, {2}},
+        // The 33rd is read as the word "p42x", which no topic holds.
+        {"33 patterns", either(10, 43, true) + " OR w001", true, {2, 1}},
+        {"64 words", words(64), false, {1}},
+        {"65 words: the last goes", words(65) + " OR p10x10", true, {1}},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
