@@ -302,15 +302,20 @@ void BM_HostileQuery(benchmark::State& state) {
             q += std::string(q.empty() ? "" : " OR ") + w;
         return q;
     }();
-    static const std::string queries[] = {"a*",           Wildcards(21),
-                                          Wildcards(420), Wildcards(420) + " " + Wildcards(26),
-                                          common,         common + " OR " + Wildcards(420)};
+    static const std::string queries[] = {"a*",
+                                          Wildcards(21),
+                                          Wildcards(420),
+                                          Wildcards(420) + " " + Wildcards(26),
+                                          common,
+                                          common + " OR " + Wildcards(420),
+                                          Wildcards(26) + " OR " + common};
     static const char* const names[] = {"a*",
                                         "21 OR'd wildcards",
                                         "420 OR'd wildcards",
                                         "420 OR'd wildcards AND 26 more",
                                         "64 common words OR'd",
-                                        "64 common words OR 420 wildcards"};
+                                        "64 common words OR 420 wildcards",
+                                        "26 one-letter wildcards OR 64 common words"};
     ::setenv("XDG_CACHE_HOME", Files().cacheHome().c_str(), 1);
     // The index is built once, before the clock starts.
     orbbench::RunProcess({HDBTOOL_EXE, "find", Files().db(), "index"});
@@ -328,7 +333,7 @@ void BM_HostileQuery(benchmark::State& state) {
     state.counters["peak_MB"] = run.peakMB;
 }
 BENCHMARK(BM_HostileQuery)
-    ->DenseRange(0, 5)
+    ->DenseRange(0, 6)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
