@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/rtf/rtf.h"
 #include "platform/text/vbstring.h"
@@ -85,7 +84,12 @@ bool ByteFile::read(std::int64_t offset, std::int64_t length, std::string& out) 
     return true;
 }
 
-bool ByteFile::readRecord(std::int64_t recno, files::Record& out) const {
+bool ByteFile::hasBytes(std::int64_t offset, std::int64_t length) const {
+    return fd_ >= 0 && offset >= 0 && length >= 0 && offset <= length_ &&
+           length <= length_ - offset;
+}
+
+bool ByteFile::read(std::int64_t recno, files::Record& out) const {
     if (recno < 1) return false;
     std::string bytes;
     if (!read(files::RecordOffset(recno), files::kRecordLength, bytes)) return false;
@@ -106,11 +110,16 @@ bool TopicSource::open(const std::string& path) {
     hdb::DbModel model;
     g.gDBPath = path;
     if (!g.gDBFile.open(path) || !hdb::loadDatabase(g, model) || !file_.open(path)) return false;
-    // GetTopic reads the last entry of a JID; the earlier ones are never shown.
-    std::unordered_set<std::int32_t> seen;
-    for (std::int64_t i = g.gIndexCount; i >= 1; --i)
-        if (seen.insert(g.gIndexJID[i]).second) entries_.push_back(g.gIndexRecNo[i]);
+    // Every entry of a JID, as GetTopic reads them; the document stands where its last one does.
+    std::unordered_map<std::int32_t, std::size_t> documentOf;
+    for (std::int64_t i = g.gIndexCount; i >= 1; --i) {
+        const auto [it, first] = documentOf.emplace(g.gIndexJID[i], entries_.size());
+        if (first) entries_.emplace_back();
+        entries_[it->second].push_back(g.gIndexRecNo[i]);
+    }
     std::reverse(entries_.begin(), entries_.end());
+    for (std::vector<std::int32_t>& records : entries_)
+        std::reverse(records.begin(), records.end());
     std::unordered_map<std::string_view, const std::string*> classNames;
     for (const hdb::TreeNode& n : model.nodes.named)
         if (n.ParentKey == hdb::kRootKey) classNames.emplace(n.Key, &n.Caption);
@@ -123,11 +132,10 @@ bool TopicSource::open(const std::string& path) {
 
 std::optional<TopicText> TopicSource::read(std::size_t i, TextPlace* place) const {
     if (i >= entries_.size()) return std::nullopt;
-    files::Record rec;
-    if (!file_.readRecord(entries_[i], rec)) return std::nullopt;
-    const hdb::HDBIndexEntry entry = hdb::decodeIndexEntry(rec);
-    if (!file_.readRecord(entry.TopicRecNo, rec)) return std::nullopt;
-    const hdb::HDBTopic topic = hdb::decodeTopic(rec);
+    const hdb::TopicEntry chosen = hdb::TopicEntryOf(file_, entries_[i]);
+    if (!chosen.complete || !chosen.text || !chosen.lastTopic) return std::nullopt;
+    const hdb::HDBIndexEntry& entry = *chosen.text;
+    const hdb::HDBTopic& topic = *chosen.lastTopic;
     if (topic.Kind != "t" && topic.Kind != "n") return std::nullopt;
     TextPlace where{topic.Kind[0], files::RecordOffset(entry.TextFirstRec), entry.TextLength};
     std::string bytes;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "viewer/hdb/topic.h"
 
 namespace orb::find {
 
@@ -41,7 +42,7 @@ std::string ReaderText(std::string_view tagged);
 std::string PlainText(char kind, std::string_view stored);
 
 // A database file read at byte positions through one handle of its own.
-class ByteFile {
+class ByteFile : public hdb::RecordReader {
   public:
     ByteFile() = default;
     ~ByteFile();
@@ -52,7 +53,8 @@ class ByteFile {
     std::int64_t length() const { return length_; }
     // False when the range does not lie wholly inside the file.
     bool read(std::int64_t offset, std::int64_t length, std::string& out) const;
-    bool readRecord(std::int64_t recno, files::Record& out) const;
+    bool read(std::int64_t recno, files::Record& out) const override;
+    bool hasBytes(std::int64_t offset, std::int64_t length) const override;
     // A stored text again, as PlainText gives it.
     std::optional<std::string> plainText(const TextPlace& place) const;
 
@@ -65,15 +67,19 @@ class TopicSource {
   public:
     // Opens and loads the database at path; false when it cannot be opened or is not valid.
     bool open(const std::string& path);
-    // The documents to read: one per JID of the topic index, its last entry.
+    // The documents to read: one per JID of the topic index, in the order of their last
+    // entries.
     std::size_t count() const { return entries_.size(); }
-    // Document i, or nullopt for one whose records are damaged (unreadable, past the end of
-    // the file) or that is no topic or note. place, when given, says where its text lies.
+    // Document i as GetTopic shows it (hdb::TopicEntryOf decides which entry that is), or
+    // nullopt for one GetTopic shows nothing of (its records damaged: unreadable, past the
+    // end of the file) or that is no topic or note. place, when given, says where its text
+    // lies.
     std::optional<TopicText> read(std::size_t i, TextPlace* place = nullptr) const;
 
   private:
     ByteFile file_;
-    std::vector<std::int32_t> entries_; // record numbers of the index entries read
+    // For each document, the record numbers of its JID's index entries, in index order.
+    std::vector<std::vector<std::int32_t>> entries_;
     std::unordered_map<std::string, std::string> classOf_; // tree key -> class name
 };
 

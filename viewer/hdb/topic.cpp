@@ -3,48 +3,69 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "platform/files/files.h"
 #include "platform/text/vbstring.h"
 
 namespace orb::hdb {
 
+TopicEntry TopicEntryOf(const RecordReader& file, std::span<const std::int32_t> entryRecords) {
+    // Each entry's records are read as they come, but a text only once it is known to be the
+    // one that stays: reading every earlier entry's text too would make a file with many
+    // entries for one JID cost their number times the text's length. The entry before a broken
+    // one keeps its text, as reading them all in turn would have.
+    TopicEntry e;
+    files::Record rec;
+    for (const std::int32_t recno : entryRecords) {
+        if (!file.read(recno, rec)) return e;
+        e.lastEntry = decodeIndexEntry(rec);
+        if (!file.read(e.lastEntry->TopicRecNo, rec)) return e;
+        e.lastTopic = decodeTopic(rec);
+        if (!file.hasBytes(files::RecordOffset(e.lastEntry->TextFirstRec), e.lastEntry->TextLength))
+            return e;
+        e.text = e.lastEntry;
+    }
+    e.complete = true;
+    return e;
+}
+
+namespace {
+
+// Through the descriptor gDBFile was opened and checked with, not by name again.
+class DatabaseRecords final : public RecordReader {
+  public:
+    explicit DatabaseRecords(const files::RecordFile& f) : f_(f) {}
+    bool read(std::int64_t recno, files::Record& out) const override { return f_.read(recno, out); }
+    bool hasBytes(std::int64_t offset, std::int64_t length) const override {
+        return f_.hasBytes(offset, length);
+    }
+
+  private:
+    const files::RecordFile& f_;
+};
+
+} // namespace
+
 void GetTopic(orb::state::ViewerState& g, TopicEditor& editor) {
     if (!g.gDBFile.isOpen()) return;
     const std::int64_t count =
         std::min<std::int64_t>({g.gIndexCount, std::int64_t(g.gIndexJID.size()) - 1,
                                 std::int64_t(g.gIndexRecNo.size()) - 1});
-    files::Record rec;
-    // The last entry for the JID wins. Each entry's records are read as they come, but a text
-    // only once it is known to be the one that stays: reading every earlier entry's text too
-    // would make a file with many entries for one JID cost their number times the text's
-    // length. An entry whose text lies outside the file ends GetTopic there, keeping the text
-    // of the entry before it, as reading them all in turn would have.
-    std::optional<HDBIndexEntry> held; // the entry whose text gTopicText is to hold
-    // Through the descriptor gDBFile was opened and checked with, not by name again.
-    auto textOf = [&](const HDBIndexEntry& e) {
-        return g.gDBFile.readBytes(files::RecordOffset(e.TextFirstRec), e.TextLength);
-    };
-    auto endWithHeldText = [&] {
-        if (!held) return;
-        if (auto text = textOf(*held)) g.gTopicText = std::move(*text);
-    };
-    for (std::int64_t i = 1; i <= count; ++i) {
-        if (g.gIndexJID[i] != g.gJID) continue;
-        if (!g.gDBFile.read(g.gIndexRecNo[i], rec)) return endWithHeldText();
-        g.gIndexEntry = decodeIndexEntry(rec);
-        if (!g.gDBFile.read(g.gIndexEntry.TopicRecNo, rec)) return endWithHeldText();
-        g.gTopic = decodeTopic(rec);
-        if (!g.gDBFile.hasBytes(files::RecordOffset(g.gIndexEntry.TextFirstRec),
-                                g.gIndexEntry.TextLength))
-            return endWithHeldText();
-        held = g.gIndexEntry;
-    }
-    if (held) {
-        auto text = textOf(*held);
+    std::vector<std::int32_t> entries;
+    for (std::int64_t i = 1; i <= count; ++i)
+        if (g.gIndexJID[i] == g.gJID) entries.push_back(g.gIndexRecNo[i]);
+    const TopicEntry e = TopicEntryOf(DatabaseRecords(g.gDBFile), entries);
+    if (e.lastEntry) g.gIndexEntry = *e.lastEntry;
+    if (e.lastTopic) g.gTopic = *e.lastTopic;
+    if (e.text) {
+        auto text =
+            g.gDBFile.readBytes(files::RecordOffset(e.text->TextFirstRec), e.text->TextLength);
         if (!text) return;
         g.gTopicText = std::move(*text);
     }
+    // With no entry at all the text and topic record of the call before are used again.
+    if (!e.complete) return;
     if (g.gTopic.Kind == "t") {
         g.gCurrentKey = "_t" + text::LngStr(g.gJID);
         g.gFontSize = g.gTopic.FontSize;

@@ -16,6 +16,8 @@
 #include "viewer/find/background.h"
 #include "viewer/find/index.h"
 #include "viewer/find/topics.h"
+#include "viewer/hdb/loader.h"
+#include "viewer/hdb/topic.h"
 
 namespace {
 
@@ -209,6 +211,69 @@ TEST_F(FindIndex, pictures_and_attachments_are_not_indexed_and_a_jid_keeps_its_l
     EXPECT_EQ(index->DocumentCount(), 1u);
     EXPECT_EQ(jids(*index, "apples"), std::vector<std::int32_t>{});
     EXPECT_EQ(jids(*index, "pears"), std::vector<std::int32_t>{1});
+}
+
+// The page and the index take a JID's text from the same entry, and leave out the same
+// JIDs: JID 5 has three entries, each row gives them other texts, and the index holds JID 5
+// with the text the page shows, or neither shows it.
+TEST_F(FindIndex, the_index_holds_what_the_page_shows) {
+    struct NoPage : orb::hdb::TopicEditor {
+        std::vector<std::string> shown;
+        void setTextRTF(const std::string& rtf) override { shown.push_back(rtf::read(rtf).text); }
+    };
+    const struct {
+        const char* name;
+        int texts[3]; // whose text each entry points at; -1 past the end of the file
+        std::string shown;
+    } rows[] = {
+        {"the last entry wins", {1, 2, 0}, "apple"},
+        {"the last entry's text past the end", {1, 2, -1}, ""},
+        {"an earlier entry's text past the end", {-1, 2, 0}, ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        hdbpack::Database db;
+        db.classes = {"C"};
+        db.objects = {topic("C", "A", 5, "apple"), topic("C", "B", 6, "banana"),
+                      topic("C", "C", 7, "cherry")};
+        hdbpack::Layout layout;
+        image = hdbpack::build(db, &layout);
+        std::vector<orb::hdb::HDBIndexEntry> original;
+        for (const auto& e : layout.entries)
+            original.push_back(orb::hdb::decodeIndexEntry(image.at(e.indexRec)));
+        for (std::size_t e = 0; e < 3; ++e) {
+            orb::hdb::HDBIndexEntry entry = original[e];
+            entry.JID = 5;
+            const int t = r.texts[e];
+            if (t < 0) {
+                entry.TextFirstRec = static_cast<std::int32_t>(image.recordCount() + 9);
+            } else {
+                entry.TextFirstRec = original[static_cast<std::size_t>(t)].TextFirstRec;
+                entry.TextLength = original[static_cast<std::size_t>(t)].TextLength;
+            }
+            image.put(layout.entries[e].indexRec, entry);
+        }
+        ASSERT_TRUE(image.write(path));
+
+        orb::state::ViewerState g;
+        orb::hdb::DbModel model;
+        ASSERT_TRUE(g.gDBFile.open(path) && orb::hdb::loadDatabase(g, model));
+        NoPage page;
+        g.gJID = 5;
+        orb::hdb::GetTopic(g, page);
+        EXPECT_EQ(page.shown.empty() ? "" : page.shown.back(), r.shown);
+
+        fs::remove_all(root);
+        auto index = built();
+        ASSERT_TRUE(index);
+        std::vector<std::int32_t> found;
+        for (const char* word : {"apple", "banana", "cherry"})
+            for (const Hit& h : index->Search(word, 10))
+                found.push_back(h.JID);
+        EXPECT_EQ(found,
+                  r.shown.empty() ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{5});
+        if (!r.shown.empty()) EXPECT_EQ(jids(*index, r.shown), std::vector<std::int32_t>{5});
+    }
 }
 
 TEST_F(FindIndex, a_changed_file_makes_the_index_stale_until_it_is_built_again) {
