@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's line count of a 1 MB text against QTextDocument laying out the same text at
 // the same width: the page asks for it on every layout, so it must stay far cheaper.
-#include "platform/forms/richtextbox.h"
 #include "platform/forms/twips.h"
+#include "platform/rtf/rtf.h"
+#include "viewer/page/layout.h"
+#include "viewer/render/fonts.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -28,17 +30,14 @@ std::string megabyte() {
 
 constexpr int kMargin = 4805;
 
-void BM_GetLineFromChar(benchmark::State& state) {
-    const std::string text = megabyte();
-    forms::RichTextBox txt(nullptr);
-    txt.setSelFontName("Arial");
-    txt.setSelFontSize(10);
-    txt.setText(text);
-    txt.setRightMargin(kMargin);
-    for (auto _ : state) {
-        txt.setRightMargin(kMargin + static_cast<int>(state.iterations() % 2)); // no cached answer
-        benchmark::DoNotOptimize(txt.GetLineFromChar(static_cast<long>(text.size())));
-    }
+void BM_EditorLineFromChar(benchmark::State& state) {
+    const rtf::Document doc{megabyte(), {}};
+    const orb::page::TableMetrics metrics(
+        [](const orb::page::PageFont& f) { return orb::render::MeasureFont(f, 96); });
+    const orb::page::PageFont font{"Arial", 10};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orb::page::EditorLineFromChar(
+            doc, font, kMargin, static_cast<std::int64_t>(doc.text.size()), metrics));
 }
 
 void BM_QTextDocument(benchmark::State& state) {
@@ -60,7 +59,7 @@ void BM_QTextDocument(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_GetLineFromChar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorLineFromChar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextDocument)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rich-text box: RTF in and out, its plain text with CR LF paragraph ends, the selection
-// font, and the line a character falls on when the text is wrapped at the right margin.
-// The text lives here, not in the widget: the editor is usually hidden, and a hidden editor
-// should not pay for a rich-text layout it never shows.
+// font and the right margin. Which line a character falls on is the page's to say
+// (page::EditorLineFromChar), from this box's content, font and margin. The text lives here,
+// not in the widget: the editor is usually hidden, and a hidden editor should not pay for a
+// rich-text layout it never shows.
 #include "platform/forms/control.h"
 #include "platform/rtf/rtf.h"
 
@@ -44,10 +45,6 @@ class RichTextBox : public Control {
     int RightMargin() const { return rightMargin_; }
     bool setRightMargin(int twips);
 
-    // The line (from 0) of character position pos (0-based; clamped to 0..length), the text
-    // wrapped word by word at the right margin in its fonts. Lines are computed once per
-    // content, margin and font, so repeated calls cost a binary search.
-    long GetLineFromChar(long pos) const;
     // 0: the RTF document; 1: the plain text, in this platform's encoding (UTF-8). The file is
     // written whole under a new name and then put in place, so a failed save leaves what was
     // there. False when the file cannot be written.
@@ -64,10 +61,7 @@ class RichTextBox : public Control {
     std::function<void()> Change;
 
   private:
-    struct Measures;
     void replaceContent(std::string rtf, rtf::Document doc);
-    void invalidate() { linesValid_ = false; }
-    void computeLines() const;
     void syncWidget();
     void fill(QTextDocument& doc) const;
     QTextEdit* edit() const { return static_cast<QTextEdit*>(widget()); }
@@ -78,11 +72,6 @@ class RichTextBox : public Control {
     double selFontSize_ = kDefaultFontSize;
     int rightMargin_ = 0;
     bool widgetStale_ = false;
-
-    mutable bool linesValid_ = false;
-    mutable std::vector<std::size_t> lineStarts_;
-    mutable std::unique_ptr<Measures> measures_;
-    mutable int measuredWidth_ = -1;
 };
 
 } // namespace forms

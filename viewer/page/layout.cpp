@@ -593,15 +593,17 @@ std::int32_t LineFromChar(std::string_view text, std::int64_t pos, double margin
             empty = true;
             continue;
         }
-        if (ch == ' ') {
+        if (ch == ' ' || ch == '\t') {
+            // Blanks hang past the margin; a tab goes on to the editor's next tab stop.
             if (at == i) return line;
-            x += width(ch);
+            x = ch == ' ' ? x + width(ch) : (std::floor(x / kEditorTabStop) + 1) * kEditorTabStop;
             ++i;
             continue;
         }
         std::size_t j = i;
         double ww = 0;
-        while (j < n && text[j] != ' ' && text[j] != '\r' && text[j] != '\n')
+        auto ends = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+        while (j < n && !ends(text[j]))
             ww += width(text[j++]);
         if (wraps && !empty && x + ww > margin) {
             ++line;

@@ -58,9 +58,11 @@ std::string SevereErrorText(std::string_view where);
 
 // Line breaking of a plain editor text at a right margin, for GetLineFromChar: the line
 // (from 0) that holds the character at 0-based pos (pos = length: the end of the text).
-// Words wrap as a whole; spaces hang past the margin; a word wider than the margin is cut
-// by characters; CR LF, CR or LF ends a paragraph. margin <= 0: paragraphs only.
-// widths: advance of each byte in twips, so a call costs one pass and no font work.
+// Words wrap as a whole; spaces hang past the margin; a tab goes on to the next tab stop
+// (every kEditorTabStop twips); a word wider than the margin is cut by characters; CR LF,
+// CR or LF ends a paragraph. margin <= 0: paragraphs only. widths: advance of each byte in
+// twips, so a call costs one pass and no font work. The one rule of the editor's lines.
+inline constexpr double kEditorTabStop = 720;
 std::int32_t LineFromChar(std::string_view text, std::int64_t pos, double margin,
                           const CharWidths& widths);
 

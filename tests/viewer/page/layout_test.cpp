@@ -538,6 +538,9 @@ TEST(LineFromChar, wraps_at_the_margin) {
         {"long word is cut", std::string(15, 'a'), 14, 1000, 1},
         {"no margin: paragraphs only", std::string(50, 'a') + "\r\nb", 53, 0, 1},
         {"lone LF ends a paragraph", "a\nb", 2, 1000, 1},
+        {"a tab reaches the next stop", "aaaaaa\tb", 7, 1000, 0},
+        {"a word after a tab past the margin wraps", "aaaaaaaa\tbbb", 9, 1000, 1},
+        {"a tab itself never wraps", "aaaaaaaa\tbbb", 8, 1000, 0},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
