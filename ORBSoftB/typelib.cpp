@@ -166,9 +166,6 @@ const TypeInfoDesc& SoftCmdInterface() {
 const TypeInfoDesc& SoftCmdEvents() {
     return types[2];
 }
-std::span<const BitmapResource> Bitmaps() {
-    return bitmaps;
-}
 HINSTANCE LibraryInstance() {
     return ModuleOfAddress(&anchor);
 }

@@ -37,7 +37,6 @@ inline constexpr int kToolboxBitmap = 30000;
 const activex::TypeLibDesc& TypeLib();
 const activex::TypeInfoDesc& SoftCmdInterface(); // _SoftCmd
 const activex::TypeInfoDesc& SoftCmdEvents();    // __SoftCmd
-std::span<const activex::BitmapResource> Bitmaps();
 
 // The library's own module handle (its load address).
 activex::HINSTANCE LibraryInstance();

@@ -44,7 +44,6 @@ HINSTANCE ModuleOfAddress(const void* address);
 std::string ModulePath(const void* address);
 
 std::optional<CLSID> LoadedClass(std::string_view progId);
-const TypeLibDesc* LoadedTypeLib(const CLSID& clsid);
 // The bitmap resource as a colour bitmap; nullptr when the module has none of that id.
 gdi::HBITMAP LoadBitmapA(HINSTANCE instance, int id);
 const BitmapResource* FindBitmapResource(HINSTANCE instance, int id);

@@ -138,14 +138,6 @@ std::optional<CLSID> LoadedClass(std::string_view progId) {
     return std::nullopt;
 }
 
-const TypeLibDesc* LoadedTypeLib(const CLSID& clsid) {
-    std::lock_guard g(modulesLock());
-    for (const ModuleInfo& m : modules())
-        for (const ClassEntry& c : m.classes)
-            if (c.clsid == clsid) return m.typeLib;
-    return nullptr;
-}
-
 const BitmapResource* FindBitmapResource(HINSTANCE instance, int id) {
     std::lock_guard g(modulesLock());
     for (const ModuleInfo& m : modules())

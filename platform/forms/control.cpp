@@ -119,10 +119,6 @@ void Control::setFontBold(bool on) {
     bold_ = on;
     applyFont();
 }
-void Control::setFontItalic(bool on) {
-    italic_ = on;
-    applyFont();
-}
 void Control::setFontUnderline(bool on) {
     underline_ = on;
     applyFont();

@@ -91,7 +91,6 @@ class Control {
     void setFontName(std::string name);
     void setFontSize(double points);
     void setFontBold(bool on);
-    void setFontItalic(bool on);
     void setFontUnderline(bool on);
 
     void SetFocus();

@@ -93,7 +93,6 @@ template <class T> T* failed(DWORD error = ERROR_INVALID_HANDLE) {
 struct Stock {
     Bitmap* bitmap; // the 1 x 1 monochrome bitmap a memory context starts with
     Brush* white;
-    Brush* black;
     Palette* palette;
 };
 Stock& stock() {
@@ -104,12 +103,11 @@ Stock& stock() {
         b->mono = true;
         auto w = std::make_unique<Brush>();
         w->colour = kWhite;
-        auto k = std::make_unique<Brush>();
         auto p = std::make_unique<Palette>();
         for (Object* o : {static_cast<Object*>(b.get()), static_cast<Object*>(w.get()),
-                          static_cast<Object*>(k.get()), static_cast<Object*>(p.get())})
+                          static_cast<Object*>(p.get())})
             o->stock = true;
-        return Stock{add(std::move(b)), add(std::move(w)), add(std::move(k)), add(std::move(p))};
+        return Stock{add(std::move(b)), add(std::move(w)), add(std::move(p))};
     }();
     return s;
 }
@@ -321,20 +319,6 @@ BOOL DeleteObject(HGDIOBJ object) {
             if (other->kind == Kind::DC && static_cast<DC*>(other.get())->brush == o) return FALSE;
     table().erase(it);
     return TRUE;
-}
-
-HGDIOBJ GetStockObject(int which) {
-    std::lock_guard g(lock());
-    switch (which) {
-    case WHITE_BRUSH:
-        return stock().white;
-    case BLACK_BRUSH:
-        return stock().black;
-    case DEFAULT_PALETTE:
-        return stock().palette;
-    default:
-        return nullptr;
-    }
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {

@@ -63,11 +63,6 @@ inline constexpr int COLOR_BTNHIGHLIGHT = 20;
 inline constexpr int COLOR_3DDKSHADOW = 21;
 inline constexpr int COLOR_3DLIGHT = 22;
 
-// Stock objects.
-inline constexpr int WHITE_BRUSH = 0;
-inline constexpr int BLACK_BRUSH = 4;
-inline constexpr int DEFAULT_PALETTE = 15;
-
 // DrawEdge.
 inline constexpr UINT BDR_RAISEDOUTER = 0x1;
 inline constexpr UINT BDR_SUNKENOUTER = 0x2;
@@ -106,7 +101,6 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
-HGDIOBJ GetStockObject(int which);
 
 HBRUSH CreateSolidBrush(COLORREF colour);
 HPALETTE CreateHalftonePalette(HDC dc);

@@ -26,7 +26,9 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// The length of the UTF-8 sequence at s[i] with its code point in cp; 0 when it is malformed.
+// The length of the UTF-8 sequence at s[i] with its code point in cp; 0 when it is malformed:
+// a stray or cut sequence, one longer than its code point needs ("\xC0\xAF" for "/", which
+// would slip past a check for the short form), a surrogate or a value past U+10FFFF.
 std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
     const auto b = static_cast<unsigned char>(s[i]);
     const int extra = b < 0x80         ? 0
@@ -41,6 +43,8 @@ std::size_t decodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
         if ((c & 0xC0) != 0x80) return 0;
         cp = (cp << 6) | (c & 0x3F);
     }
+    static constexpr char32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0;
     return static_cast<std::size_t>(extra) + 1;
 }
 } // namespace

@@ -13,11 +13,12 @@ char32_t cp1252ToUnicode(unsigned char byte);
 // '?' for characters the code page cannot hold.
 char unicodeToCp1252(char32_t cp);
 std::string cp1252ToUtf8(std::string_view bytes);
-// Malformed UTF-8 sequences become '?'.
+// Malformed UTF-8 sequences (overlong forms, surrogates and values past U+10FFFF among them)
+// become '?'.
 std::string utf8ToCp1252(std::string_view utf8);
 
 // Where a UTF-8 text first holds what code page 1252 cannot store: a character outside it,
-// or a malformed sequence (codePoint is then the first byte of it).
+// or a malformed sequence as utf8ToCp1252 takes it (codePoint is then its first byte).
 struct Unstorable {
     std::size_t offset; // of the character's first byte
     char32_t codePoint;

@@ -143,18 +143,25 @@ TEST(HdbPackManifest, ErrorsNameThePlace) {
          "code page 1252"},
         {"inline note outside the code page",
          obj(R"("type": "note", "class": "C", "title": "t", "jid": 1, "text": "one\ntwo →")"),
-         "objects[0].text: line 2: \"\xE2\x86\x92\" (U+2192) cannot be stored"},
+         "objects[0].text: line 2, byte 5: \"\xE2\x86\x92\" (U+2192) cannot be stored"},
         {"topic file outside the code page",
          obj(R"("type": "topic", "class": "C", "title": "t", "jid": 1, "file": "arrow.orb")"),
          "objects[0].file: " + dir.file("arrow.orb") +
-             ", line 3: \"\xE2\x86\x92\" (U+2192) cannot be stored in code page 1252"},
+             ", line 3, byte 6: \"\xE2\x86\x92\" (U+2192) cannot be stored in code page 1252"},
         {"topic file not in UTF-8",
          obj(R"("type": "topic", "class": "C", "title": "t", "jid": 1, "file": "latin1.orb")"),
          "objects[0].file: " + dir.file("latin1.orb") +
-             ", line 1: byte 0xE9 does not begin a UTF-8 character"},
+             ", line 1, byte 4: 0xE9 does not begin a well-formed UTF-8 character"},
+        // A slash written in two bytes is no slash: stored, it would be one.
+        {"topic file with an overlong form",
+         obj(R"("type": "topic", "class": "C", "title": "t", "jid": 1, "file": "overlong.orb")"),
+         "objects[0].file: " + dir.file("overlong.orb") +
+             ", line 2, byte 3: 0xC0 does not begin a well-formed UTF-8 character"},
     };
     dir.write("arrow.orb", "first\nsecond\nnext \xE2\x86\x92 page\n");
     dir.write("latin1.orb", "caf\xE9\n");
+    dir.write("overlong.orb", "ok\na/\xC0\xAF"
+                              "b\n");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         try {

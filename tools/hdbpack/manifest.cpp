@@ -61,19 +61,25 @@ struct TextSource {
 std::string storable(std::string_view utf8, const std::string& where, const TextSource& from) {
     const auto bad = text::FirstUnstorable(utf8);
     if (!bad) return text::utf8ToCp1252(utf8);
-    std::string place;
-    if (from.quote) {
-        place = "\"" + std::string(utf8) + "\"";
-    } else {
-        const auto line = std::count(utf8.begin(), utf8.begin() + bad->offset, '\n') + 1;
-        place = (from.file.empty() ? "" : from.file + ", ") + "line " + std::to_string(line);
-    }
+    // The line, and the byte of the line (from 1), where it stands.
+    const auto before = utf8.substr(0, bad->offset);
+    const auto line = std::count(before.begin(), before.end(), '\n') + 1;
+    const std::size_t lineStart =
+        before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    const std::string at =
+        "line " + std::to_string(line) + ", byte " + std::to_string(bad->offset - lineStart + 1);
     char code[16];
     std::snprintf(code, sizeof code, bad->malformed ? "0x%02X" : "U+%04X",
                   static_cast<unsigned>(bad->codePoint));
-    if (bad->malformed)
-        fail(where,
-             place + ": byte " + code + " does not begin a UTF-8 character (texts are UTF-8)");
+    if (bad->malformed) {
+        // Bytes that are no UTF-8 are not quoted back: the terminal could not show them.
+        const std::string place =
+            from.quote ? at : (from.file.empty() ? "" : from.file + ", ") + at;
+        fail(where, place + ": " + code +
+                        " does not begin a well-formed UTF-8 character (texts are UTF-8)");
+    }
+    const std::string place = from.quote ? "\"" + std::string(utf8) + "\""
+                                         : (from.file.empty() ? "" : from.file + ", ") + at;
     const auto lead = static_cast<unsigned char>(utf8[bad->offset]);
     const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
     fail(where, place + ": \"" + std::string(utf8.substr(bad->offset, length)) + "\" (" + code +

@@ -115,12 +115,6 @@ void encode(const HDBTopic& v, Record& r) {
     put16<Topic.FontSize>(r, v.FontSize);
 }
 
-Record blankRecord() {
-    Record r;
-    r.fill(0);
-    return r;
-}
-
 namespace {
 constexpr std::array<std::pair<std::int16_t, const char*>, 10> kTypeNames{{
     {kind::Topic, "topic"},

@@ -177,7 +177,4 @@ void encode(const HDBKeyword& v, Record& into);
 void encode(const HDBIndexEntry& v, Record& into);
 void encode(const HDBTopic& v, Record& into);
 
-// All zero bytes: what a fresh writer starts from.
-Record blankRecord();
-
 } // namespace orb::hdb

@@ -65,10 +65,6 @@ Tag ReadTag(std::string_view tagText, TagArgs& kept) {
     return t;
 }
 
-bool IsPageColour(std::uint32_t c) {
-    return c <= 0x00FFFFFFu || (c >= kSystemColourBase && c <= kSystemColourLast);
-}
-
 std::optional<std::uint32_t> ColourArg(std::string_view arg) {
     const double v = std::nearbyint(text::Val(arg));
     if (std::isnan(v)) return std::nullopt;

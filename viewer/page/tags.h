@@ -63,7 +63,6 @@ Tag ReadTag(std::string_view tagText, TagArgs& kept);
 std::optional<std::uint32_t> ColourArg(std::string_view arg);
 constexpr std::uint32_t kSystemColourBase = 0x80000000u;
 constexpr std::uint32_t kSystemColourLast = 0x80000018u; // the info-tip background
-bool IsPageColour(std::uint32_t colour);
 
 // A number as the decimal text that reads back to the same value (integers without a
 // fraction; others with up to 15 significant digits, exponent as "E+20").
