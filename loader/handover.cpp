@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "loader/handover.h"
+#include "platform/files/paths.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -88,14 +89,14 @@ std::string HandOverResult::Message() const {
 
 HandOverResult WriteHandOver(const std::string& dir, std::string_view text,
                              std::chrono::milliseconds wait) {
-    const std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+    const std::string prefix = files::WithSlash(dir);
     HandOverResult r;
     r.path = prefix + std::string(kHandOverFileName);
     // Named in full in what the user reads; worked on as given.
     const std::string path = r.path;
     if (r.path.front() != '/') {
         if (char* here = ::getcwd(nullptr, 0)) {
-            r.path = std::string(here) + "/" + r.path;
+            r.path = files::JoinPath(here, r.path);
             std::free(here);
         }
     }

@@ -12,6 +12,7 @@
 
 #include "orb_version.h"
 #include "platform/activex/registry.h"
+#include "platform/files/paths.h"
 #include "platform/forms/languages.h"
 #include "platform/process/command_line.h"
 #include "platform/process/display.h"
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     start.appDir = QCoreApplication::applicationDirPath().toStdString();
     // Installed, the soft button library stands with ORB's private libraries; in the build
     // tree it stands beside the program, where ORB looks first.
-    activex::AddControlDirectory(start.appDir + "/" ORB_BIN_TO_LIBDIR);
+    activex::AddControlDirectory(files::JoinPath(start.appDir, ORB_BIN_TO_LIBDIR));
     if (char* here = ::getcwd(nullptr, 0)) {
         start.workingDir = here;
         ::free(here);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/files.h"
+#include "platform/files/paths.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -146,7 +147,7 @@ int KillMatching(const std::string& dir, const std::string& pattern) {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return 0;
     int count = 0;
-    std::string base = dir.empty() ? "" : (dir.back() == '/' ? dir : dir + "/");
+    const std::string base = WithSlash(dir);
     while (dirent* e = ::readdir(d)) {
         std::string name = e->d_name;
         if (name == "." || name == ".." || !NameMatches(name, pattern)) continue;

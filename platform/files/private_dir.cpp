@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/files/private_dir.h"
+#include "platform/files/paths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,15 +8,6 @@
 #include <cstdlib>
 
 namespace files {
-namespace {
-
-std::string withSlash(std::string dir) {
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    return dir;
-}
-
-} // namespace
-
 bool IsPrivateDir(const std::string& dir) {
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0) return false;
@@ -23,11 +15,11 @@ bool IsPrivateDir(const std::string& dir) {
 }
 
 std::string PrivateTempDir(const std::string& base) {
-    std::string dir = withSlash(base) + "orb-" + std::to_string(::getuid());
+    std::string dir = JoinPath(base, "orb-" + std::to_string(::getuid()));
     ::mkdir(dir.c_str(), 0700);
     if (IsPrivateDir(dir)) return dir;
     // Someone else has the name: a fresh directory of our own instead.
-    std::string tmpl = withSlash(base) + "orb-XXXXXX";
+    std::string tmpl = JoinPath(base, "orb-XXXXXX");
     if (::mkdtemp(tmpl.data())) return tmpl;
     return "";
 }
@@ -40,14 +32,14 @@ std::string RuntimeDirAmong(const RuntimePlaces& places) {
     // Never a fresh directory of its own: every start of the user's must find the lock of the
     // viewer that runs, and none may leave a directory behind.
     if (!places.tmp.empty()) {
-        const std::string shared = withSlash(places.tmp) + "orb-" + std::to_string(::getuid());
+        const std::string shared = JoinPath(places.tmp, "orb-" + std::to_string(::getuid()));
         ::mkdir(shared.c_str(), 0700);
         if (IsPrivateDir(shared)) return shared;
     }
     if (!places.cacheHome.empty()) {
         // Someone else has the name under /tmp: ORB's folder in the user's own cache.
         ::mkdir(places.cacheHome.c_str(), 0700);
-        const std::string own = withSlash(places.cacheHome) + "orb";
+        const std::string own = JoinPath(places.cacheHome, "orb");
         ::mkdir(own.c_str(), 0700);
         if (IsPrivateDir(own)) return own;
     }
@@ -65,7 +57,7 @@ std::string RuntimeDir() {
     places.tmp = "/tmp";
     places.cacheHome = env("XDG_CACHE_HOME");
     if (places.cacheHome.empty() && !env("HOME").empty())
-        places.cacheHome = withSlash(env("HOME")) + ".cache";
+        places.cacheHome = JoinPath(env("HOME"), ".cache");
     return RuntimeDirAmong(places);
 }
 

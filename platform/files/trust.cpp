@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/paths.h"
 #include "platform/files/reason.h"
 #include "platform/text/translate.h"
 
@@ -49,10 +50,6 @@ std::deque<std::string> namesOf(const std::string& path) {
         start = slash + 1;
     }
     return names;
-}
-
-std::string joined(const std::string& dir, const std::string& name) {
-    return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
 std::string parentOf(const std::string& dir) {
@@ -116,7 +113,7 @@ TrustCheck walk(const std::string& path, TrustFor use, uid_t reader, Fd& file) {
             at = up;
             continue;
         }
-        const std::string here = joined(at, name);
+        const std::string here = JoinPath(at, name);
         struct stat st {};
         if (::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return problem(Distrust::Unreachable, here, errno);

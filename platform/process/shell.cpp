@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/process/shell.h"
+#include "platform/files/paths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -31,7 +32,7 @@ std::string Locate(const std::string& program) {
         std::size_t colon = path.find(':', start);
         if (colon == std::string::npos) colon = path.size();
         std::string dir = path.substr(start, colon - start);
-        std::string full = (dir.empty() ? std::string(".") : dir) + "/" + program;
+        std::string full = files::JoinPath(dir.empty() ? "." : dir, program);
         if (isExecutableFile(full)) return full;
         start = colon + 1;
     }
@@ -86,7 +87,7 @@ bool StartDetached(const services::ProgramStart& request) {
     if (!path.empty() && path.front() != '/' && !request.workingDirectory.empty()) {
         char here[4096];
         if (!::getcwd(here, sizeof here)) return false;
-        path = std::string(here) + "/" + path;
+        path = files::JoinPath(here, path);
     }
     const char* workingDirectory =
         request.workingDirectory.empty() ? nullptr : request.workingDirectory.c_str();
@@ -237,9 +238,7 @@ bool Shell(const std::string& program, const std::vector<std::string>& arguments
 
 std::string Companion(const std::string& ownDir, const std::string& name) {
     if (ownDir.empty()) return name;
-    std::string beside = ownDir;
-    if (!beside.empty() && beside.back() != '/') beside += '/';
-    beside += name;
+    const std::string beside = files::JoinPath(ownDir, name);
     return isExecutableFile(beside) ? beside : name;
 }
 

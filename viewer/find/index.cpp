@@ -476,8 +476,8 @@ std::unique_ptr<Index> Index::Open(const std::string& dbPath, const std::string&
     if (!stamp) return nullptr;
     auto impl = std::make_unique<Impl>();
     try {
-        impl->db =
-            Xapian::Database(IndexDir(*stamp, root) + "/" + kStubName, Xapian::DB_BACKEND_STUB);
+        impl->db = Xapian::Database((fs::path(IndexDir(*stamp, root)) / kStubName).string(),
+                                    Xapian::DB_BACKEND_STUB);
         if (impl->db.get_metadata(kStampKey) != stamp->text()) return nullptr;
         // A look at the tables a query reads: a damaged index fails here, not in a search.
         if (impl->db.get_doccount() > 0) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/files/files.h"
+#include "platform/files/paths.h"
 
 namespace orb::state {
 namespace {
@@ -27,8 +28,7 @@ bool TakeableHandOver(uid_t owner, std::int64_t size) {
 }
 
 std::optional<std::string> ScanHandOver(ViewerState& state, const std::string& dir) {
-    std::string path(kHandOverFileName);
-    if (!dir.empty()) path = (dir.back() == '/' ? dir : dir + "/") + path;
+    const std::string path = files::JoinPath(dir, kHandOverFileName);
 
     // The loader always writes a regular file; a link or anything else at the name is no
     // hand-over of its.

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/paths.h"
 #include "platform/text/vbstring.h"
 #include "viewer/state/jid.h"
 
@@ -124,9 +125,8 @@ std::string HandOffRequest(std::string_view loadDB, const std::string& workingDi
     // Lower-casing keeps every byte in its place, so the path stands at the same offset of
     // the trimmed request as written.
     const std::string written = text::Trim(loadDB);
-    std::string dir = workingDir;
-    if (dir.back() != '/') dir += '/';
-    return written.substr(0, r.dbPathAt) + dir + written.substr(r.dbPathAt);
+    return written.substr(0, r.dbPathAt) + files::WithSlash(workingDir) +
+           written.substr(r.dbPathAt);
 }
 
 InitPlan PlanInit(std::string_view previousPath, const Invocation& request) {

@@ -10,19 +10,15 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/files/paths.h"
 #include "platform/settings/settings.h"
 #include "viewer/state/invocation.h"
 
 namespace orb::state {
 namespace {
 
-std::string withSlash(std::string dir) {
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    return dir;
-}
-
 std::string lockFile(const std::string& runtimeDir) {
-    return withSlash(runtimeDir) + "orb.lock";
+    return files::JoinPath(runtimeDir, "orb.lock");
 }
 
 bool writeAll(int fd, const std::string& s) {
@@ -64,14 +60,14 @@ std::string ApplyLocations(ViewerState& g, const Locations& loc, const std::stri
             warning = "orb: the temporary directory \"" + loc.tmp +
                       "\" can be changed by other users; using \"" + privateTmp + "\" instead";
     }
-    g.gTmpDir = withSlash(tmp);
+    g.gTmpDir = files::WithSlash(tmp);
     // The setup program stores what it found in lower case; on this file system the program
     // is then found the way a lower-cased database path is.
     g.gViewPath = ResolvePathCase(loc.view);
     g.gHtmPath = ResolvePathCase(loc.htm);
     g.gZipPath = ResolvePathCase(loc.zip);
     g.gPdfPath = ResolvePathCase(loc.pdf);
-    g.gAppDir = withSlash(appDir);
+    g.gAppDir = files::WithSlash(appDir);
     return warning;
 }
 

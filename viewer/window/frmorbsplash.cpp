@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/files/paths.h"
 #include "platform/process/command_line.h"
 #include "platform/process/shell.h"
 #include "platform/services/services.h"
@@ -54,7 +55,7 @@ frmORBSplash::frmORBSplash(state::ViewerState& state, SplashHost& host)
 void frmORBSplash::Form_Load() {
     const StartContext& start = host_.Start();
     g.gAppDir = start.appDir;
-    if (!g.gAppDir.empty() && g.gAppDir.back() != '/') g.gAppDir += '/';
+    g.gAppDir = files::WithSlash(g.gAppDir);
 
     if (!state::LocationsSetUp()) {
         services::MsgBox(tr8(kFirstRunMessage), services::vbInformation + services::vbOKOnly,
