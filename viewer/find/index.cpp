@@ -239,10 +239,13 @@ std::string IndexDir(const Stamp& stamp, const std::string& root) {
 
 namespace {
 
-// Xapian keeps the postings of the documents added since the last commit in trees in memory;
-// at its default of 10,000 documents they outgrow the caches, adding a document took a third
-// longer, and a build thread held some hundred megabytes of them instead of some ten.
-constexpr std::size_t kCommitEvery = 1000;
+// Xapian keeps the postings of the documents added since the last commit in trees in memory
+// and merges them into the database's at each commit, a cost that grows with the words of
+// the batch. At its default of 10,000 documents they outgrow the caches, adding a document
+// took a third longer, and a build thread held some hundred megabytes of them; at 1,000 a
+// shard committed three times as often as its words needed, which cost a sixth more of the
+// build. A shard of up to this many documents commits once.
+constexpr std::size_t kCommitEvery = 2500;
 
 // Documents first..last of source into a new database at path, with the stamp when one is
 // given; false on cancel or failure.
