@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/paths.h"
 #include "platform/files/reason.h"
 #include "platform/text/translate.h"
 
@@ -50,6 +49,10 @@ std::deque<std::string> namesOf(const std::string& path) {
         start = slash + 1;
     }
     return names;
+}
+
+std::string joined(const std::string& dir, const std::string& name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
 std::string parentOf(const std::string& dir) {
@@ -113,7 +116,7 @@ TrustCheck walk(const std::string& path, TrustFor use, uid_t reader, Fd& file) {
             at = up;
             continue;
         }
-        const std::string here = JoinPath(at, name);
+        const std::string here = joined(at, name);
         struct stat st {};
         if (::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
             return problem(Distrust::Unreachable, here, errno);
