@@ -272,7 +272,9 @@ TEST_F(FindIndex, the_index_holds_what_the_page_shows) {
                 found.push_back(h.JID);
         EXPECT_EQ(found,
                   r.shown.empty() ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{5});
-        if (!r.shown.empty()) EXPECT_EQ(jids(*index, r.shown), std::vector<std::int32_t>{5});
+        if (!r.shown.empty()) {
+            EXPECT_EQ(jids(*index, r.shown), std::vector<std::int32_t>{5});
+        }
     }
 }
 
