@@ -347,8 +347,8 @@
         <translation>%1 Themen gefunden. Doppelklicken Sie eines, um es zu zeigen.</translation>
     </message>
     <message>
-        <source>Only the most frequent words of each * were looked for.</source>
-        <translation>Von jedem * wurden nur die häufigsten Wörter gesucht.</translation>
+        <source>Only part of the query was looked for: its first 64 words, and the most frequent words of each *.</source>
+        <translation>Nur ein Teil der Anfrage wurde gesucht: ihre ersten 64 Wörter und von jedem * die häufigsten Wörter.</translation>
     </message>
     <message>
         <source>Putting the index together...</source>
