@@ -22,6 +22,7 @@ namespace {
 using page::LinkArray;
 
 constexpr int kButtonSize = 315;
+constexpr const char* kElementProperty = "orbLinkElement";
 
 bool isButton(LinkArray a) {
     return a == LinkArray::butJB || a == LinkArray::butAS || a == LinkArray::butQV;
@@ -209,9 +210,16 @@ bool LinkControl::Realize() {
     };
     apply(*c);
     control_ = std::move(c);
+    control_->widget()->setProperty(kElementProperty,
+                                    QVariant::fromValue(static_cast<void*>(this)));
     // What Qt made of the widget as it was made knew nothing of the link it stands for.
     accessible::Renew(control_->widget());
     return true;
+}
+
+LinkControl* LinkControl::Of(const QWidget* widget) {
+    return widget ? static_cast<LinkControl*>(widget->property(kElementProperty).value<void*>())
+                  : nullptr;
 }
 
 void LinkControl::Release() {

@@ -53,6 +53,9 @@ class LinkControl {
     // The element's widget, made now when it has none (the page lets it go again once the
     // element is out of view).
     QWidget* widget();
+    // The element whose widget this is; nullptr for another widget. An element that is gone
+    // may be named while its widget waits to be deleted: check it against the elements loaded.
+    static LinkControl* Of(const QWidget* widget);
     forms::Control* control() const { return control_.get(); }
     // The order the elements were loaded in, across the arrays: later ones lie on top.
     std::uint64_t Order() const { return order_; }

@@ -119,6 +119,9 @@ const std::vector<LinkControl*>& PageReader::links() const {
     if (linksAt_ != f_.links.Changes()) {
         links_ = f_.links.Reachable();
         linksAt_ = f_.links.Changes();
+        indexOf_.clear();
+        for (std::size_t i = 0; i < links_.size(); ++i)
+            indexOf_.emplace(links_[i], static_cast<int>(i));
     }
     return links_;
 }
@@ -184,10 +187,13 @@ accessible::Link PageReader::AccessibleLink(int index) const {
 }
 
 int PageReader::AccessibleLinkOf(const QWidget* widget) const {
-    const auto& all = links();
-    for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i]->control() && all[i]->control()->widget() == widget) return static_cast<int>(i);
-    return -1;
+    const LinkControl* e = LinkControl::Of(widget);
+    if (!e) return -1;
+    links();
+    const auto it = indexOf_.find(e);
+    // Only an element of this layout is looked at: one that has gone is not among them.
+    if (it == indexOf_.end() || !e->control() || e->control()->widget() != widget) return -1;
+    return it->second;
 }
 
 void PageReader::AccessiblePressLink(int index) {

@@ -5,6 +5,7 @@
 // selection, and the links in the order Tab goes through them, each with its role, a name (its
 // caption, or the title of the object it opens) and a press that does what a click does.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <QCoreApplication>
@@ -56,6 +57,7 @@ class PageReader : private accessible::TextSurface {
 
     frmorb& f_;
     mutable std::vector<LinkControl*> links_;
+    mutable std::unordered_map<const LinkControl*, int> indexOf_;
     mutable std::uint64_t linksAt_ = ~std::uint64_t(0); // the arrays' count of changes then
 };
 
