@@ -154,35 +154,30 @@ accessible::Link PageReader::AccessibleLink(int index) const {
     accessible::Link l;
     l.Rect = QRect(px(e->Left()), px(e->Top()), px(e->Width()), px(e->Height()));
     l.Widget = e->control() ? e->control()->widget() : nullptr;
-    const QString title = text::toQString(titleOf(*e));
-    switch (e->Kind()) {
-    case LinkArray::lblJT:
+    if (e->IsLabel()) {
         l.Name = text::toQString(text::RTrim(e->Caption()));
-        break;
-    case LinkArray::lblJN:
-        l.Name = text::toQString(text::RTrim(e->Caption()));
-        l.Description = PageReader::tr("Note");
-        break;
-    case LinkArray::butJB:
-        l.Role = accessible::LinkRole::Button;
-        l.Name = title.isEmpty() ? PageReader::tr("Jump") : title;
-        l.Description = PageReader::tr("Jump button");
-        break;
-    case LinkArray::butAS:
-        l.Role = accessible::LinkRole::Button;
-        l.Name = title.isEmpty() ? PageReader::tr("Start") : title;
-        l.Description = PageReader::tr("Starts the attached program");
-        break;
-    case LinkArray::butQV:
-        l.Role = accessible::LinkRole::Button;
-        l.Name = title.isEmpty() ? PageReader::tr("Quick view") : title;
-        l.Description = PageReader::tr("Opens the attached file");
-        break;
-    case LinkArray::imgJP:
-        l.Role = accessible::LinkRole::Picture;
-        l.Name = title.isEmpty() ? PageReader::tr("Picture") : title;
-        break;
+        if (e->Kind() == LinkArray::lblJN) l.Description = tr("Note");
+        return l;
     }
+    // A button or a picture shows no words: it is named by the object it opens.
+    struct Kind {
+        accessible::LinkRole role;
+        const char* name; // without a title for the object
+        const char* description;
+    };
+    const Kind kind =
+        e->Kind() == LinkArray::butJB
+            ? Kind{accessible::LinkRole::Button, QT_TR_NOOP("Jump"), QT_TR_NOOP("Jump button")}
+        : e->Kind() == LinkArray::butAS ? Kind{accessible::LinkRole::Button, QT_TR_NOOP("Start"),
+                                               QT_TR_NOOP("Starts the attached program")}
+        : e->Kind() == LinkArray::butQV
+            ? Kind{accessible::LinkRole::Button, QT_TR_NOOP("Quick view"),
+                   QT_TR_NOOP("Opens the attached file")}
+            : Kind{accessible::LinkRole::Picture, QT_TR_NOOP("Picture"), nullptr};
+    const QString title = text::toQString(titleOf(*e));
+    l.Role = kind.role;
+    l.Name = title.isEmpty() ? tr(kind.name) : title;
+    if (kind.description) l.Description = tr(kind.description);
     return l;
 }
 
