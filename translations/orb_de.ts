@@ -79,10 +79,37 @@
     </message>
 </context>
 <context>
+    <name>loader</name>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the request was not passed on: %1 is larger than any request and cannot be replaced; remove it, or start ORB in another folder</source>
+        <translation>die Anfrage wurde nicht weitergegeben: %1 ist größer als jede Anfrage und kann nicht ersetzt werden; entfernen Sie die Datei, oder starten Sie ORB in einem anderen Ordner</translation>
+    </message>
+    <message>
+        <source>the request was not passed on: %1 belongs to another user and cannot be replaced; remove it, or start ORB in another folder</source>
+        <translation>die Anfrage wurde nicht weitergegeben: %1 gehört einem anderen Benutzer und kann nicht ersetzt werden; entfernen Sie die Datei, oder starten Sie ORB in einem anderen Ordner</translation>
+    </message>
+    <message>
+        <source>the request was not passed on: the one before it in %1 (another user&apos;s) was still unread after %2 seconds</source>
+        <translation>die Anfrage wurde nicht weitergegeben: die vorige in %1 (die eines anderen Benutzers) war nach %2 Sekunden noch ungelesen</translation>
+    </message>
+    <message>
+        <source>the request was not passed on: the one before it in %1 was still unread after %2 seconds</source>
+        <translation>die Anfrage wurde nicht weitergegeben: die vorige in %1 war nach %2 Sekunden noch ungelesen</translation>
+    </message>
+</context>
+<context>
     <name>loader::frmORBLdr</name>
     <message>
         <source>ORB Object Loader</source>
         <translation>ORB-Objektlader</translation>
+    </message>
+    <message>
+        <source>the running ORB refused the request: %1</source>
+        <translation>das laufende ORB hat die Anfrage abgelehnt: %1</translation>
     </message>
 </context>
 <context>
@@ -387,6 +414,10 @@ Für diesen Desktop geschrieben von den ORB-Entwicklern.</translation>
 This is a once only process. However you must start ORB manually after the registry is successfully updated with the location settings.</source>
         <translation>ORB wird zum ersten Mal gestartet..... ORB sucht nun weitere Betrachter.<byte value="xd"/>
 Dies geschieht nur einmal. Sie müssen ORB jedoch von Hand starten, nachdem die Registrierung erfolgreich mit den Ortsangaben aktualisiert wurde.</translation>
+    </message>
+    <message>
+        <source>The running ORB could not be reached.</source>
+        <translation>Das laufende ORB war nicht erreichbar.</translation>
     </message>
 </context>
 <context>

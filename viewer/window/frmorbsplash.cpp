@@ -116,7 +116,7 @@ bool frmORBSplash::handOff() {
     if (status == 0) return true;
     while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' '))
         errors.pop_back();
-    services::MsgBox(errors.empty() ? "The running ORB could not be reached." : errors,
+    services::MsgBox(errors.empty() ? tr8("The running ORB could not be reached.") : errors,
                      services::vbCritical + services::vbOKOnly, "ORB");
     return false;
 }
