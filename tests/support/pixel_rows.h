@@ -42,6 +42,20 @@ inline std::vector<std::string> rowsFromImage(const QImage& img, const Palette& 
     return rows;
 }
 
+// The picture as rows of letters, each pixel's letter given by classify: for painted text,
+// whose smoothed edges take many colours, a letter per kind of pixel.
+template <class Classify>
+std::vector<std::string> rowsByClass(const QImage& img, Classify classify) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < img.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < img.width(); ++x)
+            row += classify(img.pixel(x, y));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // A memory context holding a colour bitmap of w x h filled with one colour; released with it.
 class Canvas {
   public:

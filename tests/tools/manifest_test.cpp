@@ -2,6 +2,8 @@
 // The manifest reader and the hdbpack command.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "orb_version.h"
 #include "platform/rtf/rtf.h"
 #include "scratch.h"
@@ -68,6 +70,45 @@ TEST(HdbPackManifest, ReadsEveryPart) {
     EXPECT_EQ(db.objects[5].content, "\xE9");
     EXPECT_EQ(db.objects[6].type, kind::Archive);
     EXPECT_EQ(db.keywords.size(), 2u);
+}
+
+// A text as long as its field is kept whole, one character more is refused; the field counts
+// stored characters, so a UTF-8 "\u00e9" of two bytes takes one place.
+TEST(HdbPackManifest, TextsThatExactlyFillTheirFieldsAreKept) {
+    testutil::ScratchDir dir;
+    const struct {
+        const char* field;
+        std::size_t width;
+        std::function<std::string(const std::string&)> manifest;
+        std::function<std::string(const hdbpack::Database&)> stored;
+    } rows[] = {
+        {"font name", 16,
+         [](const std::string& t) { return R"({"font": {"name": ")" + t + "\"}}"; },
+         [](const hdbpack::Database& db) { return db.fontName; }},
+        {"info line", 126, [](const std::string& t) { return R"({"info": [")" + t + "\"]}"; },
+         [](const hdbpack::Database& db) { return db.info[0]; }},
+        {"class name", 80, [](const std::string& t) { return R"({"classes": [")" + t + "\"]}"; },
+         [](const hdbpack::Database& db) { return db.classes.at(0); }},
+        {"title", 78,
+         [](const std::string& t) {
+             return R"({"classes": ["C"], "objects": [{"type": "note", "class": "C", "jid": 1,
+                        "text": "", "title": ")" +
+                    t + "\"}]}";
+         },
+         [](const hdbpack::Database& db) { return db.objects.at(0).title; }},
+        {"keyword", 110,
+         [](const std::string& t) {
+             return R"({"keywords": [{"word": ")" + t + "\", \"jid\": 1}]}";
+         },
+         [](const hdbpack::Database& db) { return db.keywords.at(0).word; }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.field);
+        const std::string full = std::string(r.width - 1, 'x') + "\u00e9";
+        const hdbpack::Database db = readManifest(r.manifest(full), dir.file(""));
+        EXPECT_EQ(r.stored(db), std::string(r.width - 1, 'x') + "\xE9");
+        EXPECT_THROW(readManifest(r.manifest(full + "y"), dir.file("")), ManifestError);
+    }
 }
 
 TEST(HdbPackManifest, TopLevelIndexChoosesTheEntries) {

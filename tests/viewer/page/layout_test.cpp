@@ -251,6 +251,27 @@ TEST_F(Page, long_caption_splits_into_labels_sharing_one_tag) {
     EXPECT_EQ(jn[2].second.Caption, "six ");
 }
 
+// The 20 columns of a fresh line: a caption of exactly 20 characters fits and stays one
+// label; of 21 it is split at its spaces.
+TEST_F(Page, a_caption_that_exactly_fits_its_line_stays_whole) {
+    const struct {
+        std::string caption;
+        std::vector<std::string> labels;
+    } rows[] = {
+        {"aaaaa bbbbb ccccc dd", {"aaaaa bbbbb ccccc dd"}},
+        // Fewer than 10 columns left after the second word: it starts the next line.
+        {"aaaaa bbbbb ccccc ddd", {"aaaaa", "bbbbb ccccc ddd"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.caption);
+        Lay("<jt=" + r.caption + ",7>");
+        std::vector<std::string> labels;
+        for (const auto& [index, e] : frm.Loaded(LinkArray::lblJT))
+            labels.push_back(e.Caption);
+        EXPECT_EQ(labels, r.labels);
+    }
+}
+
 TEST_F(Page, first_label_is_empty_when_the_first_word_does_not_fit) {
     Lay("abcdefgh<jt=wordwordwordword,5>");
     const auto jt = frm.Loaded(LinkArray::lblJT);
