@@ -107,7 +107,9 @@ TEST_F(PaintedPage, TextStandsInItsLines) {
     for (int y = 0; y < int(rows.size()); ++y) {
         const bool inBand = (y >= bands[0].first && y < bands[0].second) ||
                             (y >= bands[1].first && y < bands[1].second);
-        if (!inBand) EXPECT_EQ(rows[std::size_t(y)].find('k'), std::string::npos) << "row " << y;
+        if (!inBand) {
+            EXPECT_EQ(rows[std::size_t(y)].find('k'), std::string::npos) << "row " << y;
+        }
     }
 }
 
