@@ -417,6 +417,31 @@ bool NodeCollection::KeyStartsWith(int index, std::string_view prefix) const {
     return numberedKey(own, row.number).starts_with(prefix);
 }
 
+bool NodeCollection::Block::mayStartWith(std::string_view p,
+                                         const std::vector<std::string>& prefixes) const {
+    for (std::uint16_t id : prefixIds) {
+        const std::string_view own = prefixes[id];
+        if (p.size() <= own.size() ? own.starts_with(p) : p.starts_with(own)) return true;
+    }
+    return false;
+}
+
+int NodeCollection::NextWithKeyPrefix(std::string_view prefix, int from) const {
+    for (int i = std::max(from, 1); i <= Count(); ++i) {
+        if (slots_[static_cast<std::size_t>(i)].made) {
+            if (made_.at(i)->key_.starts_with(prefix)) return i;
+            continue;
+        }
+        const Block* b = blockOf(i);
+        if (!b->mayStartWith(prefix, prefixes_)) {
+            i = b->first + static_cast<int>(b->rows.size()) - 1;
+            continue;
+        }
+        if (KeyStartsWith(i, prefix)) return i;
+    }
+    return 0;
+}
+
 void NodeCollection::setExpanded(int index, bool expanded) {
     Slot& s = slots_[static_cast<std::size_t>(index)];
     if (s.expanded == expanded) return;

@@ -153,6 +153,9 @@ class NodeCollection {
     const std::string& ImageAt(int index) const;
     bool ExpandedAt(int index) const;
     bool KeyStartsWith(int index, std::string_view prefix) const;
+    // The first node from index `from` on whose key starts with prefix, 0 when there is none:
+    // rows whose prefixes cannot start such a key are passed a block at a time.
+    int NextWithKeyPrefix(std::string_view prefix, int from) const;
     int SelectedIndex() const { return selected_; }
     int DropHighlightIndex() const { return dropHighlight_; }
 
@@ -192,6 +195,8 @@ class NodeCollection {
             return std::string_view(texts).substr(begin, rows[r].length - begin);
         }
         int find(std::uint64_t key) const; // 0 when no row has it
+        // Whether a row's key could start with p, by its prefixes alone.
+        bool mayStartWith(std::string_view p, const std::vector<std::string>& prefixes) const;
     };
     struct Hash {
         using is_transparent = void;

@@ -18,28 +18,43 @@ namespace orb::window {
 
 namespace {
 
+// An object's key prefix and icon as places in the rows' tables.
+struct RowKind {
+    std::uint8_t prefix, image;
+};
+constexpr const char* kPrefixes[] = {"_t", "_n", "_b"};
 constexpr std::int16_t kObjectTypes[] = {
     hdb::kind::Topic,       hdb::kind::Note,    hdb::kind::Picture, hdb::kind::Program,
     hdb::kind::Binary,      hdb::kind::WebPage, hdb::kind::Pdf,     hdb::kind::Document,
     hdb::kind::Spreadsheet, hdb::kind::Archive};
 
-// The objects as rows of the tree, their titles handed over whole.
+RowKind rowKind(std::int16_t type) {
+    const auto image = std::find(std::begin(kObjectTypes), std::end(kObjectTypes), type);
+    const std::string_view prefix = hdb::objectKeyPrefix(type);
+    const auto at = std::find(std::begin(kPrefixes), std::end(kPrefixes), prefix);
+    return {static_cast<std::uint8_t>(at - std::begin(kPrefixes)),
+            static_cast<std::uint8_t>(image - std::begin(kObjectTypes))};
+}
+
+// The objects as rows of the tree, their titles handed over whole. A database holds a few
+// kinds of object and millions of objects: each kind is looked up once.
 std::vector<forms::NodeRows> objectRows(hdb::TreeNodes& nodes) {
     std::vector<forms::NodeRows> sets;
+    std::int16_t lastType = 0;
+    RowKind kind{};
     for (hdb::ObjectNodes& part : nodes.objects) {
         forms::NodeRows& rows = sets.emplace_back();
-        rows.prefixes = {"_t", "_n", "_b"};
+        rows.prefixes.assign(std::begin(kPrefixes), std::end(kPrefixes));
         for (std::int16_t type : kObjectTypes)
             rows.images.emplace_back(hdb::objectIcon(type));
         rows.rows.reserve(part.nodes.size());
         for (const hdb::ObjectNode& o : part.nodes) {
-            const auto prefix = std::find(rows.prefixes.begin(), rows.prefixes.end(),
-                                          hdb::objectKeyPrefix(o.ObjectType));
-            const auto image =
-                std::find(std::begin(kObjectTypes), std::end(kObjectTypes), o.ObjectType);
+            if (o.ObjectType != lastType) {
+                kind = rowKind(o.ObjectType);
+                lastType = o.ObjectType;
+            }
             rows.rows.push_back({static_cast<std::int32_t>(o.Parent + 1), o.JID, o.TitleLength,
-                                 static_cast<std::uint8_t>(prefix - rows.prefixes.begin()),
-                                 static_cast<std::uint8_t>(image - std::begin(kObjectTypes))});
+                                 kind.prefix, kind.image});
         }
         rows.texts = std::move(part.titles);
     }

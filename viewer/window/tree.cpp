@@ -9,10 +9,10 @@ void frmorb::ShowTopics(std::int32_t iStart, std::int32_t flgStatus) {
     // the search panel while the Search tab is open).
     const bool shown = tvwAll.Visible();
     tvwAll.setVisible(false);
-    const int n = tvwAll.Nodes.Count();
-    // The keys are read without making a node of every object.
-    for (int i = iStart < 1 ? 1 : iStart; i <= n; ++i)
-        if (tvwAll.Nodes.KeyStartsWith(i, "_c")) tvwAll.Nodes.Item(i)->setExpanded(flgStatus != 0);
+    // Every node from iStart on whose key begins "_c", found without looking at each object.
+    for (int i = tvwAll.Nodes.NextWithKeyPrefix("_c", iStart); i != 0;
+         i = tvwAll.Nodes.NextWithKeyPrefix("_c", i + 1))
+        tvwAll.Nodes.Item(i)->setExpanded(flgStatus != 0);
     tvwAll.setVisible(shown);
 }
 

@@ -216,6 +216,16 @@ TEST_F(Tree, RowsAddedAtOnceAreWhatAddingThemOneByOneGives) {
         EXPECT_EQ(tvw.Nodes.Item(key), nullptr) << key;
     EXPECT_TRUE(tvw.Nodes.KeyStartsWith(8, "_t10"));
     EXPECT_FALSE(tvw.Nodes.KeyStartsWith(8, "_t2"));
+    // The nodes whose keys start so, in index order, as ShowTopics walks them.
+    std::vector<int> classes, tens;
+    for (int i = tvw.Nodes.NextWithKeyPrefix("_c", 0); i;
+         i = tvw.Nodes.NextWithKeyPrefix("_c", i + 1))
+        classes.push_back(i);
+    for (int i = tvw.Nodes.NextWithKeyPrefix("_t1", 0); i;
+         i = tvw.Nodes.NextWithKeyPrefix("_t1", i + 1))
+        tens.push_back(i);
+    EXPECT_EQ(classes, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(tens, (std::vector<int>{7, 8}));
     // The widget shows them in the same order.
     const QModelIndex a = row(0, row(0));
     ASSERT_EQ(shown().rowCount(a), 3);
