@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QTimer>
 
+#include <utility>
+
 namespace forms {
 namespace {
 
@@ -192,6 +194,7 @@ void TreeView::nodesReset() {
     Syncing s(syncing_);
     model_->endReset();
     pendingExpanded_.clear(); // expandAll has them all
+    scrollTarget_ = 0;
     expandAll();
     if (Node* selected = Nodes.SelectedItem()) selectionChanged(selected);
 }
@@ -241,7 +244,6 @@ void TreeView::applyExpanded() {
 }
 
 void TreeView::selectionChanged(Node* selected) {
-    applyExpanded();
     Syncing s(syncing_);
     if (selected) {
         tree()->setCurrentIndex(indexOf(selected));
@@ -256,9 +258,18 @@ void TreeView::dropHighlightChanged(Node* before, Node* now) {
     if (now) model_->changed(now->Index());
 }
 
+// The widget scrolls to the node once the event loop has it back, with the folds put off
+// until then: scrolling lays the tree out, which for a node followed while every class is
+// unfolded (as ORBinit does before it folds them again) would lay out every object.
 void TreeView::scrolledTo(Node& n) {
-    applyExpanded();
-    tree()->scrollTo(indexOf(&n));
+    const bool scheduled = scrollTarget_ != 0;
+    scrollTarget_ = n.Index();
+    if (scheduled) return;
+    QTimer::singleShot(0, tree(), [this] {
+        applyExpanded();
+        const int target = std::exchange(scrollTarget_, 0);
+        if (target) tree()->scrollTo(indexAt(target));
+    });
 }
 
 void TreeView::setImageList(const ImageList* images) {

@@ -60,6 +60,7 @@ class TreeView : public Control, private NodeObserver {
     std::unique_ptr<Model> model_;
     std::vector<int> pendingExpanded_; // nodes whose expanded state the widget has yet to take
     int addingTo_ = 0;                 // the parent of the nodes being added
+    int scrollTarget_ = 0;             // the node to scroll to once the event loop runs
     bool syncing_ = false;             // Qt's signals while the widget follows the collection
 };
 

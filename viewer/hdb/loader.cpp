@@ -265,28 +265,37 @@ bool addObjects(const files::RecordFile& file, const HDBHeader& h, std::int64_t 
     return objectKeysUnique(out.nodes.objects);
 }
 
+// The table and the list are made as long as the section first and filled in place, each
+// thread its own stretch of them: gathered from the threads afterwards, a million entries
+// took longer to move than to read. Records of another kind leave gaps, closed at the end.
 bool addKeywords(const files::RecordFile& file, const HDBHeader& h, std::int64_t perThread,
                  orb::state::ViewerState& g, DbModel& out) {
     using layout::Keyword;
+    const std::int64_t records = SectionFile(file).countIn(h.KeywordFirst, h.KeywordLast);
+    if (records < 0) return false;
+    const auto count = static_cast<std::size_t>(records);
+    g.gKeywords.resize(1 + count);
+    out.keywordItems.resize(count);
+    std::vector<std::uint8_t> gap(count, 0);
     struct Part {
-        std::vector<orb::state::KeywordEntry> entries;
-        std::vector<std::string> items;
+        std::size_t gaps = 0;
     };
-    auto read = [](SectionFile& own, std::int64_t first, std::int64_t last, Part& part) {
-        const auto most =
-            static_cast<std::size_t>(std::max<std::int64_t>(own.countIn(first, last), 0));
-        part.entries.reserve(most);
-        part.items.reserve(most);
+    auto read = [&](SectionFile& own, std::int64_t first, std::int64_t last, Part& part) {
         return own.read(first, last, [&](const SectionReader& section) {
             for (std::int64_t k = 0; k < section.count(); ++k) {
-                if (section.int16<Keyword.RecordType>(k) != kind::Keyword) continue;
+                const auto at = static_cast<std::size_t>(section.recno(k) - h.KeywordFirst);
+                if (section.int16<Keyword.RecordType>(k) != kind::Keyword) {
+                    gap[at] = 1;
+                    ++part.gaps;
+                    continue;
+                }
                 const std::string_view word = section.text<Keyword.Keyword>(k);
-                orb::state::KeywordEntry& entry = part.entries.emplace_back();
+                orb::state::KeywordEntry& entry = g.gKeywords[1 + at];
                 entry.Word.assign(word.substr(0, 14));
                 entry.Word.resize(14, ' ');
                 entry.JID = static_cast<std::int16_t>(static_cast<std::uint16_t>(
                     static_cast<std::uint32_t>(section.int32<Keyword.JID>(k)) & 0xFFFF));
-                part.items.emplace_back(word);
+                out.keywordItems[at].assign(word);
             }
             return true;
         });
@@ -295,20 +304,21 @@ bool addKeywords(const files::RecordFile& file, const HDBHeader& h, std::int64_t
     auto parts = readInParts<Part>(file, h.KeywordFirst, h.KeywordLast, perThread, last, read);
     if (!parts) return false;
     if (last) g.gKeyword = decodeKeyword(*last);
-    std::size_t total = 0;
+    std::size_t gaps = 0;
     for (const Part& p : *parts)
-        total += p.entries.size();
-    g.gKeywords.reserve(1 + total);
-    if (parts->size() == 1) out.keywordItems = std::move(parts->front().items);
-    out.keywordItems.reserve(total);
-    for (std::size_t i = 0; i < parts->size(); ++i) {
-        Part& p = (*parts)[i];
-        g.gKeywords.insert(g.gKeywords.end(), std::make_move_iterator(p.entries.begin()),
-                           std::make_move_iterator(p.entries.end()));
-        if (parts->size() > 1)
-            out.keywordItems.insert(out.keywordItems.end(),
-                                    std::make_move_iterator(p.items.begin()),
-                                    std::make_move_iterator(p.items.end()));
+        gaps += p.gaps;
+    if (gaps > 0) {
+        std::size_t to = 0;
+        for (std::size_t at = 0; at < count; ++at) {
+            if (gap[at]) continue;
+            if (to != at) {
+                g.gKeywords[1 + to] = std::move(g.gKeywords[1 + at]);
+                out.keywordItems[to] = std::move(out.keywordItems[at]);
+            }
+            ++to;
+        }
+        g.gKeywords.resize(1 + to);
+        out.keywordItems.resize(to);
     }
     return true;
 }

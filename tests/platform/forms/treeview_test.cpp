@@ -295,12 +295,16 @@ TEST_F(Tree, AHiddenTreeShowsTheExpandedStateItsNodesEndWith) {
     EXPECT_FALSE(widget()->isExpanded(tvw.indexOf(tvw.Nodes.Item("_cB"))));
     ASSERT_TRUE(tvw.Nodes.Add("_cB", forms::tvwChild, "_t4", "four"));
     EXPECT_TRUE(widget()->isExpanded(tvw.indexOf(tvw.Nodes.Item("_cB"))));
-    // Scrolling to a node does not wait for the event loop.
+    // Scrolled to a node, the widget unfolds to it and shows it.
     tvw.setVisible(false);
-    tvw.Nodes.Item("_cA")->setExpanded(true);
+    tvw.Nodes.Item("_cA")->setExpanded(false);
+    tvw.Nodes.Item("_cClasses")->setExpanded(false);
     tvw.setVisible(true);
-    tvw.Nodes.Item("_t1")->EnsureVisible();
+    tvw.Nodes.Item("_n2")->EnsureVisible();
+    QApplication::processEvents();
+    EXPECT_TRUE(widget()->isExpanded(tvw.indexOf(tvw.Nodes.Item("_cClasses"))));
     EXPECT_TRUE(widget()->isExpanded(tvw.indexOf(tvw.Nodes.Item("_cA"))));
+    EXPECT_TRUE(widget()->visualRect(tvw.indexOf(tvw.Nodes.Item("_n2"))).isValid());
 }
 
 // The loader's largest class; how fast it builds is measured in bench/tree_bench.cpp.

@@ -326,7 +326,9 @@ hdbpack::Image threeClasses(const std::vector<std::int32_t>& jids) {
         const char* cls = k % 7 < 3 ? "Alpha" : k % 7 < 5 ? "Beta" : "Gamma";
         img.put(20 + k, HDBObject{std::int16_t(k % 5 == 4 ? 44 : 4), cls,
                                   "title " + std::to_string(k), jids[std::size_t(k)]});
-        img.put(20 + n + k, HDBKeyword{5, "word " + std::to_string(k), jids[std::size_t(k)]});
+        // Now and then a record of another kind, which the keyword list passes over.
+        img.put(20 + n + k, HDBKeyword{std::int16_t(k % 9 == 8 ? 4 : 5),
+                                       "word " + std::to_string(k), jids[std::size_t(k)]});
         img.put(20 + 2 * n + k, HDBIndexEntry{1, jids[std::size_t(k)], 0, 0, 0});
     }
     return img;
@@ -349,6 +351,7 @@ TEST_F(Loader, sections_read_by_several_threads_load_as_one_thread_reads_them) {
     EXPECT_EQ(Strings(manyTree.begin() + 1, manyTree.end()),
               Strings(oneTree.begin() + 1, oneTree.end()));
     EXPECT_EQ(model.keywordItems, oneList);
+    EXPECT_EQ(oneList.size(), 61u - 6u); // every ninth record is no keyword
     ASSERT_EQ(g.gKeywords.size(), oneWords.size());
     for (std::size_t k = 0; k < oneWords.size(); ++k) {
         EXPECT_EQ(g.gKeywords[k].Word, oneWords[k].Word) << k;
