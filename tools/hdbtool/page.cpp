@@ -96,10 +96,10 @@ template <class After> int layOut(const PageRequest& r, Io& io, After after) {
     g.gJID = r.jid;
     orb::hdb::GetTopic(g, editor);
     // The editor holds the text now; the stored bytes would only add to a large topic's cost.
-    g.gTopicText = std::string();
+    std::string().swap(g.gTopicText);
     orb::exporting::LaidOutTopic out(metrics);
-    orb::exporting::LayOut(g, editor.rtf, {g.gFontName, static_cast<double>(g.gFontSize)}, r.width,
-                           metrics, out);
+    orb::exporting::LayOut(g, std::move(editor.rtf),
+                           {g.gFontName, static_cast<double>(g.gFontSize)}, r.width, metrics, out);
     for (const auto& m : out.links.messages)
         if (m.Text == orb::page::kTopicTooLarge)
             io.err << "hdbtool: topic " << r.jid << ": " << m.Text << '\n';

@@ -44,10 +44,11 @@ ScratchState::ScratchState(const state::ViewerState& from) {
     g.gTmpDir = tmp_.path();
 }
 
-void LayOut(state::ViewerState& g, const std::string& rtf, const page::PageFont& font, double width,
+void LayOut(state::ViewerState& g, std::string rtf, const page::PageFont& font, double width,
             const page::FontMetrics& metrics, LaidOutTopic& out) {
     DocumentTopic topic(g, metrics, kEditorWidth);
     topic.setTextRTF(rtf);
+    std::string().swap(rtf); // the editor holds it now: no second copy of a long topic
     g.gFontName = font.Name;
     g.gFontSize = static_cast<std::int32_t>(font.Size);
     g.gLayoutBusy = state::False;

@@ -82,7 +82,7 @@ struct LaidOutTopic {
 // Lays the topic (its RTF or plain text, in font) out as the window would on a viewport width
 // twips wide inside. g: the database its pictures come from; its gJID, gTopicText and record
 // buffers are used up, as a layout uses the window's.
-void LayOut(state::ViewerState& g, const std::string& rtf, const page::PageFont& font, double width,
+void LayOut(state::ViewerState& g, std::string rtf, const page::PageFont& font, double width,
             const page::FontMetrics& metrics, LaidOutTopic& out);
 
 } // namespace orb::exporting

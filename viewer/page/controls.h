@@ -5,6 +5,7 @@
 // RecordingControls keeps what the layout did to them, for tests and tools.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -119,7 +120,7 @@ class RecordingControls : public PageControls {
     std::function<bool(const std::string& path)> isPicture;
 
   private:
-    std::array<std::vector<Element>, 6> arrays_;
+    std::array<std::deque<Element>, 6> arrays_; // in blocks: many links grow without copying
 };
 
 } // namespace orb::page

@@ -25,9 +25,9 @@ struct TooLarge {};
 
 // What a drawing operation and a link control cost the page in memory: the recording
 // surface's entry and the loaded element's, and their texts where they do not fit inside;
-// and what the page's reading text keeps of a piece besides its characters.
+// and what the page's reading text keeps of a piece besides its characters (its run).
 constexpr std::size_t kOpBytes = sizeof(PageOp);
-constexpr std::size_t kReadBytes = 64;
+constexpr std::size_t kReadBytes = 56;
 constexpr std::size_t kLinkBytes = 256;
 constexpr std::size_t TextBytes(std::size_t length) {
     return length < 16 ? 0 : (length + 1 + 8 + 15) / 16 * 16;
@@ -131,7 +131,7 @@ void Layout::Run() {
     // size.
     t_.reserve(text.size() + kPadding);
     t_.append(text);
-    text = std::string();
+    std::string().swap(text); // a move from an empty string would keep its buffer
     t_.append(kPadding, ' ');
 
     for (;;) {
@@ -166,6 +166,7 @@ void Layout::prepare() {
     if (b_ < 1 || b_ > INT32_MAX) throw Failure{};
 
     pa_.Cls();
+    pa_.ExpectText(static_cast<std::size_t>(l_));
     pa_.SetVisible(false);
     pa_.SetWidth(w);
     f = pa_.Font();

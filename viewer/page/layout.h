@@ -26,12 +26,13 @@ class TopicSource {
     virtual void orbDBLoad() = 0; // loads the open database again
 };
 
-// A page may hold drawing operations and link controls for as much memory as this (the
-// operations' and links' own bytes plus their texts), so that no topic can make the page
-// take much more than its text: eight times the text's size, and at least 32 MB. A topic
-// whose page would need more is not shown; the reader is told kTopicTooLarge.
+// A page may hold drawing operations, its reading text and link controls for as much memory
+// as this (their own bytes plus their texts), so that no topic can make the page take much
+// more than its text: eight times the text's size, plus 128 MB. Ordinary text takes about
+// eight; a topic whose page would need more (one made of little but tags) is not shown, and
+// the reader is told kTopicTooLarge.
 inline constexpr std::size_t kPageBytesPerTextByte = 8;
-inline constexpr std::size_t kPageBytesAtLeast = std::size_t(32) << 20;
+inline constexpr std::size_t kPageBytesAtLeast = std::size_t(128) << 20;
 std::size_t PageBudget(std::size_t textBytes, std::size_t atLeast = kPageBytesAtLeast);
 inline constexpr std::string_view kTopicTooLarge =
     ORB_TEXT("orb::page", "This topic is too large to be displayed: its page would need more "

@@ -11,6 +11,7 @@
 // characters, from 0 to Length().
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,9 @@ class PageText {
 
     // ---- built by the page surface while a layout draws
     void Clear();
+    // Room for about this much text at once, so that a long page's text never grows by
+    // copying what it holds.
+    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
     // Text at (x, y) in `font`, its characters as wide as the font makes them.
     void Add(std::string_view text, double x, double y, const PageFont& font);
     // One character that stands for a gap `width` twips wide ("\t", " ", "\n").
@@ -85,7 +89,7 @@ class PageText {
 
     const FontMetrics* metrics_;
     std::vector<PageFont> fonts_;
-    std::vector<Run> runs_;
+    std::deque<Run> runs_; // in blocks: a page of millions grows without copying them
     std::string text_;
     int line_ = 0;
     // Set up on the first reading after a change: the text without its trailing blanks, and

@@ -60,6 +60,8 @@ class PageSurface {
     virtual void Line(double x1, double y1, double x2, double y2, std::uint32_t colour) = 0;
     // Fills the page with its background colour; the drawing position goes to (0, 0).
     virtual void Cls() = 0;
+    // The page about to be drawn holds about this much text.
+    virtual void ExpectText(std::size_t bytes) = 0;
 
     virtual double Width() const = 0;
     virtual void SetWidth(double w) = 0;
@@ -157,6 +159,7 @@ class RecordingSurface : public PageSurface {
     void PrintUnread(std::string_view text) override;
     void Line(double x1, double y1, double x2, double y2, std::uint32_t colour) override;
     void Cls() override;
+    void ExpectText(std::size_t bytes) override { reading_.Reserve(bytes); }
 
     double Width() const override { return width_; }
     void SetWidth(double w) override { width_ = w; }
