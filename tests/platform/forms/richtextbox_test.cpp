@@ -2,6 +2,7 @@
 #include "platform/forms/form.h"
 #include "platform/forms/richtextbox.h"
 #include "qt_app.h"
+#include "tests/support/scratch_dir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -45,16 +46,17 @@ TEST_F(Editor, NonRtfIsPlainTextAndIsWrittenAsRtf) {
 
 TEST_F(Editor, SaveFileWritesRtfOrPlainText) {
     txt.setTextRTF("{\\rtf1 x\\par y}");
-    std::string dir = testing::TempDir();
-    ASSERT_TRUE(txt.SaveFile(dir + "/t.rtf", 0));
-    ASSERT_TRUE(txt.SaveFile(dir + "/t.txt", 1));
+    const testsupport::ScratchDir scratch; // not the shared temporary folder another run uses
+    const std::string dir = scratch.path();
+    ASSERT_TRUE(txt.SaveFile(dir + "t.rtf", 0));
+    ASSERT_TRUE(txt.SaveFile(dir + "t.txt", 1));
     auto slurp = [](const std::string& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    EXPECT_EQ(slurp(dir + "/t.rtf"), "{\\rtf1 x\\par y}");
-    EXPECT_EQ(slurp(dir + "/t.txt"), "x\r\ny");
-    EXPECT_FALSE(txt.SaveFile(dir + "/no/such/dir/t.rtf"));
+    EXPECT_EQ(slurp(dir + "t.rtf"), "{\\rtf1 x\\par y}");
+    EXPECT_EQ(slurp(dir + "t.txt"), "x\r\ny");
+    EXPECT_FALSE(txt.SaveFile(dir + "no/such/dir/t.rtf"));
 }
 
 TEST_F(Editor, ShownEditorDisplaysTheContent) {

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "tests/support/permission_checks.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -26,13 +27,12 @@ std::string readAll(const fs::path& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Each test gets its own XDG_CONFIG_HOME, so nothing touches the real store.
+// Each test gets its own XDG_CONFIG_HOME, so nothing touches the real store, and a fresh
+// one, so a run of the same tests from another build or checkout never shares it.
 class Settings : public testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(testing::TempDir()) / (std::string("orb_settings_") + info->name());
-        fs::remove_all(dir);
+        dir = fs::path(scratch.path()) / "config";
         fs::create_directories(dir);
         const char* old = std::getenv("XDG_CONFIG_HOME");
         saved = old ? std::optional<std::string>(old) : std::nullopt;
@@ -43,8 +43,8 @@ class Settings : public testing::Test {
             setenv("XDG_CONFIG_HOME", saved->c_str(), 1);
         else
             unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(dir);
     }
+    testsupport::ScratchDir scratch{"orb-settings-"};
     fs::path dir;
     std::optional<std::string> saved;
 };

@@ -42,10 +42,12 @@ class Browser:
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # the sandbox refuses to run as root
         env = dict(os.environ)
+        # The runtime folder too: the desktop settings' store writes there.
         for var, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"),
-                         ("XDG_CACHE_HOME", "cache"), ("XDG_DATA_HOME", "data")):
+                         ("XDG_CACHE_HOME", "cache"), ("XDG_DATA_HOME", "data"),
+                         ("XDG_RUNTIME_DIR", "run")):
             env[var] = os.path.join(scratch, sub)
-            os.makedirs(env[var], exist_ok=True)
+            os.makedirs(env[var], mode=0o700, exist_ok=True)
         self.log_path = os.path.join(scratch, "chromium.log")
         self.log = open(self.log_path, "wb")
         self.proc = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self.log,

@@ -17,8 +17,6 @@ namespace kind = orb::hdb::kind;
 
 class FindText : public windowtest::WindowTest {
   protected:
-    FindText() { frm.findText.cacheRoot = dir.path() + "cache"; }
-
     orb::window::frmFind& form() { return *frm.findText.Form(); }
     // Whether an index, or what a build made of one, is there once cancelled builds are over.
     bool indexes() const {

@@ -49,7 +49,6 @@ class Comforts : public WindowTest {
     Comforts() {
         path = write("Guide.hdb", guide());
         program.readingFolder = dir.path() + "data/orb";
-        frm.findText.cacheRoot = dir.path() + "cache";
     }
     void open(const std::string& jid = "1") { frm.ORBinit("-db" + path + " -jid" + jid); }
     std::string status() const { return frm.stbORB.SimpleText(); }

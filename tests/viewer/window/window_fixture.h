@@ -13,6 +13,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_services.h"
 #include "tools/hdbpack/builder.h"
+#include "viewer/find/background.h"
 #include "viewer/window/frmorb.h"
 
 namespace windowtest {
@@ -49,6 +50,7 @@ class WindowTest : public testing::Test, AppFirst {
         g.gTmpDir = dir.path();
         frm.tmrFileScan.setEnabled(false); // ticks only where a test pumps them
         frm.handOverDir = dir.path();
+        frm.findText.cacheRoot = dir.path() + "cache"; // never the user's indexes
     }
 
     // Writes a database under dir and returns the path as a request names it (lower case).
@@ -86,6 +88,11 @@ class WindowTest : public testing::Test, AppFirst {
     testsupport::ScopedTestServices fakes;
     // Mixed case on purpose: ORBinit lower-cases paths and must still find the file.
     testsupport::ScratchDir dir{"OrbWindow"};
+    // Gone after the window and before dir: the index build the window cancels as it closes
+    // winds up on a thread of its own, in dir, and would leave dir half removed.
+    struct BuildsWoundUp {
+        ~BuildsWoundUp() { orb::find::BackgroundBuild::WaitForCancelled(); }
+    } buildsWoundUp;
     orb::state::ViewerState g;
     RecordingProgramForms program;
     orb::window::frmorb frm{g, program};
