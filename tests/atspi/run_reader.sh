@@ -13,6 +13,12 @@ done
 "$python" -c 'import pyatspi' || { echo "missing: python3-pyatspi" >&2; exit 1; }
 scratch=$(mktemp -d)
 xvfb= wm=
+# Every folder a program keeps things in is the scratch's, before anything starts: openbox
+# logs to the cache folder, ORB remembers its places in the data folder.
+export HOME=$scratch/home XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data
+export XDG_CACHE_HOME=$scratch/cache XDG_STATE_HOME=$scratch/state XDG_RUNTIME_DIR=$scratch/runtime
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/orb" "$XDG_RUNTIME_DIR" "$scratch/tmp"
+chmod 700 "$XDG_RUNTIME_DIR"
 trap '[ -z "$wm" ] || kill "$wm" 2>/dev/null; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
       rm -rf "$scratch"' EXIT
 # A display of its own, so that no other test's windows or focus stand in the way; Xvfb picks
@@ -21,17 +27,15 @@ trap '[ -z "$wm" ] || kill "$wm" 2>/dev/null; [ -z "$xvfb" ] || kill "$xvfb" 2>/
 # refuses connections while it resets.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
 xvfb=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+# 60 s at most, for two busy cores; a pass waits only as long as the server takes.
+end=$((SECONDS + 60))
+until [ -s "$scratch/display" ] || [ "$SECONDS" -ge "$end" ]; do sleep 0.1; done
 [ -s "$scratch/display" ] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
 export DISPLAY=:$(head -n1 "$scratch/display")
 unset XAUTHORITY
 # A window manager, so that the window takes the keyboard as on a desktop: Tab is typed.
 openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
 wm=$!
-export XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache
-export XDG_RUNTIME_DIR=$scratch/runtime
-mkdir -p "$XDG_CONFIG_HOME/orb" "$XDG_RUNTIME_DIR" "$scratch/tmp"
-chmod 700 "$XDG_RUNTIME_DIR"
 {
     printf '[kel]\nloc\\view=/bin/true\n[orb]\n'
     for key in view htm pdf zip; do printf 'loc\\%s=/bin/true\n' "$key"; done

@@ -15,13 +15,25 @@ done
 scratch=$(mktemp -d /tmp/orb-desktop-XXXXXX)
 chmod 755 "$scratch" # sway, run as nobody, reads its configuration here
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
-export ASAN_OPTIONS=detect_leaks=0 HOME=$scratch XDG_CONFIG_HOME=$scratch/config
+# Every folder a program keeps things in is the scratch's, whatever the caller's are: ORB's
+# places and openbox's log would go to the user's otherwise.
+export ASAN_OPTIONS=detect_leaks=0 HOME=$scratch XDG_CONFIG_HOME=$scratch/config \
+    XDG_DATA_HOME=$scratch/data XDG_CACHE_HOME=$scratch/cache XDG_STATE_HOME=$scratch/state \
+    XDG_RUNTIME_DIR=$scratch/run
 mkdir -p "$scratch/config/orb"
+mkdir -m 700 "$XDG_RUNTIME_DIR" # the session buses' until each desktop sets its own
 printf '[kel]\nloc\\view=/bin/true\n[orb]\nloc\\view=/bin/true\n' >"$scratch/config/orb/settings.ini"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE DBUS_SESSION_BUS_ADDRESS
 
-# Waits until "$@" succeeds, 10 s at most.
-until_ok() { for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done; return 1; }
+# Waits until "$@" succeeds, 60 s at most: a sanitizer build on two busy cores takes many
+# seconds to bring a window up, and a pass never waits longer than it takes.
+until_ok() {
+    local end=$((SECONDS + 60))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
 fail() { echo "FAIL: $*"; exit 1; }
 
 sway_focused() {
