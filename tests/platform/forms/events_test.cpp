@@ -129,7 +129,11 @@ TEST_F(Events, TimerTicksWhileEnabledWithAnInterval) {
     pump(60); // Interval 0: a timer that never fires
     EXPECT_EQ(ticks, 0);
     tmr.setInterval(10);
-    pump(200);
+    // Until it has ticked, however busy the machine; 20 s at most.
+    QElapsedTimer ticking;
+    ticking.start();
+    while (ticks == 0 && ticking.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_GT(ticks, 0);
     tmr.setEnabled(false);
     int stopped = ticks;

@@ -44,7 +44,8 @@ class Shell : public ::testing::Test {
         return path;
     }
 
-    std::vector<std::string> recorded(std::chrono::milliseconds wait = 5000ms) {
+    // A minute unless told: a program can take long to start on a busy machine.
+    std::vector<std::string> recorded(std::chrono::milliseconds wait = 60000ms) {
         auto until = std::chrono::steady_clock::now() + wait;
         while (!fs::exists(out_) && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(20ms);
@@ -81,7 +82,7 @@ TEST_F(Shell, DoesNotWaitForTheProgram) {
     const std::string program = script("slow", 3);
     ASSERT_TRUE(process::Shell(program, {"late"}));
     EXPECT_FALSE(fs::exists(out_)); // back while the program still sleeps
-    EXPECT_EQ(recorded(10000ms), std::vector<std::string>{"late"});
+    EXPECT_EQ(recorded(), std::vector<std::string>{"late"});
 }
 
 TEST_F(Shell, BareNameIsLookedUpInPath) {

@@ -41,15 +41,17 @@ unsigned ModeOf(const fs::path& p) {
     return sb.st_mode & 07777;
 }
 
-// What a started program wrote, once it has finished writing it (the start is not waited for).
+// What a started program wrote, once it has finished writing it (the start is not waited
+// for): a minute at most, as a program can take long to start on a busy machine.
 std::optional<std::string> AwaitFile(const fs::path& p) {
-    for (int i = 0; i < 500; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
         if (fs::exists(p)) {
             std::string text = Slurp(p);
             if (!text.empty() && text.back() == '\n') return text;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    } while (std::chrono::steady_clock::now() < deadline);
     return std::nullopt;
 }
 

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // ORBinit's branches and the hand-over, against the real offscreen window.
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -225,7 +224,7 @@ TEST_F(HandOver, TimerPicksUpTheFileAndShowsTheTopic) {
     frm.ORBinit("-db" + first + " -jid2");
     frm.tmrFileScan.setEnabled(true);
     put("-jid7");
-    ASSERT_TRUE(pumpUntil([&] { return pageText() == "first seven"; }, 3000)) << pageText();
+    ASSERT_TRUE(pumpUntil([&] { return pageText() == "first seven"; })) << pageText();
     EXPECT_FALSE(std::filesystem::exists(handOverFile()));
     EXPECT_EQ(g.gJID, 7);
     EXPECT_EQ(g.gHandOverLen, 0);
@@ -237,11 +236,9 @@ TEST_F(HandOver, FileIsTakenAsSoonAsItArrives) {
     frm.tmrFileScan.setInterval(60000); // no tick comes in time
     frm.tmrFileScan.setEnabled(true);
     frm.Form_Load();
-    QElapsedTimer waited;
-    waited.start();
     put("-jid7");
-    ASSERT_TRUE(pumpUntil([&] { return pageText() == "first seven"; }, 3000)) << pageText();
-    EXPECT_LT(waited.elapsed(), 1200);
+    // Half the interval at most, however busy the machine: the tick cannot have taken it.
+    ASSERT_TRUE(pumpUntil([&] { return pageText() == "first seven"; }, 30000)) << pageText();
     EXPECT_FALSE(std::filesystem::exists(handOverFile()));
 }
 

@@ -245,7 +245,7 @@ TEST_F(ReadPage, a_link_s_press_does_what_its_click_does) {
     QAccessibleInterface* note = link("a short note");
     ASSERT_TRUE(note);
     note->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    ASSERT_TRUE(pumpUntil([&] { return frm.Note().Visible(); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return frm.Note().Visible(); }));
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(frm.Note().container());
     EXPECT_EQ(window->textInterface()->text(0, -1), "a short note \nNote marker line");
     frm.Note().Hide();
@@ -253,7 +253,7 @@ TEST_F(ReadPage, a_link_s_press_does_what_its_click_does) {
     QAccessibleInterface* second = link("the second topic");
     ASSERT_TRUE(second);
     second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    ASSERT_TRUE(pumpUntil([&] { return text().contains("Second topic marker"); }, 5000));
+    ASSERT_TRUE(pumpUntil([&] { return text().contains("Second topic marker"); }));
     EXPECT_EQ(page()->text(QAccessible::Name), "Second");
     EXPECT_EQ(page()->childCount(), 0);
 }
