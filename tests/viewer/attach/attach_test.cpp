@@ -320,8 +320,10 @@ TEST_F(Attach, same_name_replaces_the_older_file_and_a_planted_link) {
 // start carries the descriptor the program was written through, and that still reads what
 // ORB wrote.
 TEST_F(Attach, program_start_carries_the_file_written_not_its_name) {
-    const std::string planted = dir.path() + "planted";
     fakes.programs->atStart = [&](const services::ProgramStart& r) {
+        // Beside the file it replaces: a rename never crosses file systems, and the
+        // temporary folder may be one of its own.
+        const fs::path planted = fs::path(r.program).parent_path() / "planted";
         std::ofstream(planted) << "#!/bin/sh\necho planted\n";
         fs::rename(planted, r.program);
     };
