@@ -123,7 +123,8 @@ TEST_F(HdbTool, ExitStatuses) {
 
     std::string unreadable = dir.write("locked.hdb", "x");
     ::chmod(unreadable.c_str(), 0);
-    const bool asRoot = ::geteuid() == 0; // root reads it all the same
+    // Root reads it all the same, unless its capabilities were taken from it.
+    const bool readable = std::ifstream(unreadable).is_open();
 
     struct Row {
         const char* name;
@@ -154,9 +155,9 @@ TEST_F(HdbTool, ExitStatuses) {
          false},
         {"unreadable file",
          {"info", unreadable},
-         asRoot ? 2 : 1,
-         asRoot ? "This is not a valid .HDB file!\n"
-                : "hdbtool: cannot open " + unreadable + ": Permission denied\n",
+         readable ? 2 : 1,
+         readable ? "This is not a valid .HDB file!\n"
+                  : "hdbtool: cannot open " + unreadable + ": Permission denied\n",
          false},
         {"no command", {}, 1, "usage: hdbtool", true},
         {"unknown command", {"dump", path}, 1, "usage: hdbtool", true},
