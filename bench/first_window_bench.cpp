@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <random>
@@ -28,6 +27,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "bench/words.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/hdbpack/builder.h"
 #include "tools/hdbpack/image.h"
 
@@ -37,13 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Word(std::mt19937& rng, int minLen, int maxLen) {
-    std::uniform_int_distribution<int> len(minLen, maxLen), letter(0, 25);
-    std::string w;
-    for (int i = len(rng); i > 0; --i)
-        w += static_cast<char>('a' + letter(rng));
-    return w;
-}
+using orbbench::RandomWord;
 
 // N objects in N / 1000 classes (at least 5), every one indexed, N keywords; objects of a
 // class stand together, as an authoring tool writes them.
@@ -53,19 +48,19 @@ hdbpack::Database MakeDatabase(int objects) {
     db.info = {"Generated", "for the first-window benchmark", ""};
     const int classes = std::max(5, objects / 1000);
     for (int c = 0; c < classes; ++c)
-        db.classes.push_back("Class " + std::to_string(c + 1) + " " + Word(rng, 4, 20));
+        db.classes.push_back("Class " + std::to_string(c + 1) + " " + RandomWord(rng, 4, 20));
     db.objects.reserve(static_cast<std::size_t>(objects));
     for (int o = 0; o < objects; ++o) {
         const int jid = o + 1;
         const std::string title =
-            Word(rng, 3, 12) + " " + Word(rng, 3, 12) + " " + std::to_string(jid);
+            RandomWord(rng, 3, 12) + " " + RandomWord(rng, 3, 12) + " " + std::to_string(jid);
         const auto cls = static_cast<std::size_t>(static_cast<long long>(o) * classes / objects);
         db.objects.push_back(hdbpack::makeObject(orb::hdb::kind::Topic, db.classes[cls], title, jid,
                                                  "{\\rtf1 " + title + "}"));
     }
     db.keywords.reserve(static_cast<std::size_t>(objects));
     for (int k = 0; k < objects; ++k)
-        db.keywords.push_back({Word(rng, 3, 18), k + 1});
+        db.keywords.push_back({RandomWord(rng, 3, 18), k + 1});
     return db;
 }
 
@@ -74,30 +69,21 @@ hdbpack::Database MakeDatabase(int objects) {
 class Scratch {
   public:
     Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "orb-first-window.XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
-        fs::create_directories(dir_ / "config/orb");
-        fs::create_directories(dir_ / "runtime");
-        fs::permissions(dir_ / "runtime", fs::perms::owner_all);
-        std::ofstream(dir_ / "config/orb/settings.ini")
-            << "[kel]\nloc\\view=none\n[orb]\nloc\\view=none\n";
+        folder_.write("config/orb/settings.ini", "[kel]\nloc\\view=none\n[orb]\nloc\\view=none\n");
+        fs::create_directories(dir() / "runtime");
+        fs::permissions(dir() / "runtime", fs::perms::owner_all);
     }
-    ~Scratch() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    const fs::path& dir() const { return dir_; }
+    fs::path dir() const { return folder_.path(); }
     const std::string& database(int objects) {
         auto it = databases_.find(objects);
         if (it != databases_.end()) return it->second;
-        const std::string path = (dir_ / ("db" + std::to_string(objects) + ".hdb")).string();
+        const std::string path = folder_.file("db" + std::to_string(objects) + ".hdb");
         if (!hdbpack::build(MakeDatabase(objects)).write(path)) std::abort();
         return databases_.emplace(objects, path).first->second;
     }
 
   private:
-    fs::path dir_;
+    testsupport::ScratchDir folder_{"orb-first-window-"};
     std::map<int, std::string> databases_;
 };
 

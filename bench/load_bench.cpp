@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "bench/ratio.h"
+#include "bench/words.h"
 #include "platform/files/files.h"
 #include "tools/hdbpack/builder.h"
 #include "tools/hdbpack/image.h"
@@ -25,13 +26,7 @@ constexpr int kObjects = 32000;
 constexpr int kKeywords = 32000;
 constexpr int kClasses = 100;
 
-std::string Word(std::mt19937& rng, int minLen, int maxLen) {
-    std::uniform_int_distribution<int> len(minLen, maxLen), letter(0, 25);
-    std::string w;
-    for (int i = len(rng); i > 0; --i)
-        w += static_cast<char>('a' + letter(rng));
-    return w;
-}
+using orbbench::RandomWord;
 
 // Every object indexed, so the index has as many entries as there are objects. Objects of a
 // class stand together, as an authoring tool writes them; a few are notes and pictures.
@@ -40,7 +35,7 @@ hdbpack::Database MakeDatabase() {
     hdbpack::Database db;
     db.info = {"Generated", "for the loading benchmark", ""};
     for (int c = 0; c < kClasses; ++c)
-        db.classes.push_back("Class " + std::to_string(c) + " " + Word(rng, 4, 20));
+        db.classes.push_back("Class " + std::to_string(c) + " " + RandomWord(rng, 4, 20));
     db.objects.reserve(kObjects);
     for (int o = 0; o < kObjects; ++o) {
         const int jid = o + 1;
@@ -48,14 +43,14 @@ hdbpack::Database MakeDatabase() {
                                   : o % 10 == 7 ? orb::hdb::kind::Picture
                                                 : orb::hdb::kind::Topic;
         const std::string title =
-            Word(rng, 3, 12) + " " + Word(rng, 3, 12) + " " + std::to_string(jid);
+            RandomWord(rng, 3, 12) + " " + RandomWord(rng, 3, 12) + " " + std::to_string(jid);
         db.objects.push_back(hdbpack::makeObject(type,
                                                  db.classes[std::size_t(o * kClasses / kObjects)],
                                                  title, jid, "{\\rtf1 " + title + "}"));
     }
     db.keywords.reserve(kKeywords);
     for (int k = 0; k < kKeywords; ++k)
-        db.keywords.push_back({Word(rng, 3, 18), k % kObjects + 1});
+        db.keywords.push_back({RandomWord(rng, 3, 18), k % kObjects + 1});
     return db;
 }
 

@@ -6,20 +6,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <unistd.h>
 
 #include "bench/process.h"
 #include "bench/ratio.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/hdbpack/builder.h"
 #include "tools/hdbpack/image.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // About a megabyte of RTF as a topic holds it: a font and a colour table, paragraphs of words
 // with bold, italic and coloured runs.
@@ -49,25 +46,18 @@ std::string BigRtf() {
 class Files {
   public:
     Files() {
-        std::string pattern = (fs::temp_directory_path() / "orb-startup-bench.XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
-        const std::string rtf = BigRtf();
-        std::ofstream(dir_ / "topic.rtf", std::ios::binary) << rtf;
+        const std::string text = BigRtf();
+        folder_.write("topic.rtf", text);
         hdbpack::Database db;
         db.classes = {"Main"};
-        db.objects.push_back(hdbpack::makeObject(orb::hdb::kind::Topic, "Main", "Big", 1, rtf));
-        if (!hdbpack::build(db).write((dir_ / "topic.hdb").string())) std::abort();
+        db.objects.push_back(hdbpack::makeObject(orb::hdb::kind::Topic, "Main", "Big", 1, text));
+        if (!hdbpack::build(db).write(hdb())) std::abort();
     }
-    ~Files() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string rtf() const { return (dir_ / "topic.rtf").string(); }
-    std::string hdb() const { return (dir_ / "topic.hdb").string(); }
+    std::string rtf() const { return folder_.file("topic.rtf"); }
+    std::string hdb() const { return folder_.file("topic.hdb"); }
 
   private:
-    fs::path dir_;
+    testsupport::ScratchDir folder_{"orb-startup-bench-"};
 };
 
 const Files& TheFiles() {
