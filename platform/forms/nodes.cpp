@@ -118,6 +118,7 @@ void NodeCollection::appendChild(int parent, int index) {
     if (p.kids < 0) {
         p.kids = static_cast<std::int32_t>(kids_.size());
         kids_.emplace_back();
+        parents_.push_back(parent);
     }
     auto& kids = kids_[static_cast<std::size_t>(p.kids)];
     Slot& s = slots_[static_cast<std::size_t>(index)];
@@ -289,6 +290,7 @@ bool NodeCollection::AddRows(std::vector<NodeRows> sets, NodeError* error) {
     }
 
     if (view_) view_->nodesAboutToBeReset();
+    slots_.reserve(static_cast<std::size_t>(first));
     for (Block& b : made) {
         std::uint32_t end = 0;
         slots_.resize(slots_.size() + b.rows.size());
@@ -310,6 +312,7 @@ void NodeCollection::Clear() {
     selected_ = dropHighlight_ = 0;
     slots_.assign(1, Slot{});
     kids_.clear();
+    parents_.clear();
     made_.clear();
     keys_.clear();
     blocks_.clear();

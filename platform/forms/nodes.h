@@ -156,6 +156,8 @@ class NodeCollection {
     // The first node from index `from` on whose key starts with prefix, 0 when there is none:
     // rows whose prefixes cannot start such a key are passed a block at a time.
     int NextWithKeyPrefix(std::string_view prefix, int from) const;
+    // The nodes that have children (0: the hidden top level), in the order they got them.
+    const std::vector<int>& Parents() const { return parents_; }
     int SelectedIndex() const { return selected_; }
     int DropHighlightIndex() const { return dropHighlight_; }
 
@@ -219,6 +221,7 @@ class NodeCollection {
     NodeObserver* view_;
     std::vector<Slot> slots_{1};                  // by index; slot 0 the hidden top level
     std::vector<std::vector<std::int32_t>> kids_; // the children of a node, in order
+    std::vector<int> parents_;                    // whose children kids_ holds, by place
     mutable std::unordered_map<int, std::unique_ptr<Node>> made_;      // by index
     std::unordered_map<std::string, int, Hash, std::equal_to<>> keys_; // keys of their own
     std::vector<Block> blocks_;                                        // in index order

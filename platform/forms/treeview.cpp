@@ -201,8 +201,8 @@ void TreeView::nodesReset() {
 
 // Only nodes with children can be expanded, and only those are looked at.
 void TreeView::expandAll() {
-    for (int i = 1; i <= Nodes.Count(); ++i)
-        if (Nodes.ExpandedAt(i) && Nodes.ChildCountAt(i) > 0) tree()->expand(indexAt(i));
+    for (int i : Nodes.Parents())
+        if (i != 0 && Nodes.ExpandedAt(i)) tree()->expand(indexAt(i));
 }
 
 void TreeView::nodeChanged(int index) {

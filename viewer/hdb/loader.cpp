@@ -274,8 +274,10 @@ bool addKeywords(const files::RecordFile& file, const HDBHeader& h, std::int64_t
     const std::int64_t records = SectionFile(file).countIn(h.KeywordFirst, h.KeywordLast);
     if (records < 0) return false;
     const auto count = static_cast<std::size_t>(records);
+    // Two million strings to make before the threads start: the list's beside the table's.
+    auto listMade = std::async(std::launch::async, [&] { out.keywordItems.resize(count); });
     g.gKeywords.resize(1 + count);
-    out.keywordItems.resize(count);
+    listMade.get();
     std::vector<std::uint8_t> gap(count, 0);
     struct Part {
         std::size_t gaps = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <iterator>
 
 #include "platform/files/reason.h"
@@ -36,28 +37,37 @@ RowKind rowKind(std::int16_t type) {
             static_cast<std::uint8_t>(image - std::begin(kObjectTypes))};
 }
 
-// The objects as rows of the tree, their titles handed over whole. A database holds a few
-// kinds of object and millions of objects: each kind is looked up once.
-std::vector<forms::NodeRows> objectRows(hdb::TreeNodes& nodes) {
-    std::vector<forms::NodeRows> sets;
+// One stretch of objects as rows of the tree, its titles handed over whole. A database holds
+// a few kinds of object and up to millions of objects: each kind is looked up once.
+forms::NodeRows objectRows(hdb::ObjectNodes& part) {
+    forms::NodeRows rows;
+    rows.prefixes.assign(std::begin(kPrefixes), std::end(kPrefixes));
+    for (std::int16_t type : kObjectTypes)
+        rows.images.emplace_back(hdb::objectIcon(type));
+    rows.rows.reserve(part.nodes.size());
     std::int16_t lastType = 0;
     RowKind kind{};
-    for (hdb::ObjectNodes& part : nodes.objects) {
-        forms::NodeRows& rows = sets.emplace_back();
-        rows.prefixes.assign(std::begin(kPrefixes), std::end(kPrefixes));
-        for (std::int16_t type : kObjectTypes)
-            rows.images.emplace_back(hdb::objectIcon(type));
-        rows.rows.reserve(part.nodes.size());
-        for (const hdb::ObjectNode& o : part.nodes) {
-            if (o.ObjectType != lastType) {
-                kind = rowKind(o.ObjectType);
-                lastType = o.ObjectType;
-            }
-            rows.rows.push_back({static_cast<std::int32_t>(o.Parent + 1), o.JID, o.TitleLength,
-                                 kind.prefix, kind.image});
+    for (const hdb::ObjectNode& o : part.nodes) {
+        if (o.ObjectType != lastType) {
+            kind = rowKind(o.ObjectType);
+            lastType = o.ObjectType;
         }
-        rows.texts = std::move(part.titles);
+        rows.rows.push_back({static_cast<std::int32_t>(o.Parent + 1), o.JID, o.TitleLength,
+                             kind.prefix, kind.image});
     }
+    rows.texts = std::move(part.titles);
+    return rows;
+}
+
+// Every stretch the loader's threads read, each made rows by a thread of its own.
+std::vector<forms::NodeRows> objectRows(hdb::TreeNodes& nodes) {
+    if (nodes.objects.size() == 1) return {objectRows(nodes.objects.front())};
+    std::vector<std::future<forms::NodeRows>> made;
+    for (hdb::ObjectNodes& part : nodes.objects)
+        made.push_back(std::async(std::launch::async, [&part] { return objectRows(part); }));
+    std::vector<forms::NodeRows> sets;
+    for (auto& m : made)
+        sets.push_back(m.get());
     return sets;
 }
 
