@@ -3,15 +3,19 @@
 # A second start on real desktops, once each: under sway (headless, ORB a native Wayland
 # client) and under openbox on a virtual X display. With another window focused,
 # `orb -DB... -JID10` must pass its request on and leave ORB's window focused, as the
-# compositor or the window manager reports it; on X a second start that loads the database
-# again leaves the window where and as large as it was. A missing tool is a failure, never a
-# skip. Screenshots go to $ORB_SHOTS when it is set.
+# compositor or the window manager reports it, showing that topic, as a screen reader reads
+# the page (page_shown.py); on X a second start that loads the database again leaves the
+# window where and as large as it was. A missing tool is a failure, never a skip. Screenshots
+# go to $ORB_SHOTS when it is set.
 # Usage: activation_check.sh PROGRAM_DIR TOUR.hdb
 set -euo pipefail
 bin=$1 tour=$2
-for tool in sway swaymsg foot grim Xvfb openbox xdotool xmessage xwininfo import dbus-run-session setpriv; do
+for tool in sway swaymsg foot grim Xvfb openbox xdotool xmessage xwininfo import dbus-run-session setpriv \
+    /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)"; exit 1; }
 done
+/usr/bin/python3 -c 'import pyatspi' || { echo "FAIL: python3-pyatspi is missing (scripts/deps.sh installs it)"; exit 1; }
+page_shown=$(dirname "$(readlink -f "$0")")/page_shown.py
 scratch=$(mktemp -d /tmp/orb-desktop-XXXXXX)
 chmod 755 "$scratch" # sway, run as nobody, reads its configuration here
 trap 'kill $(jobs -p) 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$scratch"' EXIT
@@ -24,6 +28,8 @@ mkdir -p "$scratch/config/orb"
 mkdir -m 700 "$XDG_RUNTIME_DIR" # the session buses' until each desktop sets its own
 printf '[kel]\nloc\\view=/bin/true\n[orb]\nloc\\view=/bin/true\n' >"$scratch/config/orb/settings.ini"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE DBUS_SESSION_BUS_ADDRESS
+# The page is read as a screen reader reads it, without one asking for it first.
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 # Waits until "$@" succeeds, 60 s at most: a sanitizer build on two busy cores takes many
 # seconds to bring a window up, and a pass never waits longer than it takes.
@@ -35,6 +41,9 @@ until_ok() {
     done
 }
 fail() { echo "FAIL: $*"; exit 1; }
+# Fails unless ORB's page, of process $1, is the topic titled $2 (the tour's JID2 and JID10
+# open with different titles, so the check cannot pass on the topic shown before).
+shows() { local seen; seen=$("$page_shown" "$1" "$2") || fail "$3: $seen"; }
 
 sway_focused() {
     swaymsg -t get_tree | /usr/bin/python3 -c '
@@ -68,14 +77,17 @@ on_wayland() {
     SWAYSOCK=$(compgen -G "$srun/sway-ipc.*" | head -n1)
     cd "$scratch"
     QT_QPA_PLATFORM=wayland "$bin/orb" "-DB$tour" -JID2 >"$scratch/orb-wl.log" 2>&1 &
+    local orb=$!
     until_ok focused_is '^example.orb_viewer.orb orb$' ||
         fail "ORB's window did not come up on sway: $(cat "$scratch/orb-wl.log")"
+    shows $orb "The ORB window" "on sway the first start's topic is not shown"
     foot >/dev/null 2>&1 &
     until_ok focused_is '^foot' || fail "foot did not take the focus"
     QT_QPA_PLATFORM=wayland timeout 20 "$bin/orb" "-DB$tour" -JID10 || fail "the second start failed on sway"
     until_ok focused_is '^example.orb_viewer.orb orb$' || fail "on sway the focus stayed with: $(sway_focused)"
+    shows $orb "Moving through topics" "on sway the second start's topic is not shown"
     [ -z "${ORB_SHOTS:-}" ] || { sleep 0.5; grim "$ORB_SHOTS/wayland-focused.png"; }
-    echo "sway: ORB's window is focused after the second start"
+    echo "sway: ORB's window is focused and shows the topic after the second start"
 }
 
 active_is() { [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
@@ -97,25 +109,29 @@ on_x() {
     until_ok sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
     cd "$scratch"
     "$bin/orb" "-DB$tour" -JID2 >"$scratch/orb-x.log" 2>&1 &
+    local orb=$!
     until_ok active_is orb || fail "ORB's window did not come up on X: $(cat "$scratch/orb-x.log")"
+    shows $orb "The ORB window" "on X the first start's topic is not shown"
     xmessage -title other "another program" >/dev/null 2>&1 &
     until_ok sh -c 'xdotool search --name "^other$" windowactivate >/dev/null 2>&1 && [ "$(xdotool getactivewindow getwindowname)" = other ]' ||
         fail "xmessage did not take the focus"
     timeout 20 "$bin/orb" "-DB$tour" -JID10 || fail "the second start failed on X"
     until_ok active_is orb || fail "on X the focus stayed with: $(xdotool getactivewindow getwindowname)"
+    shows $orb "Moving through topics" "on X the second start's topic is not shown"
     [ -z "${ORB_SHOTS:-}" ] || { sleep 0.5; import -window root "$ORB_SHOTS/x-focused.png"; }
-    echo "openbox: ORB's window is focused after the second start"
+    echo "openbox: ORB's window is focused and shows the topic after the second start"
     local before after
     before=$(orb_geometry)
     timeout 20 "$bin/orb" "-DB$tour" -JID1 || fail "the second start that loads again failed on X"
+    shows $orb "Welcome to ORB" "on X the topic of the start that loads again is not shown"
     sleep 1
     after=$(orb_geometry)
     [ "$before" = "$after" ] || fail "the hand-over moved or resized the window: $before -> $after"
     echo "openbox: the window keeps its place and size ($after) after a hand-over that loads"
 }
 
-export -f until_ok fail sway_focused focused_is active_is orb_geometry on_wayland on_x
-export scratch bin tour
+export -f until_ok fail shows sway_focused focused_is active_is orb_geometry on_wayland on_x
+export scratch bin tour page_shown
 # Each desktop on a session bus of its own; what it started ends with it, passed or failed.
 for desktop in on_wayland on_x; do
     dbus-run-session -- bash -c "trap 'kill \$(jobs -p) 2>/dev/null; wait' EXIT; $desktop"
