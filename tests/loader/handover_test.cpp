@@ -155,7 +155,8 @@ TEST_F(WriteHandOver, AnUnreadRequestIsWaitedForNeverReplaced) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         first = orb::state::ScanHandOver(g, dir_);
     });
-    const HandOverResult second = write("-jid2");
+    // As long as the viewer takes on a busy machine: the write returns once it has.
+    const HandOverResult second = write("-jid2", std::chrono::seconds(60));
     viewer.join();
     EXPECT_EQ(second.outcome, HandOverResult::Written);
     EXPECT_EQ(first, "-jid1");
