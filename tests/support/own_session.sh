@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs a command on a session bus of its own, with a runtime folder of its own: the bus keeps
-# files there, and a program that finds no bus hands its request over through that folder,
-# never through the user's, where the user's own ORB would take it.
-# Usage: own_session.sh COMMAND [ARG...]
+# Runs a test with a home, XDG folders and a runtime folder of its own, made fresh and removed
+# after: nothing reads or writes the user's, and no two runs at once (of another build or
+# checkout) meet in one. ORB takes its instance lock in the runtime folder, and a start that
+# finds it held hands its request over to whoever holds it. --bus: on a session bus of its
+# own too, from dbus-run-session.
+# Usage: own_session.sh [--bus] COMMAND [ARG...]
 set -euo pipefail
-run=$(mktemp -d "${TMPDIR:-/tmp}/orb-session-XXXXXX")
-trap 'rm -rf "$run"' EXIT
+bus=()
+if [ "${1:-}" = --bus ]; then
+    bus=(dbus-run-session --)
+    shift
+fi
+own=$(mktemp -d "${TMPDIR:-/tmp}/orb-session-XXXXXX")
+trap 'rm -rf "$own"' EXIT
+export HOME=$own/home XDG_CONFIG_HOME=$own/config XDG_DATA_HOME=$own/data \
+    XDG_CACHE_HOME=$own/cache XDG_STATE_HOME=$own/state XDG_RUNTIME_DIR=$own/run
+mkdir "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_STATE_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 status=0
-XDG_RUNTIME_DIR=$run dbus-run-session -- "$@" || status=$?
+"${bus[@]}" "$@" || status=$?
 exit "$status"
