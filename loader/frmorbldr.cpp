@@ -5,6 +5,7 @@
 #include "platform/instance/activation.h"
 #include "platform/instance/application_bus.h"
 #include "platform/services/services.h"
+#include "platform/text/language.h"
 #include "platform/text/translate.h"
 
 namespace loader {
@@ -51,7 +52,9 @@ int frmORBLdr::Form_Load(const std::string& commandLine) {
         onBus_ = true;
         break;
     case instance::Delivery::Refused:
-        failure_ = text::Arg(tr8("the running ORB refused the request: %1"), {sent.error});
+        failure_ =
+            text::Arg(text::Say("loader::frmORBLdr", "the running ORB refused the request: %1"),
+                      {sent.error});
         return 1;
     case instance::Delivery::NotRunning: {
         const HandOverResult written = WriteHandOver(handOverDir, commandLine);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/text/language.h"
 #include "platform/text/translate.h"
 
 namespace loader {
@@ -76,25 +77,25 @@ std::string HandOverResult::Message() const {
     case Written:
         return {};
     case Failed:
-        return text::Arg(text::Tr("loader", "cannot write %1: %2"),
+        return text::Arg(text::Say("loader", "cannot write %1: %2"),
                          {kHandOverFileName, std::strerror(error)});
     case Blocked:
-        return text::Arg(tooLarge ? text::Tr("loader", "the request was not passed on: %1 is "
-                                                       "larger than any request and cannot be "
-                                                       "replaced; remove it, or start ORB in "
-                                                       "another folder")
-                                  : text::Tr("loader", "the request was not passed on: %1 "
-                                                       "belongs to another user and cannot be "
-                                                       "replaced; remove it, or start ORB in "
-                                                       "another folder"),
+        return text::Arg(tooLarge ? text::Say("loader", "the request was not passed on: %1 is "
+                                                        "larger than any request and cannot be "
+                                                        "replaced; remove it, or start ORB in "
+                                                        "another folder")
+                                  : text::Say("loader", "the request was not passed on: %1 "
+                                                        "belongs to another user and cannot be "
+                                                        "replaced; remove it, or start ORB in "
+                                                        "another folder"),
                          {path});
     case Unclaimed:
-        return text::Arg(foreign ? text::Tr("loader", "the request was not passed on: the one "
-                                                      "before it in %1 (another user's) was "
-                                                      "still unread after %2 seconds")
-                                 : text::Tr("loader", "the request was not passed on: the one "
-                                                      "before it in %1 was still unread after "
-                                                      "%2 seconds"),
+        return text::Arg(foreign ? text::Say("loader", "the request was not passed on: the one "
+                                                       "before it in %1 (another user's) was "
+                                                       "still unread after %2 seconds")
+                                 : text::Say("loader", "the request was not passed on: the one "
+                                                       "before it in %1 was still unread after "
+                                                       "%2 seconds"),
                          {path, std::to_string(kClaimWait.count() / 1000)});
     }
     return {};

@@ -10,22 +10,26 @@
 #include "platform/forms/languages.h"
 #include "platform/process/command_line.h"
 #include "platform/process/display.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 
 namespace {
 
-constexpr const char* kAbout =
+constexpr const char* kAbout = ORB_TEXT(
+    "orbldr",
     "usage: orbldr REQUEST...\n"
     "Hands its arguments, as one request, to the running ORB and brings it to the front: over\n"
     "the session bus where ORB is there, else through ORBTopic.dat in the working directory.\n"
-    "ORB starts it when it is started a second time.\n";
-constexpr const char* kClosing =
-    "Exit status: 0 passed on, 1 not passed on (the reason on standard error). See orbldr(1).\n";
+    "ORB starts it when it is started a second time.\n");
+constexpr const char* kClosing = ORB_TEXT(
+    "orbldr",
+    "Exit status: 0 passed on, 1 not passed on (the reason on standard error). See orbldr(1).\n");
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, ORB_VERSION_TEXT("orbldr")))
-        return 0;
+    text::SpeakReadersLanguage();
+    if (process::AnswerHelpOrVersion(argc, argv, "orbldr", kAbout, kClosing)) return 0;
     // Taken before Qt sees anything: the arguments are an invocation text, and Qt would take
     // words such as -display or -style out of it as options of its own.
     const std::string commandLine = process::CommandLine(argc, argv);

@@ -14,8 +14,21 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
+
 namespace setup {
 namespace {
+
+// What the interpreter says on standard error when a line fails.
+constexpr const char* kAccessDenied = ORB_TEXT("kelcmd", "Access is denied.\n");
+constexpr const char* kFileNotFound = ORB_TEXT("kelcmd", "File Not Found\n");
+constexpr const char* kPathNotFound =
+    ORB_TEXT("kelcmd", "The system cannot find the path specified.\n");
+
+void tell(const char* message) {
+    std::fputs(text::Say("kelcmd", message).c_str(), stderr);
+}
 
 char fold(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -221,8 +234,10 @@ bool Interpreter::command(std::string_view line) {
         return true;
     }
     if (word == "rem") return true;
-    std::fprintf(stderr, "'%.*s' is not a command this interpreter knows.\n",
-                 static_cast<int>(line.size()), line.data());
+    std::fputs(
+        text::Arg(text::Say("kelcmd", "'%1' is not a command this interpreter knows.\n"), {line})
+            .c_str(),
+        stderr);
     return false;
 }
 
@@ -257,7 +272,7 @@ bool Interpreter::cd(std::string_view argument) {
     }
     const std::string target = resolve(argument);
     if (!isDirectory(target)) {
-        std::fprintf(stderr, "The system cannot find the path specified.\n");
+        tell(kPathNotFound);
         return false;
     }
     cwd_ = target;
@@ -296,7 +311,9 @@ bool Interpreter::dir(std::string_view arguments) {
             if (name == "s")
                 subdirectories = true;
             else if (name != "b") {
-                std::fprintf(stderr, "Invalid switch - \"%s\".\n", name.c_str());
+                std::fputs(
+                    text::Arg(text::Say("kelcmd", "Invalid switch - \"%1\".\n"), {name}).c_str(),
+                    stderr);
                 return false;
             }
             if (next == std::string_view::npos) break;
@@ -318,14 +335,13 @@ bool Interpreter::dir(std::string_view arguments) {
     }
 
     if (target.empty()) {
-        if (ListMatching(directory, pattern, subdirectories, stdout) == 0)
-            std::fprintf(stderr, "File Not Found\n");
+        if (ListMatching(directory, pattern, subdirectories, stdout) == 0) tell(kFileNotFound);
         return true;
     }
 
     // Only a bare name, in the output folder: no path can lead the listing anywhere else.
     if (target == "." || target == ".." || target.find_first_of("/\\") != std::string::npos) {
-        std::fprintf(stderr, "Access is denied.\n");
+        tell(kAccessDenied);
         return false;
     }
     const std::string file = join(outputDir_, target);
@@ -340,7 +356,7 @@ bool Interpreter::dir(std::string_view arguments) {
 bool Interpreter::writeListing(const std::string& file, const std::string& directory,
                                const std::string& pattern, bool subdirectories) {
     if (::unlink(file.c_str()) != 0 && errno != ENOENT) {
-        std::fprintf(stderr, "Access is denied.\n");
+        tell(kAccessDenied);
         return false;
     }
     std::string temporary = join(outputDir_, ".kelcmd-XXXXXX");
@@ -348,14 +364,14 @@ bool Interpreter::writeListing(const std::string& file, const std::string& direc
     std::FILE* out = fd < 0 ? nullptr : ::fdopen(fd, "wb");
     if (!out) {
         if (fd >= 0) ::close(fd);
-        std::fprintf(stderr, "Access is denied.\n");
+        tell(kAccessDenied);
         return false;
     }
     ::fchmod(fd, 0600);
     const long lines = ListMatching(directory, pattern, subdirectories, out);
     const bool written = std::fclose(out) == 0 && ::rename(temporary.c_str(), file.c_str()) == 0;
     if (!written) ::unlink(temporary.c_str());
-    if (lines == 0) std::fprintf(stderr, "File Not Found\n");
+    if (lines == 0) tell(kFileNotFound);
     return written;
 }
 
@@ -368,11 +384,11 @@ bool Interpreter::appendListing(const std::string& file, const std::string& dire
         fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::fdopen(fd, "ab") : nullptr;
     if (!out) {
         if (fd >= 0) ::close(fd);
-        std::fprintf(stderr, "Access is denied.\n");
+        tell(kAccessDenied);
         return false;
     }
     const long lines = ListMatching(directory, pattern, subdirectories, out);
-    if (lines == 0) std::fprintf(stderr, "File Not Found\n");
+    if (lines == 0) tell(kFileNotFound);
     return std::fclose(out) == 0;
 }
 

@@ -9,29 +9,33 @@
 #include "platform/forms/languages.h"
 #include "platform/process/command_line.h"
 #include "platform/process/display.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 #include "setup/frmlocations.h"
 #include "setup/interpreter.h"
 
 namespace {
 
-constexpr const char* kAbout =
+constexpr const char* kAbout = ORB_TEXT(
+    "UMASetup",
     "usage: UMASetup\n"
     "Looks for the programs ORB opens attached files with, lets you check and change them\n"
     "and the folder for temporary files, and stores them in ORB's settings. ORB starts it on\n"
-    "its first run.\n";
-constexpr const char* kClosing = "Exit status: 0, 2 for arguments. See UMASetup(1).\n";
+    "its first run.\n");
+constexpr const char* kClosing =
+    ORB_TEXT("UMASetup", "Exit status: 0, 2 for arguments. See UMASetup(1).\n");
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, ORB_VERSION_TEXT("UMASetup")))
-        return 0;
+    text::SpeakReadersLanguage();
+    if (process::AnswerHelpOrVersion(argc, argv, "UMASetup", kAbout, kClosing)) return 0;
     process::DisplayWatch display("UMASetup");
     QApplication app(argc, argv);
     display.Opened();
     // Qt has taken its own options (-style, -platform, ...); the program itself takes none.
     if (QCoreApplication::arguments().size() > 1) {
-        std::fputs("usage: UMASetup\n", stderr);
+        std::fputs(text::Say("UMASetup", "usage: UMASetup\n").c_str(), stderr);
         return 2;
     }
     QApplication::setApplicationName("UMASetup");

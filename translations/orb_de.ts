@@ -2,6 +2,64 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>UMASetup</name>
+    <message>
+        <source>usage: UMASetup
+Looks for the programs ORB opens attached files with, lets you check and change them
+and the folder for temporary files, and stores them in ORB&apos;s settings. ORB starts it on
+its first run.
+</source>
+        <translation>Aufruf: UMASetup
+Sucht die Programme, mit denen ORB angehängte Dateien öffnet, lässt Sie sie und den
+Ordner für temporäre Dateien prüfen und ändern und speichert sie in den Einstellungen
+von ORB. ORB startet es bei seinem ersten Start.
+</translation>
+    </message>
+    <message>
+        <source>Exit status: 0, 2 for arguments. See UMASetup(1).
+</source>
+        <translation>Rückgabewert: 0, 2 bei Argumenten. Siehe UMASetup(1).
+</translation>
+    </message>
+    <message>
+        <source>usage: UMASetup
+</source>
+        <translation>Aufruf: UMASetup
+</translation>
+    </message>
+</context>
+<context>
+    <name>command line</name>
+    <message>
+        <source>%1 not set</source>
+        <translation>%1 nicht gesetzt</translation>
+    </message>
+    <message>
+        <source>cannot open the display (%1, %2)</source>
+        <translation>die Anzeige kann nicht geöffnet werden (%1, %2)</translation>
+    </message>
+    <message>
+        <source>Copyright (C) %1
+License GPL-3.0-or-later: GNU GPL version 3 or later &lt;https://www.gnu.org/licenses/gpl-3.0.html&gt;.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+</source>
+        <translation>Copyright (C) %1
+Lizenz GPL-3.0-or-later: GNU GPL Version 3 oder neuer &lt;https://www.gnu.org/licenses/gpl-3.0.html&gt;.
+Dies ist freie Software: Sie dürfen sie verändern und weitergeben.
+Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
+</translation>
+    </message>
+    <message>
+        <source>  --help     show this text
+  --version  show the program&apos;s version
+</source>
+        <translation>  --help     zeigt diesen Text
+  --version  zeigt die Version des Programms
+</translation>
+    </message>
+</context>
+<context>
     <name>files</name>
     <message>
         <source>Not a regular file</source>
@@ -79,6 +137,191 @@
     </message>
 </context>
 <context>
+    <name>hdbpack</name>
+    <message>
+        <source>usage: hdbpack MANIFEST.json OUT.hdb
+</source>
+        <translation>Aufruf: hdbpack MANIFEST.json OUT.hdb
+</translation>
+    </message>
+    <message>
+        <source>usage: hdbpack MANIFEST.json OUT.hdb
+Builds an ORB topic database from a JSON manifest and the topic, note and attached
+files it names (paths relative to the manifest&apos;s folder). Texts are UTF-8 and are stored
+in code page 1252; a character that code page cannot hold is refused.
+</source>
+        <translation>Aufruf: hdbpack MANIFEST.json OUT.hdb
+Erstellt eine ORB-Themendatenbank aus einem JSON-Manifest und den Themen-, Notiz- und
+angehängten Dateien, die es nennt (Pfade relativ zum Ordner des Manifests). Texte sind
+UTF-8 und werden in Codepage 1252 gespeichert; ein Zeichen, das diese Codepage nicht
+fassen kann, wird abgewiesen. Die Meldungen zum Inhalt des Manifests sind Englisch.
+</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 written, 1 wrong arguments, a faulty manifest or a file that cannot be
+read or written. See hdbpack(1).
+</source>
+        <translation>Rückgabewert: 0 geschrieben, 1 falsche Argumente, ein fehlerhaftes Manifest oder eine Datei,
+die nicht gelesen oder geschrieben werden kann. Siehe hdbpack(1).
+</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>hdbtool</name>
+    <message>
+        <source>it cannot be read</source>
+        <translation>sie kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 objects written</source>
+        <translation>%1 von %2 Objekten geschrieben</translation>
+    </message>
+    <message>
+        <source>cannot build the index of %1 in %2</source>
+        <translation>der Index von %1 kann in %2 nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>only part of the query was looked for: its first 64 words, and the most frequent words of each *</source>
+        <translation>nur ein Teil der Anfrage wurde gesucht: ihre ersten 64 Wörter und die häufigsten Wörter jedes *</translation>
+    </message>
+    <message>
+        <source>--width takes a positive number of twips</source>
+        <translation>--width erwartet eine positive Zahl von Twips</translation>
+    </message>
+    <message>
+        <source>topic %1: %2</source>
+        <translation>Thema %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 needs %2, which does not load: %3</source>
+        <translation>%1 braucht %2, das sich nicht laden lässt: %3</translation>
+    </message>
+    <message>
+        <source>%1 has no command %2</source>
+        <translation>%1 hat keinen Befehl %2</translation>
+    </message>
+    <message>
+        <source>%1 needs %2, which is not installed with it in %3</source>
+        <translation>%1 braucht %2, das nicht mit ihm in %3 installiert ist</translation>
+    </message>
+    <message>
+        <source>usage: hdbtool</source>
+        <translation>Aufruf: hdbtool</translation>
+    </message>
+    <message>
+        <source>usage: hdbtool COMMAND ARGUMENTS...
+Inspects an ORB topic database (.hdb) with the viewer&apos;s own code.
+
+Commands:
+</source>
+        <translation>Aufruf: hdbtool BEFEHL ARGUMENTE...
+Untersucht eine ORB-Themendatenbank (.hdb) mit dem Code des Betrachters selbst.
+
+Befehle:
+</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 done, 1 wrong arguments, a file that cannot be read or written, or a
+JID or ROW the database does not hold, 2 a file that is no valid database.
+See hdbtool(1).
+</source>
+        <translation>Rückgabewert: 0 erledigt, 1 falsche Argumente, eine Datei, die nicht gelesen oder geschrieben
+werden kann, oder eine JID oder ROW, die die Datenbank nicht enthält, 2 eine Datei, die keine
+gültige Datenbank ist. Die Meldungen zu den Datensätzen einer Datenbank (unpack) sind Englisch.
+Siehe hdbtool(1).
+</translation>
+    </message>
+    <message>
+        <source>%1 must be a whole number, not &quot;%2&quot;</source>
+        <translation>%1 muss eine ganze Zahl sein, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>%1 holds no object with JID %2</source>
+        <translation>%1 enthält kein Objekt mit der JID %2</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 has no keyword row %2 (its keyword list has %3 rows, counted from 0)</source>
+        <translation>%1 hat keine Schlüsselwortzeile %2 (seine Schlüsselwortliste hat %3 Zeilen, von 0 an gezählt)</translation>
+    </message>
+</context>
+<context>
+    <name>kelcmd</name>
+    <message>
+        <source>Access is denied.
+</source>
+        <translation>Zugriff verweigert
+</translation>
+    </message>
+    <message>
+        <source>File Not Found
+</source>
+        <translation>Datei nicht gefunden
+</translation>
+    </message>
+    <message>
+        <source>The system cannot find the path specified.
+</source>
+        <translation>Das System kann den angegebenen Pfad nicht finden.
+</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a command this interpreter knows.
+</source>
+        <translation>„%1“ ist kein Befehl, den dieser Interpreter kennt.
+</translation>
+    </message>
+    <message>
+        <source>Invalid switch - &quot;%1&quot;.
+</source>
+        <translation>Ungültige Option - „%1“.
+</translation>
+    </message>
+    <message>
+        <source>usage: kelcmd BATCHFILE
+</source>
+        <translation>Aufruf: kelcmd STAPELDATEI
+</translation>
+    </message>
+    <message>
+        <source>usage: kelcmd BATCHFILE
+Runs the batch file UMASetup writes: its commands cd, dir with /b and /s, and exit, one
+to a line. A leading \ in a path is the folder $KELCMD_ROOT names (/ when unset).
+</source>
+        <translation>Aufruf: kelcmd STAPELDATEI
+Führt die Stapeldatei aus, die UMASetup schreibt: ihre Befehle cd, dir mit /b und /s und
+exit, einer je Zeile. Ein \ am Anfang eines Pfades ist der Ordner, den $KELCMD_ROOT nennt
+(/, wenn nicht gesetzt).
+</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 run, 1 the file could not be read, 2 wrong arguments. See kelcmd(1).
+</source>
+        <translation>Rückgabewert: 0 ausgeführt, 1 die Datei konnte nicht gelesen werden, 2 falsche Argumente.
+Siehe kelcmd(1).
+</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>sie kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>loader</name>
     <message>
         <source>cannot write %1: %2</source>
@@ -110,6 +353,31 @@
     <message>
         <source>the running ORB refused the request: %1</source>
         <translation>das laufende ORB hat die Anfrage abgelehnt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>orb</name>
+    <message>
+        <source>usage: orb [FILE.hdb]
+       orb -DBPATH [-JIDN] [-KKEYWORD]
+Shows a hypertext topic database (.hdb): its tree of classes and objects, its topics and
+notes with their jump and note labels, pictures and attached files. Only one ORB runs:
+a second start hands its request to the running one and ends.
+</source>
+        <translation>Aufruf: orb [DATEI.hdb]
+        orb -DBPFAD [-JIDN] [-KSCHLÜSSELWORT]
+Zeigt eine Hypertext-Themendatenbank (.hdb): ihren Baum aus Klassen und Objekten, ihre
+Themen und Notizen mit ihren Sprung- und Notizmarken, Bilder und angehängte Dateien. Es
+läuft nur ein ORB: ein zweiter Start übergibt seine Anfrage dem laufenden und endet.
+</translation>
+    </message>
+    <message>
+        <source>Exit status: 0; 1 after a file that is no valid database, without a display, or when a
+second start&apos;s request was not passed on. See orb(1).
+</source>
+        <translation>Rückgabewert: 0; 1 nach einer Datei, die keine gültige Datenbank ist, ohne Anzeige oder wenn
+die Anfrage eines zweiten Starts nicht übergeben wurde. Siehe orb(1).
+</translation>
     </message>
 </context>
 <context>
@@ -206,6 +474,17 @@
     <message>
         <source>Invalid combination of command line flags. Usage: &lt;ORB -DBc:\hdb\example.hdb -JID2&gt;  or something like  &lt;ORB -DBc:\hdb\example.hdb -Kmykeyword&gt;.</source>
         <translation>Ungültige Kombination von Befehlszeilenschaltern. Aufruf: &lt;ORB -DBc:\hdb\example.hdb -JID2&gt;  oder etwa  &lt;ORB -DBc:\hdb\example.hdb -Kmykeyword&gt;.</translation>
+    </message>
+    <message>
+        <source>the temporary directory &quot;%1&quot; can be changed by other users; using &quot;%2&quot; instead</source>
+        <translation>der temporäre Ordner „%1“ kann von anderen Benutzern geändert werden; stattdessen wird „%2“ verwendet</translation>
+    </message>
+</context>
+<context>
+    <name>orb::window</name>
+    <message>
+        <source>the toolbar has plain buttons, %1 is not used: %2</source>
+        <translation>die Werkzeugleiste hat einfache Schaltflächen, %1 wird nicht verwendet: %2</translation>
     </message>
 </context>
 <context>
@@ -701,6 +980,36 @@ Dies geschieht nur einmal. Sie müssen ORB jedoch von Hand starten, nachdem die 
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>it is no regular file</source>
+        <translation>sie ist keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>orbldr</name>
+    <message>
+        <source>usage: orbldr REQUEST...
+Hands its arguments, as one request, to the running ORB and brings it to the front: over
+the session bus where ORB is there, else through ORBTopic.dat in the working directory.
+ORB starts it when it is started a second time.
+</source>
+        <translation>Aufruf: orbldr ANFRAGE...
+Übergibt seine Argumente als eine Anfrage dem laufenden ORB und holt es nach vorn: über den
+Sitzungsbus, wo ORB dort ist, sonst über ORBTopic.dat im Arbeitsverzeichnis. ORB startet
+es, wenn es ein zweites Mal gestartet wird.
+</translation>
+    </message>
+    <message>
+        <source>Exit status: 0 passed on, 1 not passed on (the reason on standard error). See orbldr(1).
+</source>
+        <translation>Rückgabewert: 0 übergeben, 1 nicht übergeben (der Grund auf der Standardfehlerausgabe).
+Siehe orbldr(1).
+</translation>
     </message>
 </context>
 <context>

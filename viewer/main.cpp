@@ -17,21 +17,25 @@
 #include "platform/process/command_line.h"
 #include "platform/process/display.h"
 #include "platform/process/signals.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 #include "viewer/state/startup.h"
 #include "viewer/state/viewer_state.h"
 #include "viewer/window/orb_program.h"
 
 namespace {
 
-constexpr const char* kAbout =
+constexpr const char* kAbout = ORB_TEXT(
+    "orb",
     "usage: orb [FILE.hdb]\n"
     "       orb -DBPATH [-JIDN] [-KKEYWORD]\n"
     "Shows a hypertext topic database (.hdb): its tree of classes and objects, its topics and\n"
     "notes with their jump and note labels, pictures and attached files. Only one ORB runs:\n"
-    "a second start hands its request to the running one and ends.\n";
-constexpr const char* kClosing =
+    "a second start hands its request to the running one and ends.\n");
+constexpr const char* kClosing = ORB_TEXT(
+    "orb",
     "Exit status: 0; 1 after a file that is no valid database, without a display, or when a\n"
-    "second start's request was not passed on. See orb(1).\n";
+    "second start's request was not passed on. See orb(1).\n");
 
 // The launcher's icon: from the desktop's icon theme, where an installed ORB's icon is found,
 // else from the files beside the program, where the build tree has them too.
@@ -49,8 +53,8 @@ QIcon programIcon(const QString& appDir) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (process::AnswerHelpOrVersion(argc, argv, kAbout, kClosing, ORB_VERSION_TEXT("orb")))
-        return 0;
+    text::SpeakReadersLanguage();
+    if (process::AnswerHelpOrVersion(argc, argv, "orb", kAbout, kClosing)) return 0;
     // Taken before Qt sees them: Qt would take words such as "-style" out of the request.
     orb::window::StartContext start;
     start.arguments.assign(argv + 1, argv + argc);

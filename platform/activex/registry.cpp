@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/activex/module.h"
+#include "platform/files/paths.h"
 #include "platform/files/trust.h"
 
 namespace activex {
@@ -33,11 +34,7 @@ std::vector<std::string>& directories() {
 
 std::string programDirectory() {
     if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath().toStdString();
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return {};
-    std::string p(buf, static_cast<std::size_t>(n));
-    return p.substr(0, p.rfind('/'));
+    return files::ProgramDirectory();
 }
 
 QString group(std::string_view progId) {

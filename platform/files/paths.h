@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Joining a folder and a name, the one way the programs write it.
+// Joining a folder and a name, the one way the programs write it; the program's own folder.
 #include <string>
 #include <string_view>
 
@@ -16,5 +16,8 @@ inline std::string WithSlash(std::string dir) {
 inline std::string JoinPath(std::string_view dir, std::string_view name) {
     return WithSlash(std::string(dir)) + std::string(name);
 }
+
+// The folder the running program stands in ("." where the system does not say).
+std::string ProgramDirectory();
 
 } // namespace files

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "platform/text/language.h"
+
 namespace process {
 
 std::string JoinArguments(const std::vector<std::string>& arguments) {
@@ -20,22 +22,20 @@ std::string CommandLine(int argc, const char* const* argv) {
     return JoinArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
 }
 
-bool AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view about,
-                         std::string_view closing, std::string_view versionText) {
+bool AnswerHelpOrVersion(int argc, const char* const* argv, const char* program, const char* about,
+                         const char* closing) {
     if (argc != 2) return false;
     const std::string_view arg = argv[1];
     if (arg != "--help" && arg != "--version") return false;
     if (::access(argv[1], F_OK) == 0) return false;
-    std::string text;
+    std::string said;
     if (arg == "--help")
-        text = std::string(about) +
-               "\n  --help     show this text\n"
-               "  --version  show the program's version\n\n" +
-               std::string(closing);
+        said = text::Say(program, about) + "\n" + text::HelpOptions() + "\n" +
+               text::Say(program, closing);
     else
-        text = versionText;
-    if (text.empty() || text.back() != '\n') text += '\n';
-    std::fwrite(text.data(), 1, text.size(), stdout);
+        said = text::VersionText(program);
+    if (said.empty() || said.back() != '\n') said += '\n';
+    std::fwrite(said.data(), 1, said.size(), stdout);
     return true;
 }
 

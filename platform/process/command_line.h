@@ -17,8 +17,9 @@ std::string CommandLine(int argc, const char* const* argv);
 // A program asked for nothing but --help or --version prints help (about, the two options,
 // then closing), or its version text, on standard output and reports true, so it can end
 // with status 0 before it opens a window. A file of that name in the working directory is a
-// request for the file instead.
-bool AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view about,
-                         std::string_view closing, std::string_view versionText);
+// request for the file instead. about and closing are texts of the program's name as
+// translation context (ORB_TEXT), said in the reader's language.
+bool AnswerHelpOrVersion(int argc, const char* const* argv, const char* program, const char* about,
+                         const char* closing);
 
 } // namespace process

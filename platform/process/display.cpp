@@ -9,13 +9,17 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
+
 namespace process {
 
 namespace {
 
 std::string shown(const char* name) {
     const char* value = std::getenv(name);
-    return std::string(name) + (value ? "=" + std::string(value) : " not set");
+    return value ? std::string(name) + "=" + value
+                 : text::Arg(text::Say("command line", "%1 not set"), {name});
 }
 
 bool isSet(const char* name) {
@@ -31,7 +35,7 @@ struct HeldMessage {
 
 struct Watch {
     std::mutex lock;
-    std::string program;
+    std::string noDisplay; // said before the handler runs: it translates nothing itself
     std::vector<HeldMessage> held;
     QtMessageHandler previous = nullptr;
 };
@@ -51,7 +55,7 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
     if (type == QtFatalMsg) {
         // The platform plugin connects while the application object is made; a fatal message
         // then is its finding no display (or none it can load).
-        std::fprintf(stderr, "%s\n", NoDisplayMessage(w.program).c_str());
+        std::fprintf(stderr, "%s\n", w.noDisplay.c_str());
         std::_Exit(1);
     }
     w.held.push_back({type, context.file ? context.file : "",
@@ -62,8 +66,9 @@ void hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 } // namespace
 
 std::string NoDisplayMessage(const std::string& program) {
-    return program + ": cannot open the display (" + shown("DISPLAY") + ", " +
-           shown("WAYLAND_DISPLAY") + ")";
+    return program + ": " +
+           text::Arg(text::Say("command line", "cannot open the display (%1, %2)"),
+                     {shown("DISPLAY"), shown("WAYLAND_DISPLAY")});
 }
 
 DisplayWatch::DisplayWatch(std::string program) {
@@ -72,7 +77,7 @@ DisplayWatch::DisplayWatch(std::string program) {
     if (!isSet("QT_QPA_PLATFORM") && isSet("WAYLAND_DISPLAY") != isSet("DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", isSet("WAYLAND_DISPLAY") ? "wayland" : "xcb", 1);
     Watch& w = watch();
-    w.program = std::move(program);
+    w.noDisplay = NoDisplayMessage(program);
     w.previous = qInstallMessageHandler(hold);
 }
 

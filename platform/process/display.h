@@ -9,7 +9,7 @@
 namespace process {
 
 // "PROGRAM: cannot open the display (DISPLAY=..., WAYLAND_DISPLAY=...)", with the variables
-// as found.
+// as found, in the reader's language.
 std::string NoDisplayMessage(const std::string& program);
 
 // Stands around the construction of the application object: where the toolkit finds no

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line habits of all six programs, as a user in a terminal meets them: --help and
 // --version, a file that is missing, a file that is not what the program reads, and a number
-// that is none, each judged by the exit status, the stream it writes to and what it says.
+// that is none, each judged by the exit status, the stream it writes to and what it says; under
+// C and in German.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -43,6 +44,7 @@ struct Row {
     const char* where = ""; // the working folder, inside the row's own
     // The display: none, drawn off screen; "" none at all; else DISPLAY, nobody answering.
     const char* display = nullptr;
+    const char* lang = "C"; // the locale, LANG; no other locale variable is set
 };
 
 std::string replaced(std::string s, const std::string& dir) {
@@ -123,6 +125,9 @@ class ProgramRun {
             ::unsetenv("WAYLAND_DISPLAY");
             ::unsetenv("XDG_SESSION_TYPE");
             ::unsetenv("QT_QPA_PLATFORM");
+            for (const char* v : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+                ::unsetenv(v);
+            ::setenv("LANG", row_.lang, 1);
             if (!row_.display)
                 ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             else if (*row_.display)
@@ -309,6 +314,163 @@ std::vector<Row> rows() {
          "hdbpack: {dir}badjid.json: objects[0].jid: expected an integer, found a string\n"},
     };
     r.insert(r.end(), more.begin(), more.end());
+
+    // In German, from the translations the build makes, as the windows speak it; the system's
+    // reasons are left out, as a machine may or may not have them in German. The manifest's
+    // own diagnostics stay English.
+    constexpr const char* de = "de_DE.UTF-8";
+    for (const char* p : {"orb", "orbldr", "UMASetup", "kelcmd", "hdbtool", "hdbpack"}) {
+        const std::string program = p;
+        r.push_back({"--help in German",
+                     program,
+                     {"--help"},
+                     0,
+                     Stream::Out,
+                     "Aufruf: " + program,
+                     false,
+                     "",
+                     nullptr,
+                     de});
+        r.push_back({"--version in German",
+                     program,
+                     {"--version"},
+                     0,
+                     Stream::Out,
+                     program + " " ORB_VERSION "\nCopyright (C) " ORB_COPYRIGHT
+                               "\nLizenz GPL-3.0-or-later: GNU GPL Version 3 oder neuer ",
+                     false,
+                     "",
+                     nullptr,
+                     de});
+    }
+    const std::vector<Row> german = {
+        {"no display, in German",
+         "orb",
+         {},
+         1,
+         Stream::Err,
+         "orb: die Anzeige kann nicht ge\xC3\xB6"
+         "ffnet werden (DISPLAY nicht gesetzt, "
+         "WAYLAND_DISPLAY nicht gesetzt)\n",
+         false,
+         "",
+         "",
+         de},
+        {"orb, missing file, in German",
+         "orb",
+         {"None.hdb"},
+         0,
+         Stream::Err,
+         "orb: none.hdb kann nicht ge\xC3\xB6"
+         "ffnet werden: ",
+         true,
+         "",
+         nullptr,
+         de},
+        {"orb, no database, in German",
+         "orb",
+         {"{dir}notdb.hdb"},
+         1,
+         Stream::Err,
+         "orb: {dir}notdb.hdb: Dies ist keine g\xC3\xBCltige .HDB-Datei!\n",
+         true,
+         "",
+         nullptr,
+         de},
+        {"orbldr, no place for the hand-over file, in German",
+         "orbldr",
+         {"-DB{dir}none.hdb"},
+         1,
+         Stream::Err,
+         "orbldr: ORBTopic.dat kann nicht geschrieben werden: ",
+         false,
+         "blocked",
+         nullptr,
+         de},
+        {"UMASetup takes no file, in German",
+         "UMASetup",
+         {"{dir}none.txt"},
+         2,
+         Stream::Err,
+         "Aufruf: UMASetup\n",
+         false,
+         "",
+         nullptr,
+         de},
+        {"kelcmd, missing file, in German",
+         "kelcmd",
+         {"{dir}none.bat"},
+         1,
+         Stream::Err,
+         "kelcmd: {dir}none.bat kann nicht gelesen werden: ",
+         false,
+         "",
+         nullptr,
+         de},
+        {"kelcmd, no batch file, in German",
+         "kelcmd",
+         {"{dir}notdb.hdb"},
+         0,
+         Stream::Err,
+         "\xE2\x80\x9Eroot:x:0:0:root:/root:/bin/bash\xE2\x80\x9C ist kein Befehl, den dieser "
+         "Interpreter kennt.\n",
+         false,
+         "",
+         nullptr,
+         de},
+        {"hdbtool, missing file, in German",
+         "hdbtool",
+         {"info", "{dir}none.hdb"},
+         1,
+         Stream::Err,
+         "hdbtool: {dir}none.hdb kann nicht ge\xC3\xB6"
+         "ffnet werden: ",
+         false,
+         "",
+         nullptr,
+         de},
+        {"hdbtool, no database, in German",
+         "hdbtool",
+         {"tree", "{dir}notdb.hdb"},
+         2,
+         Stream::Err,
+         "Dies ist keine g\xC3\xBCltige .HDB-Datei!\n",
+         false,
+         "",
+         nullptr,
+         de},
+        {"hdbtool, JID no number, in German",
+         "hdbtool",
+         {"show", "{dir}good.hdb", "x"},
+         1,
+         Stream::Err,
+         "hdbtool: JID muss eine ganze Zahl sein, nicht \xE2\x80\x9Ex\xE2\x80\x9C\n",
+         false,
+         "",
+         nullptr,
+         de},
+        {"hdbtool, row not in the file, in German",
+         "hdbtool",
+         {"topics", "{dir}good.hdb", "0"},
+         1,
+         Stream::Err,
+         "hdbtool: {dir}good.hdb hat keine Schl\xC3\xBCsselwortzeile 0 ",
+         false,
+         "",
+         nullptr,
+         de},
+        {"hdbpack, JID no number, in German",
+         "hdbpack",
+         {"{dir}badjid.json", "{dir}out.hdb"},
+         1,
+         Stream::Err,
+         "hdbpack: {dir}badjid.json: objects[0].jid: expected an integer, found a string\n",
+         false,
+         "",
+         nullptr,
+         de},
+    };
+    r.insert(r.end(), german.begin(), german.end());
     return r;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/files/files.h"
 #include "platform/files/reason.h"
 #include "platform/rtf/rtf.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 #include "platform/text/vbstring.h"
 #include "tools/hdbtool/tool.h"
 #include "viewer/export/print.h"
@@ -45,7 +47,7 @@ int cmdExport(const Args& a, Io& io) {
         if (const std::string why =
                 orb::exporting::WritePdf(a[3], topic, orb::exporting::DatabaseAuthor(db.g));
             !why.empty()) {
-            io.err << "hdbtool: cannot write " << a[3] << ": " << why << '\n';
+            io.err << "hdbtool: " << cannotWrite(a[3], why) << '\n';
             return kUsage;
         }
         return kOk;
@@ -63,7 +65,7 @@ int cmdExport(const Args& a, Io& io) {
         bytes = orb::exporting::TopicText(editor.Text);
     }
     if (const int error = files::WriteWhole(a[3], bytes)) {
-        io.err << "hdbtool: cannot write " << a[3] << ": " << files::ErrorText(error) << '\n';
+        io.err << "hdbtool: " << cannotWrite(a[3], files::ErrorText(error)) << '\n';
         return kUsage;
     }
     return kOk;
@@ -77,7 +79,10 @@ int cmdHtml(const Args& a, Io& io) {
     const auto progress = [&](std::size_t done, std::size_t total) {
         if (total < kProgressFrom || done * 20 / total == shown) return;
         shown = done * 20 / total;
-        io.err << "hdbtool: " << done << " of " << total << " objects written\n";
+        io.err << "hdbtool: "
+               << text::Arg(text::Say("hdbtool", "%1 of %2 objects written"),
+                            {std::to_string(done), std::to_string(total)})
+               << '\n';
     };
     return reportOutcome(orb::exporting::WriteSite(a[0], a[1], progress), io);
 }

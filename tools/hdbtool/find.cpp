@@ -4,6 +4,8 @@
 #include <atomic>
 #include <ostream>
 
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 #include "tools/hdbtool/tool.h"
 #include "viewer/find/index.h"
 
@@ -28,7 +30,10 @@ int cmdFind(const Args& a, Io& io) {
         const std::atomic<bool> never{false};
         if (orb::find::BuildIndex(a[0], root, never) != orb::find::BuildStatus::Built ||
             !(index = orb::find::Index::Open(a[0], root))) {
-            io.err << "hdbtool: cannot build the index of " << a[0] << " in " << root << '\n';
+            io.err << "hdbtool: "
+                   << text::Arg(text::Say("hdbtool", "cannot build the index of %1 in %2"),
+                                {a[0], root})
+                   << '\n';
             return kInvalid;
         }
     }
@@ -41,8 +46,10 @@ int cmdFind(const Args& a, Io& io) {
     const std::vector<orb::find::Hit> hits =
         index->Search(a[1], static_cast<std::size_t>(limit), &capped);
     if (capped)
-        io.err << "hdbtool: only part of the query was looked for: its first 64 words, and the "
-                  "most frequent words of each *\n";
+        io.err << "hdbtool: "
+               << text::Say("hdbtool", "only part of the query was looked for: its first 64 "
+                                       "words, and the most frequent words of each *")
+               << '\n';
     for (const orb::find::Hit& h : hits)
         io.out << h.Rank << '\t' << h.JID << '\t' << field(utf8(h.ClassName)) << '\t'
                << field(utf8(h.Title)) << '\t'

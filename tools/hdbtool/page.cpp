@@ -15,6 +15,8 @@
 #include "platform/files/files.h"
 #include "platform/files/reason.h"
 #include "platform/rtf/rtf.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 #include "tools/hdbtool/tool.h"
 #include "viewer/export/topic_layout.h"
 #include "viewer/page/layout.h"
@@ -41,7 +43,8 @@ bool parse(const Args& a, std::size_t positional, PageRequest& r, Io& io) {
         if (a[i] == "--width") {
             std::int32_t w = 0;
             if (i + 1 >= a.size() || !wholeNumber(a[i + 1], w) || w < 1) {
-                io.err << "hdbtool: --width takes a positive number of twips\n"
+                io.err << "hdbtool: "
+                       << text::Say("hdbtool", "--width takes a positive number of twips") << '\n'
                        << usageLine() << '\n';
                 return false;
             }
@@ -83,7 +86,7 @@ template <class After> int layOut(const PageRequest& r, Io& io, After after) {
     if (int rc = openFile(r.file, g, io)) return rc;
     orb::hdb::DbModel model;
     if (!orb::hdb::loadDatabase(g, model)) {
-        io.err << "This is not a valid .HDB file!\n";
+        io.err << notValid() << '\n';
         return kInvalid;
     }
     if (int rc = requireJID(g, r.jid, io)) return rc;
@@ -100,9 +103,14 @@ template <class After> int layOut(const PageRequest& r, Io& io, After after) {
     orb::exporting::LaidOutTopic out(metrics);
     orb::exporting::LayOut(g, std::move(editor.rtf),
                            {g.gFontName, static_cast<double>(g.gFontSize)}, r.width, metrics, out);
+    // The page said it in the reader's language, as its message box does.
+    const std::string tooLarge = text::Tr("orb::page", orb::page::kTopicTooLarge.data());
     for (const auto& m : out.links.messages)
-        if (m.Text == orb::page::kTopicTooLarge)
-            io.err << "hdbtool: topic " << r.jid << ": " << m.Text << '\n';
+        if (m.Text == tooLarge)
+            io.err << "hdbtool: "
+                   << text::Arg(text::Say("hdbtool", "topic %1: %2"),
+                                {std::to_string(r.jid), utf8(m.Text)})
+                   << '\n';
     return after(g, out.page, out.links);
 }
 
@@ -135,8 +143,8 @@ int cmdRender(const Args& a, Io& io) {
                           error = files::WriteWhole(
                               r.out, std::string_view(png.constData(), std::size_t(png.size())));
                       if (error) {
-                          io.err << "hdbtool: cannot write " << r.out << ": "
-                                 << files::ErrorText(error) << '\n';
+                          io.err << "hdbtool: " << cannotWrite(r.out, files::ErrorText(error))
+                                 << '\n';
                           return kUsage;
                       }
                       return kOk;

@@ -6,48 +6,48 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <ostream>
 
 #include "orb_version.h"
 #include "platform/files/files.h"
+#include "platform/files/paths.h"
 #include "platform/files/reason.h"
 #include "platform/rtf/rtf.h"
 #include "platform/text/codepage.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 
 namespace hdbtool {
 namespace {
-
-std::string programDirectory() {
-    char buf[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    const std::string path(buf, static_cast<std::size_t>(n));
-    return path.substr(0, path.rfind('/'));
-}
 
 // The toolkit library comes with the program, as much the program's as the program itself:
 // beside it in the build, in its folder of private libraries once installed, where the
 // libraries it needs stand too.
 Run toolkitCommand(const char* name, Io& io) {
-    const std::string dir = programDirectory();
+    const std::string dir = files::ProgramDirectory();
     for (const std::string& path :
          {dir + "/" + kToolkitLibrary, dir + "/" ORB_BIN_TO_LIBDIR "/" + kToolkitLibrary}) {
         if (::access(path.c_str(), F_OK) != 0) continue;
         void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!lib) {
-            io.err << "hdbtool: " << name << " needs " << path
-                   << ", which does not load: " << ::dlerror() << '\n';
+            const std::string why = ::dlerror();
+            io.err << "hdbtool: "
+                   << text::Arg(text::Say("hdbtool", "%1 needs %2, which does not load: %3"),
+                                {name, path, why})
+                   << '\n';
             return nullptr;
         }
         auto command =
             reinterpret_cast<Run (*)(const char*)>(::dlsym(lib, "orb_hdbtool_toolkit_command"));
         if (Run run = command ? command(name) : nullptr) return run;
-        io.err << "hdbtool: " << path << " has no command " << name << '\n';
+        io.err << "hdbtool: "
+               << text::Arg(text::Say("hdbtool", "%1 has no command %2"), {path, name}) << '\n';
         return nullptr;
     }
-    io.err << "hdbtool: " << name << " needs " << kToolkitLibrary
-           << ", which is not installed with it in " << dir << '\n';
+    io.err << "hdbtool: "
+           << text::Arg(text::Say("hdbtool", "%1 needs %2, which is not installed with it in %3"),
+                        {name, kToolkitLibrary, dir})
+           << '\n';
     return nullptr;
 }
 
@@ -74,7 +74,7 @@ const std::vector<Command>& commands() {
 }
 
 std::string usageLine() {
-    std::string s = "usage: hdbtool";
+    std::string s = text::Say("hdbtool", "usage: hdbtool");
     const char* sep = " ";
     for (const auto& c : commands()) {
         s += sep;
@@ -86,20 +86,22 @@ std::string usageLine() {
 }
 
 std::string helpText() {
-    std::string s = "usage: hdbtool COMMAND ARGUMENTS...\n"
-                    "Inspects an ORB topic database (.hdb) with the viewer's own code.\n\n"
-                    "Commands:\n";
+    std::string s =
+        text::Say("hdbtool", "usage: hdbtool COMMAND ARGUMENTS...\n"
+                             "Inspects an ORB topic database (.hdb) with the viewer's own code.\n\n"
+                             "Commands:\n");
     for (const auto& c : commands()) {
         s += "  ";
         s += c.name;
         if (*c.synopsis) s += std::string(" ") + c.synopsis;
         s += '\n';
     }
-    s += "\n  --help     show this text\n"
-         "  --version  show the program's version\n\n"
-         "Exit status: 0 done, 1 wrong arguments, a file that cannot be read or written, or a\n"
-         "JID or ROW the database does not hold, 2 a file that is no valid database.\n"
-         "See hdbtool(1).\n";
+    s += "\n" + text::HelpOptions() + "\n" +
+         text::Say("hdbtool",
+                   "Exit status: 0 done, 1 wrong arguments, a file that cannot be read or written, "
+                   "or a\n"
+                   "JID or ROW the database does not hold, 2 a file that is no valid database.\n"
+                   "See hdbtool(1).\n");
     return s;
 }
 
@@ -109,7 +111,7 @@ int run(const std::vector<std::string>& argv, Io& io) {
         return kOk;
     }
     if (argv.size() == 1 && argv[0] == "--version") {
-        io.out << ORB_VERSION_TEXT("hdbtool");
+        io.out << text::VersionText("hdbtool");
         return kOk;
     }
     if (!argv.empty()) {
@@ -132,7 +134,9 @@ bool wholeNumber(const std::string& s, std::int32_t& out) {
 
 int wholeNumberArg(const char* what, const std::string& s, std::int32_t& out, Io& io) {
     if (wholeNumber(s, out)) return kOk;
-    io.err << "hdbtool: " << what << " must be a whole number, not \"" << s << "\"\n"
+    io.err << "hdbtool: "
+           << text::Arg(text::Say("hdbtool", "%1 must be a whole number, not \"%2\""), {what, s})
+           << '\n'
            << usageLine() << '\n';
     return kUsage;
 }
@@ -141,8 +145,9 @@ int openFile(const std::string& path, orb::state::ViewerState& g, Io& io) {
     // A directory opens as a stream on this platform; it is no file to load.
     if (!files::FileLen(path) || !g.gDBFile.open(path)) {
         std::string why = files::WhyUnreadable(path);
-        io.err << "hdbtool: cannot open " << path << ": "
-               << (why.empty() ? "it cannot be read" : why) << '\n';
+        if (why.empty()) why = text::Say("hdbtool", "it cannot be read");
+        io.err << "hdbtool: " << text::Arg(text::Say("hdbtool", "cannot open %1: %2"), {path, why})
+               << '\n';
         return kUsage;
     }
     g.gDBPath = path;
@@ -154,7 +159,7 @@ int openDatabase(const std::string& path, Loaded& db, Io& io) {
     if (!orb::hdb::loadDatabase(db.g, db.model)) {
         db.g.gDBFile.close();
         db.g.gDBPath.clear();
-        io.err << "This is not a valid .HDB file!\n";
+        io.err << notValid() << '\n';
         return kInvalid;
     }
     return kOk;
@@ -165,13 +170,25 @@ int requireJID(const orb::state::ViewerState& g, std::int32_t jid, Io& io) {
         static_cast<std::size_t>(std::max(g.gIndexCount, 0)), g.gIndexJID.size() - 1);
     for (std::size_t i = 1; i <= entries; ++i)
         if (g.gIndexJID[i] == jid) return kOk;
-    io.err << "hdbtool: " << g.gDBPath << " holds no object with JID " << jid << '\n';
+    io.err << "hdbtool: "
+           << text::Arg(text::Say("hdbtool", "%1 holds no object with JID %2"),
+                        {g.gDBPath, std::to_string(jid)})
+           << '\n';
     return kNotFound;
+}
+
+std::string notValid() {
+    // The viewer's own words, in its translation.
+    return text::Say("orb::window::frmorb", "This is not a valid .HDB file!");
+}
+
+std::string cannotWrite(const std::string& path, const std::string& why) {
+    return text::Arg(text::Say("hdbtool", "cannot write %1: %2"), {path, why});
 }
 
 int reportOutcome(const orb::exporting::Outcome& r, Io& io) {
     if (r.invalid) {
-        io.err << r.error << '\n';
+        io.err << notValid() << '\n';
         return kInvalid;
     }
     if (!r.error.empty()) {

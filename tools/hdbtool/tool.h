@@ -81,6 +81,12 @@ int openDatabase(const std::string& path, Loaded& db, Io& io);
 // with the file and the JID: the viewer would show whatever it showed before.
 int requireJID(const orb::state::ViewerState& g, std::int32_t jid, Io& io);
 
+// "This is not a valid .HDB file!", as the viewer says it, for the terminal.
+std::string notValid();
+
+// "cannot write PATH: WHY" in the reader's language.
+std::string cannotWrite(const std::string& path, const std::string& why);
+
 // The exit status of a whole database's export or unpacking, its failure said.
 int reportOutcome(const orb::exporting::Outcome& r, Io& io);
 

@@ -6,6 +6,8 @@
 #include <ostream>
 
 #include "platform/forms/listbox.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 #include "tools/hdbtool/tool.h"
 #include "viewer/window/search_logic.h"
 
@@ -17,8 +19,12 @@ int cmdTopics(const Args& a, Io& io) {
     Loaded db;
     if (int rc = openDatabase(a[0], db, io)) return rc;
     if (row < 0 || static_cast<std::size_t>(row) >= db.model.keywordItems.size()) {
-        io.err << "hdbtool: " << a[0] << " has no keyword row " << row << " (its keyword list has "
-               << db.model.keywordItems.size() << " rows, counted from 0)\n";
+        io.err << "hdbtool: "
+               << text::Arg(
+                      text::Say("hdbtool", "%1 has no keyword row %2 (its keyword list has "
+                                           "%3 rows, counted from 0)"),
+                      {a[0], std::to_string(row), std::to_string(db.model.keywordItems.size())})
+               << '\n';
         return kNotFound;
     }
     const auto app = offscreenApplication();

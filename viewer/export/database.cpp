@@ -3,6 +3,8 @@
 
 #include "platform/files/files.h"
 #include "platform/files/reason.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 
 namespace orb::exporting {
 
@@ -10,8 +12,9 @@ bool OpenDatabase(const std::string& path, state::ViewerState& g, hdb::DbModel& 
                   Outcome& out) {
     // A directory opens as a stream here; it is no file to load.
     if (!files::FileLen(path) || !g.gDBFile.open(path)) {
-        const std::string why = files::WhyUnreadable(path);
-        out.error = "cannot open " + path + ": " + (why.empty() ? "it cannot be read" : why);
+        std::string why = files::WhyUnreadable(path);
+        if (why.empty()) why = text::Say("hdbtool", "it cannot be read");
+        out.error = text::Arg(text::Say("hdbtool", "cannot open %1: %2"), {path, why});
         return false;
     }
     g.gDBPath = path;

@@ -12,6 +12,8 @@
 
 #include "platform/files/paths.h"
 #include "platform/settings/settings.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 #include "viewer/state/invocation.h"
 
 namespace orb::state {
@@ -57,8 +59,10 @@ std::string ApplyLocations(ViewerState& g, const Locations& loc, const std::stri
         if (!trusted.empty())
             tmp = trusted;
         else
-            warning = "orb: the temporary directory \"" + loc.tmp +
-                      "\" can be changed by other users; using \"" + privateTmp + "\" instead";
+            warning = "orb: " + text::Arg(text::Say("orb::state",
+                                                    "the temporary directory \"%1\" can be "
+                                                    "changed by other users; using \"%2\" instead"),
+                                          {loc.tmp, privateTmp});
     }
     g.gTmpDir = files::WithSlash(tmp);
     // The setup program stores what it found in lower case; on this file system the program

@@ -11,6 +11,8 @@
 #include "platform/forms/cursor.h"
 #include "platform/services/services.h"
 #include "platform/text/codepage.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 #include "viewer/hdb/loader.h"
 #include "viewer/state/invocation.h"
 #include "viewer/window/frmorb.h"
@@ -118,7 +120,8 @@ bool frmorb::orbDBLoad() {
         services::Screen.setMousePointer(forms::vbDefault);
         // Said where a terminal or the session's log sees it too, with the file the box
         // leaves unnamed; and the program ends as having failed.
-        std::fprintf(stderr, "orb: %s: This is not a valid .HDB file!\n", g.gDBFile.path().c_str());
+        std::fprintf(stderr, "orb: %s: %s\n", g.gDBFile.path().c_str(),
+                     text::Say("orb::window::frmorb", kNotValid).c_str());
         g.gDBFile.close();
         g.gDBPath.clear();
         services::MsgBox(frmorb::tr8(kNotValid), services::vbCritical + services::vbOKOnly);
@@ -150,9 +153,11 @@ bool frmorb::loadNamedDatabase(bool keepOnFailure) {
     const std::string file = state::ResolvePathCase(g.gDBPath);
     g.gDBFile.close();
     if (read == hdb::CandidateRead::CannotOpen) {
-        const std::string why = files::WhyUnreadable(file);
-        std::fprintf(stderr, "orb: cannot open %s: %s\n", file.c_str(),
-                     why.empty() ? "it is no regular file" : why.c_str());
+        std::string why = files::WhyUnreadable(file);
+        if (why.empty()) why = text::Say("orb::window::frmorb", "it is no regular file");
+        std::fprintf(
+            stderr, "orb: %s\n",
+            text::Arg(text::Say("orb::window::frmorb", "cannot open %1: %2"), {file, why}).c_str());
         // A viewer that was never shown is shown, so a start with a wrong path does not
         // leave an invisible process behind.
         if (!Visible()) {
@@ -162,7 +167,8 @@ bool frmorb::loadNamedDatabase(bool keepOnFailure) {
         }
         return false;
     }
-    std::fprintf(stderr, "orb: %s: %s\n", file.c_str(), kNotValid);
+    std::fprintf(stderr, "orb: %s: %s\n", file.c_str(),
+                 text::Say("orb::window::frmorb", kNotValid).c_str());
     g.gDBPath.clear();
     services::MsgBox(frmorb::tr8(kNotValid), services::vbCritical + services::vbOKOnly);
     services::End(EXIT_FAILURE);

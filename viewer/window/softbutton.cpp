@@ -8,6 +8,8 @@
 
 #include "platform/forms/colour.h"
 #include "platform/forms/twips.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 #include "viewer/window/pictures.h"
 
 namespace orb::window {
@@ -70,8 +72,11 @@ SoftButton::SoftButton(forms::Control* toolbar, ToolPicture picture)
         // Said once, for the whole toolbar.
         static bool told = false;
         if (!told)
-            std::fprintf(stderr, "orb: the toolbar has plain buttons, %s is not used: %s\n",
-                         kProgId, WhyNotCreated().c_str());
+            std::fprintf(stderr, "orb: %s\n",
+                         text::Arg(text::Say("orb::window",
+                                             "the toolbar has plain buttons, %1 is not used: %2"),
+                                   {kProgId, WhyNotCreated()})
+                             .c_str());
         told = true;
         plain_ = std::make_unique<forms::ToolButton>(this);
         plain_->setPicture(ToolbarPicture(picture));
