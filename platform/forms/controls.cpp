@@ -108,10 +108,15 @@ void Label::refresh() {
     if (autoSize_) {
         QFontMetrics fm(label()->font());
         QSize s = fm.size(0, text.isEmpty() ? QStringLiteral(" ") : text);
-        width_ = text.isEmpty() ? 0 : pixelsToTwips(s.width());
+        width_ = CaptionWidth();
         height_ = pixelsToTwips(s.height());
         place();
     }
+}
+
+int Label::CaptionWidth() const {
+    const QString text = label()->text();
+    return text.isEmpty() ? 0 : pixelsToTwips(QFontMetrics(label()->font()).size(0, text).width());
 }
 
 // ---- CommandButton

@@ -31,6 +31,9 @@ class Label : public Control {
     // Sizes the label to its caption (twips follow the measured pixels).
     bool AutoSize() const { return autoSize_; }
     void setAutoSize(bool on);
+    // How wide the caption is as shown, on one line in the label's font: what a neighbour
+    // must leave free, whatever the label's own width.
+    int CaptionWidth() const;
     bool WordWrap() const { return wordWrap_; }
     void setWordWrap(bool on);
     // False shows "&" as is; true makes "&x" a mnemonic and "&&" one "&".

@@ -173,6 +173,24 @@ TEST_F(Geometry, AutoSizeLabelFollowsItsCaptionAndShowsTextAsTyped) {
     EXPECT_EQ(q->text(), "<b>RD");
 }
 
+TEST_F(Geometry, CaptionWidthIsTheShownTextsWhateverTheLabelsWidth) {
+    forms::Form form;
+    forms::Label fixed(&form), sized(&form);
+    for (forms::Label* l : {&fixed, &sized}) {
+        l->setFontName("Arial");
+        l->setFontSize(9.75);
+    }
+    fixed.Move(0, 0, 300, 255); // narrower than its caption
+    sized.setAutoSize(true);
+    EXPECT_EQ(fixed.CaptionWidth(), 0);
+    fixed.setCaption("Double &Click to select:");
+    sized.setCaption("Double Click to select:"); // as the mnemonic's caption shows
+    EXPECT_GT(fixed.CaptionWidth(), fixed.Width());
+    EXPECT_EQ(fixed.CaptionWidth(), sized.Width());
+    fixed.setFontSize(14);
+    EXPECT_GT(fixed.CaptionWidth(), sized.Width());
+}
+
 } // namespace
 
 // The offscreen screen is 800 x 600 pixels: a window that fits keeps its twips, one that does

@@ -390,6 +390,16 @@ class LayoutInvariants : public SetUITest {
         EXPECT_LE(keyword.bottom, keywords.top);
         EXPECT_LT(keywords.bottom, label.top);
         EXPECT_LT(label.top, titles.top);
+        // View Topic covers neither the label's caption nor the titles.
+        const Rect view = edges(frm.butViewTopic);
+        const Rect caption{label.left, label.top, label.left + frm.lblSelTopic.CaptionWidth(),
+                           label.bottom};
+        EXPECT_TRUE(view.right <= caption.left || view.left >= caption.right ||
+                    view.bottom <= caption.top || view.top >= caption.bottom)
+            << "View Topic " << testing::PrintToString(view) << " covers the label's caption "
+            << testing::PrintToString(caption);
+        EXPECT_LT(view.bottom, titles.top);
+        EXPECT_GE(view.left, frame.left);
         EXPECT_EQ(keyword.left, 60);
         EXPECT_EQ(keyword.top, 300);
         EXPECT_EQ(keywords.left, 300);
