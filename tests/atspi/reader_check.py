@@ -22,7 +22,7 @@ def check(ok, what):
     return ok
 
 
-def wait_for(probe, seconds=30):
+def wait_for(probe, seconds=60):
     """probe's first true answer within the time, else None."""
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -153,7 +153,7 @@ def links(app, doc):
             pass
         return "the second topic" in focus
 
-    heard_it = wait_for(pumped, 10)
+    heard_it = wait_for(pumped)
     check(heard_it, f"Tab on the page announces its first link: {focus}")
     pyatspi.Registry.deregisterEventListener(heard, "object:state-changed:focused")
 

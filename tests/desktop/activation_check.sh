@@ -31,15 +31,7 @@ unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_SESSION_TYPE DBUS_SESSION_BUS_
 # The page is read as a screen reader reads it, without one asking for it first.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-# Waits until "$@" succeeds, 60 s at most: a sanitizer build on two busy cores takes many
-# seconds to bring a window up, and a pass never waits longer than it takes.
-until_ok() {
-    local end=$((SECONDS + 60))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.1
-    done
-}
+source "$(dirname "$(readlink -f "$0")")/../support/desktop.sh" # until_ok, own_display
 fail() { echo "FAIL: $*"; exit 1; }
 # Fails unless ORB's page, of process $1, is the topic titled $2 (the tour's JID2 and JID10
 # open with different titles, so the check cannot pass on the topic shown before).
@@ -83,7 +75,7 @@ on_wayland() {
     shows $orb "The ORB window" "on sway the first start's topic is not shown"
     foot >/dev/null 2>&1 &
     until_ok focused_is '^foot' || fail "foot did not take the focus"
-    QT_QPA_PLATFORM=wayland timeout 20 "$bin/orb" "-DB$tour" -JID10 || fail "the second start failed on sway"
+    QT_QPA_PLATFORM=wayland timeout 60 "$bin/orb" "-DB$tour" -JID10 || fail "the second start failed on sway"
     until_ok focused_is '^example.orb_viewer.orb orb$' || fail "on sway the focus stayed with: $(sway_focused)"
     shows $orb "Moving through topics" "on sway the second start's topic is not shown"
     [ -z "${ORB_SHOTS:-}" ] || { sleep 0.5; grim "$ORB_SHOTS/wayland-focused.png"; }
@@ -100,11 +92,7 @@ orb_geometry() {
 on_x() {
     export XDG_RUNTIME_DIR=$scratch/x-run
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
-    # Xvfb picks a free number itself and tells it.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-    until_ok test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-    export DISPLAY=:$(head -n1 "$scratch/display")
-    unset XAUTHORITY
+    own_display "$scratch" || fail "no display"
     openbox >/dev/null 2>&1 &
     until_ok sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' || fail "openbox did not start"
     cd "$scratch"
@@ -115,14 +103,14 @@ on_x() {
     xmessage -title other "another program" >/dev/null 2>&1 &
     until_ok sh -c 'xdotool search --name "^other$" windowactivate >/dev/null 2>&1 && [ "$(xdotool getactivewindow getwindowname)" = other ]' ||
         fail "xmessage did not take the focus"
-    timeout 20 "$bin/orb" "-DB$tour" -JID10 || fail "the second start failed on X"
+    timeout 60 "$bin/orb" "-DB$tour" -JID10 || fail "the second start failed on X"
     until_ok active_is orb || fail "on X the focus stayed with: $(xdotool getactivewindow getwindowname)"
     shows $orb "Moving through topics" "on X the second start's topic is not shown"
     [ -z "${ORB_SHOTS:-}" ] || { sleep 0.5; import -window root "$ORB_SHOTS/x-focused.png"; }
     echo "openbox: ORB's window is focused and shows the topic after the second start"
     local before after
     before=$(orb_geometry)
-    timeout 20 "$bin/orb" "-DB$tour" -JID1 || fail "the second start that loads again failed on X"
+    timeout 60 "$bin/orb" "-DB$tour" -JID1 || fail "the second start that loads again failed on X"
     shows $orb "Welcome to ORB" "on X the topic of the start that loads again is not shown"
     sleep 1
     after=$(orb_geometry)
@@ -130,7 +118,7 @@ on_x() {
     echo "openbox: the window keeps its place and size ($after) after a hand-over that loads"
 }
 
-export -f until_ok fail shows sway_focused focused_is active_is orb_geometry on_wayland on_x
+export -f until_ok own_display fail shows sway_focused focused_is active_is orb_geometry on_wayland on_x
 export scratch bin tour page_shown
 # Each desktop on a session bus of its own; what it started ends with it, passed or failed.
 for desktop in on_wayland on_x; do

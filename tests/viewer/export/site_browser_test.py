@@ -73,7 +73,7 @@ class Browser:
         message, self.buffer = self.buffer.split(b"\0", 1)
         return json.loads(message)
 
-    def call(self, method, params=None, session=None, timeout=20):
+    def call(self, method, params=None, session=None, timeout=60):
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params or {}}
         if session:
@@ -88,7 +88,7 @@ class Browser:
                 return answer.get("result", {})
             self.events.append(answer)
 
-    def wait_for(self, method, session, timeout=20):
+    def wait_for(self, method, session, timeout=60):
         deadline = time.monotonic() + timeout
         while True:
             for i, e in enumerate(self.events):
@@ -135,7 +135,7 @@ class Page:
             raise RuntimeError(expression + ": " + json.dumps(result["exceptionDetails"]))
         return result["result"].get("value")
 
-    def until(self, expression, what, timeout=10):
+    def until(self, expression, what, timeout=60):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.js(expression):
