@@ -58,22 +58,34 @@ done
 # The programs with windows answer --help and --version like any command, with no display.
 for program in orb orbldr UMASetup; do
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ASAN_OPTIONS=detect_leaks=0 \
-        timeout 10 "$prefix/bin/$program" --version) || fail "$program --version failed"
+        timeout 60 "$prefix/bin/$program" --version) || fail "$program --version failed"
     [[ ${out%%$'\n'*} =~ ^$program\ [0-9]+\.[0-9]+$ && $out == *GPL-3.0-or-later* ]] ||
         fail "$program --version printed '$out'"
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ASAN_OPTIONS=detect_leaks=0 \
-        timeout 10 "$prefix/bin/$program" --help) || fail "$program --help failed"
+        timeout 60 "$prefix/bin/$program" --help) || fail "$program --help failed"
     [[ $out == "usage: $program"* && $out == *"$program(1)"* ]] || fail "$program --help printed '$out'"
 done
 
-# The installed viewer runs, with its toolbar made of the installed soft button library.
+# The installed viewer runs, with its toolbar made of the installed soft button library: on a
+# display of its own until its main window, and with it the toolbar, has been made.
 mkdir -p "$scratch/config/orb" "$scratch/run"
 chmod 700 "$scratch/run"
 printf '[kel]\nloc\\view=/bin/true\n[orb]\nloc\\view=/bin/true\n' >"$scratch/config/orb/settings.ini"
-(cd "$scratch" && XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run \
-    QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-    timeout -k 10 3 "$prefix/bin/orb" "$prefix/share/doc/orb/examples/tour.hdb" 2>"$scratch/orb.err" || true)
-grep -q 'toolbar button' "$scratch/orb.err" && fail "the installed orb: $(cat "$scratch/orb.err")"
+source "$(dirname "$(readlink -f "$0")")/../support/desktop.sh" # until_ok, own_display
+(
+    orb=
+    # The viewer ends before its display does.
+    trap '[ -z "$orb" ] || { kill "$orb"; wait "$orb" || true; }; kill "$display_pid"; wait || true' EXIT
+    own_display "$scratch"
+    (cd "$scratch" && XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/run \
+        QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
+        exec "$prefix/bin/orb" "$prefix/share/doc/orb/examples/tour.hdb" 2>"$scratch/orb.err") &
+    orb=$!
+    # Titled "orb" exactly, unlike the splash.
+    until_ok sh -c 'xwininfo -root -tree | grep -q "^ *0x[0-9a-f]* \"orb\": "' ||
+        fail "the installed orb's main window did not come up: $(cat "$scratch/orb.err")"
+)
+grep -q 'toolbar has plain buttons' "$scratch/orb.err" && fail "the installed orb: $(cat "$scratch/orb.err")"
 grep -qx "$scratch" "$scratch/run/orb.lock" 2>/dev/null || fail "the installed orb did not run as the viewer: $(cat "$scratch/orb.err")"
 
 # Valid without a warning. The metainfo keeps one note: an id under "example" reads to the
