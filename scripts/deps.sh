@@ -14,6 +14,8 @@ packages=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
 missing=()
 # The peer bench/startup_bench.cpp times hdbtool show against.
 packages+=(unrtf)
+# The sound server's client bench/click_sound_bench.cpp plays the click through.
+packages+=(libcanberra-pulse)
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
 done

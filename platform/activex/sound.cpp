@@ -1,86 +1,139 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop event sounds through libcanberra and the freedesktop sound theme. A sound that is
 // waited for returns when it has ended (or after a bound, from a server that never says so);
-// one that is not returns once it has started. No sound, or no sound server, returns at once.
+// one that is not returns at once. No sound, or no sound server, returns at once.
+//
+// libcanberra talks to the sound server in the thread that asks it to play, even for a sound
+// nobody waits for: it connects, and a server that takes the connection and never answers
+// held a click for half a minute. So the sounds are played by a thread of their own.
 #include <canberra.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "platform/services/services.h"
 
 namespace activex {
 namespace {
 
-struct Finished {
+// The sound theme's names for the events the programs name.
+std::string themeName(const std::string& event) {
+    if (event == "MenuCommand") return "menu-click";
+    if (event == "MenuPopup") return "menu-popup";
+    return event;
+}
+
+struct Request {
+    std::string name;
+    bool wait = false;
+    // Set when a sound waited for has ended, or will not play.
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
+    void finish() {
+        {
+            std::lock_guard g(m);
+            done = true;
+        }
+        cv.notify_all();
+    }
 };
 
 void onFinished(ca_context*, std::uint32_t, int, void* data) {
-    auto* keep = static_cast<std::shared_ptr<Finished>*>(data);
-    {
-        std::lock_guard g((*keep)->m);
-        (*keep)->done = true;
-    }
-    (*keep)->cv.notify_all();
-    delete keep;
+    auto* request = static_cast<std::shared_ptr<Request>*>(data);
+    (*request)->finish();
+    delete request;
 }
 
-// The sound theme's names for the events the programs name.
-const char* themeName(const std::string& event) {
-    if (event == "MenuCommand") return "menu-click";
-    if (event == "MenuPopup") return "menu-popup";
-    return event.c_str();
+// What the player's thread shares with the service; the thread keeps it alive as long as it
+// runs, which may be past the service when a server holds it at the end of the program.
+struct Player {
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<std::shared_ptr<Request>> queue;
+    bool stop = false, ended = false;
+};
+
+// Sounds asked for while the server is slow to take them: past these, a click's sound would
+// come too late to mean anything, and is left out.
+constexpr std::size_t kMaxWaiting = 4;
+
+void playAll(const std::shared_ptr<Player>& player) {
+    ca_context* context = nullptr;
+    std::uint32_t id = 0;
+    for (;;) {
+        std::shared_ptr<Request> r;
+        {
+            std::unique_lock g(player->m);
+            player->cv.wait(g, [&] { return player->stop || !player->queue.empty(); });
+            if (player->stop) break;
+            r = std::move(player->queue.front());
+            player->queue.pop_front();
+        }
+        if (!context && ca_context_create(&context) != CA_SUCCESS) context = nullptr;
+        ca_proplist* props = nullptr;
+        if (!context || ca_proplist_create(&props) != CA_SUCCESS) {
+            r->finish();
+            continue;
+        }
+        ca_proplist_sets(props, CA_PROP_EVENT_ID, r->name.c_str());
+        if (!r->wait) {
+            ca_context_play_full(context, ++id, props, nullptr, nullptr);
+        } else {
+            auto* keep = new std::shared_ptr<Request>(r);
+            if (ca_context_play_full(context, ++id, props, onFinished, keep) != CA_SUCCESS) {
+                delete keep; // no callback comes for a sound that never started
+                r->finish();
+            }
+        }
+        ca_proplist_destroy(props);
+    }
+    if (context) ca_context_destroy(context);
+    std::lock_guard g(player->m);
+    player->ended = true;
+    player->cv.notify_all();
 }
 
 class CanberraSounds : public services::Sounds {
   public:
     ~CanberraSounds() override {
-        if (context_) ca_context_destroy(context_);
+        std::unique_lock g(player_->m);
+        if (!thread_.joinable()) return;
+        player_->stop = true;
+        player_->cv.notify_all();
+        // A server that holds the player must not hold the program's end.
+        const bool ended =
+            player_->cv.wait_for(g, std::chrono::milliseconds(200), [&] { return player_->ended; });
+        g.unlock();
+        if (ended)
+            thread_.join();
+        else
+            thread_.detach();
     }
     void play(const std::string& eventName, bool wait) override {
-        std::unique_lock serial(lock_);
-        if (!context_ && ca_context_create(&context_) != CA_SUCCESS) {
-            context_ = nullptr;
-            return;
+        auto r = std::make_shared<Request>();
+        r->name = themeName(eventName);
+        r->wait = wait;
+        {
+            std::lock_guard g(player_->m);
+            if (!wait && player_->queue.size() >= kMaxWaiting) return;
+            if (!thread_.joinable()) thread_ = std::thread(playAll, player_);
+            player_->queue.push_back(r);
         }
-        ca_proplist* props = nullptr;
-        if (ca_proplist_create(&props) != CA_SUCCESS) return;
-        ca_proplist_sets(props, CA_PROP_EVENT_ID, themeName(eventName));
-        const std::uint32_t id = ++id_;
-        if (!wait) {
-            ca_context_play_full(context_, id, props, nullptr, nullptr);
-            ca_proplist_destroy(props);
-            return;
-        }
-        auto finished = std::make_shared<Finished>();
-        auto* keep = new std::shared_ptr<Finished>(finished);
-        const int r = ca_context_play_full(context_, id, props, onFinished, keep);
-        ca_proplist_destroy(props);
-        if (r != CA_SUCCESS) {
-            delete keep; // no callback comes for a sound that never started
-            return;
-        }
-        // Others may play while this one is waited for.
-        serial.unlock();
-        std::unique_lock waiting(finished->m);
+        player_->cv.notify_all();
+        if (!wait) return;
         // A server that never answers must not hold the caller for good.
-        if (!finished->cv.wait_for(waiting, std::chrono::seconds(10),
-                                   [&] { return finished->done; })) {
-            waiting.unlock();
-            std::lock_guard again(lock_);
-            ca_context_cancel(context_, id);
-        }
+        std::unique_lock waiting(r->m);
+        r->cv.wait_for(waiting, std::chrono::seconds(10), [&] { return r->done; });
     }
 
   private:
-    std::mutex lock_;
-    ca_context* context_ = nullptr;
-    std::uint32_t id_ = 0;
+    std::shared_ptr<Player> player_ = std::make_shared<Player>();
+    std::thread thread_;
 };
 
 [[maybe_unused]] const bool provided = services::provide<services::Sounds>(

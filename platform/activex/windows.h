@@ -141,8 +141,8 @@ HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
 
-// Plays a desktop event sound by name through the sounds service and returns when it ends.
-// Flags of PlaySoundA: without SND_ASYNC it returns when the sound has played.
+// Plays a desktop event sound by name through the sounds service.
+// Flags of PlaySoundA: without SND_ASYNC it returns when the sound has played, with it at once.
 inline constexpr DWORD SND_SYNC = 0x0000;
 inline constexpr DWORD SND_ASYNC = 0x0001;
 BOOL PlaySoundA(const char* sound, HINSTANCE module, DWORD flags);

@@ -174,7 +174,7 @@ class Sounds {
   public:
     virtual ~Sounds() = default;
     // Plays a desktop event sound by name ("MenuCommand"): with wait, returns when it has
-    // played; without, once it has started. No sound, or no sound system, is not an error.
+    // played; without, at once. No sound, or no sound system, is not an error.
     virtual void play(const std::string& eventName, bool wait) = 0;
 };
 
