@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/forms/richtextbox.h"
 
+#include "platform/files/files.h"
 #include "platform/forms/colour.h"
 #include "platform/forms/twips.h"
 #include "platform/text/codepage.h"
 #include "platform/text/qtext.h"
 
-#include <QSaveFile>
 #include <QTextCursor>
 
 #include <cmath>
@@ -64,15 +64,8 @@ bool RichTextBox::setRightMargin(int twips) {
 }
 
 bool RichTextBox::SaveFile(const std::string& path, int format) const {
-    QSaveFile out(QString::fromStdString(path));
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    const std::string data = format == 1 ? text::cp1252ToUtf8(doc_.text) : rtf_;
-    if (out.write(data.data(), static_cast<qint64>(data.size())) !=
-        static_cast<qint64>(data.size())) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    // Not QSaveFile: on a full disk it put the file in place empty and said it was saved.
+    return files::WriteWhole(path, format == 1 ? text::cp1252ToUtf8(doc_.text) : rtf_) == 0;
 }
 
 bool RichTextBox::SelPrint(QPrinter& printer) const {

@@ -251,7 +251,7 @@ TEST_F(HdbTool, ExportWritesWhatTheSaveCommandsWrite) {
 }
 
 // A disk that takes no more than a kilobyte (a file size limit stands in for the full disk):
-// the message names the system's reason, and what was there before stays.
+// the message names the system's reason, and what was there before stays, for every form.
 TEST_F(HdbTool, AnExportThatDoesNotFitSaysWhyAndKeepsTheOldFile) {
     hdbpack::Database db;
     db.classes = {"A"};
@@ -259,18 +259,23 @@ TEST_F(HdbTool, AnExportThatDoesNotFitSaysWhyAndKeepsTheOldFile) {
                                       rtf::write(std::string(8000, 'x'), "Arial", 10))};
     const std::string file = dir.file("long.hdb"), out = dir.file("out.txt");
     ASSERT_TRUE(hdbpack::build(db).write(file));
-    std::ofstream(out) << "kept";
-    const std::string cmd = "ulimit -f 1; trap '' XFSZ; exec " + testutil::quoted(HDBTOOL_EXE) +
-                            " export " + testutil::quoted(file) + " 3 --text " +
-                            testutil::quoted(out) + " 2>" + testutil::quoted(dir.file("err"));
-    const int rc = std::system(("sh -c " + testutil::quoted(cmd)).c_str());
-    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1);
-    EXPECT_EQ(testutil::slurp(dir.file("err")),
-              "hdbtool: cannot write " + out + ": File too large\n");
-    EXPECT_EQ(testutil::slurp(out), "kept");
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-        EXPECT_EQ(e.path().filename().string().rfind("out.txt.", 0), std::string::npos)
-            << "a partial file was left: " << e.path();
+    for (const char* form : {"--text", "--pdf"}) {
+        SCOPED_TRACE(form);
+        std::ofstream(out) << "kept";
+        // The PDF is drawn by Qt, which wants a runtime directory.
+        const std::string cmd =
+            "ulimit -f 1; trap '' XFSZ; XDG_RUNTIME_DIR=" + testutil::quoted(dir.path()) +
+            " exec " + testutil::quoted(HDBTOOL_EXE) + " export " + testutil::quoted(file) + " 3 " +
+            form + " " + testutil::quoted(out) + " 2>" + testutil::quoted(dir.file("err"));
+        const int rc = std::system(("sh -c " + testutil::quoted(cmd)).c_str());
+        EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 1);
+        EXPECT_EQ(testutil::slurp(dir.file("err")),
+                  "hdbtool: cannot write " + out + ": File too large\n");
+        EXPECT_EQ(testutil::slurp(out), "kept");
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            EXPECT_EQ(e.path().filename().string().rfind("out.txt.", 0), std::string::npos)
+                << "a partial file was left: " << e.path();
+    }
 }
 
 // --help and --version answer on standard output with status 0; --help lists every command.

@@ -4,12 +4,13 @@
 #include <QBuffer>
 #include <QLocale>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "platform/files/files.h"
+#include "platform/files/reason.h"
 #include "platform/forms/colour.h"
 #include "platform/text/qtext.h"
 #include "platform/text/translate.h"
@@ -268,9 +269,10 @@ std::string WritePdf(const std::string& path, const TopicToPrint& topic,
             return text::Tr("orb::exporting", "the pages could not be made");
     }
     addInformation(pdf, text::toQString(topic.title), text::toQString(author));
-    QSaveFile out(QString::fromStdString(path));
-    if (!out.open(QIODevice::WriteOnly) || out.write(pdf) != pdf.size() || !out.commit())
-        return out.errorString().toStdString();
+    // Not QSaveFile: on a full disk it put the file in place empty and said nothing.
+    if (const int error =
+            files::WriteWhole(path, std::string_view(pdf.constData(), std::size_t(pdf.size()))))
+        return files::ErrorText(error);
     return {};
 }
 
