@@ -28,18 +28,21 @@ class Shell : public ::testing::Test {
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
         out_ = dir_ + "/args";
+        gate_ = dir_ + "/gate";
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // A program that writes each argument it receives, NUL-terminated, after an optional
-    // delay; the rename makes the record appear whole.
-    std::string script(const std::string& name, int delaySeconds = 0) {
+    // A program that writes each argument it receives, NUL-terminated; gated, only once the
+    // gate file is there, or a minute has passed. The rename makes the record appear whole.
+    std::string script(const std::string& name, bool gated = false) {
         std::string path = dir_ + "/" + name;
-        std::ofstream(path) << "#!/bin/sh\n"
-                            << "sleep " << delaySeconds << "\n"
-                            << "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" << out_
-                            << ".tmp'\n"
-                            << "mv '" << out_ << ".tmp' '" << out_ << "'\n";
+        std::ofstream(path)
+            << "#!/bin/sh\n"
+            << (gated ? "i=0; until [ -e '" + gate_ +
+                            "' ] || [ $i -ge 6000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                      : "")
+            << "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" << out_ << ".tmp'\n"
+            << "mv '" << out_ << ".tmp' '" << out_ << "'\n";
         ::chmod(path.c_str(), 0755);
         return path;
     }
@@ -64,7 +67,7 @@ class Shell : public ::testing::Test {
         return args;
     }
 
-    std::string dir_, out_;
+    std::string dir_, out_, gate_;
 };
 
 TEST_F(Shell, ArgumentsArriveExactlyWithNothingExpanded) {
@@ -78,10 +81,12 @@ TEST_F(Shell, ArgumentsArriveExactlyWithNothingExpanded) {
     EXPECT_FALSE(fs::exists(dir_ + "/e"));
 }
 
+// The program records only after the test has looked, however long either takes: were Shell
+// to wait for it, it would come back a minute later, with the record there.
 TEST_F(Shell, DoesNotWaitForTheProgram) {
-    const std::string program = script("slow", 3);
-    ASSERT_TRUE(process::Shell(program, {"late"}));
-    EXPECT_FALSE(fs::exists(out_)); // back while the program still sleeps
+    ASSERT_TRUE(process::Shell(script("gated", true), {"late"}));
+    EXPECT_FALSE(fs::exists(out_));
+    std::ofstream{gate_};
     EXPECT_EQ(recorded(), std::vector<std::string>{"late"});
 }
 
