@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <future>
 #include <iterator>
+#include <memory>
 
 #include "platform/files/reason.h"
 #include "platform/forms/cursor.h"
@@ -135,13 +136,16 @@ bool frmorb::orbDBLoad() {
 
 bool frmorb::loadNamedDatabase(bool keepOnFailure) {
     services::Screen.setMousePointer(forms::vbHourglass);
-    hdb::Candidate next;
-    const hdb::CandidateRead read =
-        hdb::readCandidate(g.gDBPath, state::ResolvePathCase(g.gDBPath), next);
+    std::unique_ptr<hdb::Candidate> next = forms_.ReadAheadFor(g.gDBPath);
+    hdb::CandidateRead read = hdb::CandidateRead::Loaded;
+    if (!next) {
+        next = std::make_unique<hdb::Candidate>();
+        read = hdb::readCandidate(g.gDBPath, state::ResolvePathCase(g.gDBPath), *next);
+    }
     if (read == hdb::CandidateRead::Loaded) {
         clearDatabaseViews();
-        hdb::adoptCandidate(g, next);
-        showDatabase(next.model);
+        hdb::adoptCandidate(g, *next);
+        showDatabase(next->model);
         services::Screen.setMousePointer(forms::vbDefault);
         return true;
     }

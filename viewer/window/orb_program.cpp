@@ -7,6 +7,7 @@
 #include "platform/process/command_line.h"
 #include "platform/services/services.h"
 #include "viewer/reading/store.h"
+#include "viewer/state/invocation.h"
 #include "viewer/window/frmorb.h"
 #include "viewer/window/frmorbshutdown.h"
 
@@ -19,6 +20,11 @@ OrbProgram::~OrbProgram() = default;
 
 void OrbProgram::Start() {
     splash_->Form_Load();
+    // The splash waits for its timer: the database the command line names is read meanwhile.
+    if (!splash_->tmrORBSplash.Enabled()) return;
+    const state::Invocation request = state::ParseInvocation(CommandLine(), g.gDBPath, g.gJID);
+    if (state::PlanInit(g.gDBPath, request).branch == state::InitBranch::Load)
+        readAhead_.Start(request.dbPath);
 }
 
 void OrbProgram::Terminate() {
@@ -67,6 +73,10 @@ void OrbProgram::UnloadSplash() {
 
 std::string OrbProgram::CommandLine() const {
     return process::JoinArguments(start_.arguments);
+}
+
+std::unique_ptr<hdb::Candidate> OrbProgram::ReadAheadFor(const std::string& dbPath) {
+    return readAhead_.Take(dbPath);
 }
 
 std::string OrbProgram::ReadingFolder() const {

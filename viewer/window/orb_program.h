@@ -11,6 +11,7 @@
 #include "viewer/state/viewer_state.h"
 #include "viewer/window/frmorbsplash.h"
 #include "viewer/window/program_forms.h"
+#include "viewer/window/read_ahead.h"
 
 namespace orb::window {
 
@@ -43,6 +44,7 @@ class OrbProgram final : public SplashHost, public ProgramForms, public instance
     std::string CommandLine() const override;
     void ShowShutdown() override;
     std::string ReadingFolder() const override;
+    std::unique_ptr<hdb::Candidate> ReadAheadFor(const std::string& dbPath) override;
 
     // RequestSink: before the main window exists, requests wait here for it.
     void TakeRequest(instance::Request request) override;
@@ -54,6 +56,7 @@ class OrbProgram final : public SplashHost, public ProgramForms, public instance
     instance::ApplicationService bus_;
     std::vector<instance::Request> early_;
     std::string removeAtEnd_;
+    ReadAhead readAhead_;
     std::unique_ptr<frmORBSplash> splash_;
     std::unique_ptr<frmorb> main_;
     std::unique_ptr<frmORBShutdown> shutdown_;

@@ -2,7 +2,10 @@
 #pragma once
 // The program's other forms as the main window sees them: the splash window that made it and
 // the shutdown window that ends the program after it.
+#include <memory>
 #include <string>
+
+#include "viewer/hdb/loader.h"
 
 namespace orb::window {
 
@@ -17,6 +20,9 @@ class ProgramForms {
     virtual void ShowShutdown() = 0;
     // Where what ORB remembers for its reader is kept; empty: nothing is kept.
     virtual std::string ReadingFolder() const = 0;
+    // The database at dbPath as read while the splash waited, when it was and is still that
+    // file; nullptr otherwise, and the window reads it itself.
+    virtual std::unique_ptr<hdb::Candidate> ReadAheadFor(const std::string&) { return nullptr; }
 };
 
 } // namespace orb::window

@@ -41,12 +41,16 @@ class Program : public ::testing::Test {
         ::setenv("XDG_DATA_HOME", (runtime.path() + "data").c_str(), 1);
         fakes.settings->set("KEL", "loc", "view", "/usr/bin/xdg-open");
         fs::create_directory(runtime.path() + "run");
-        hdbpack::Database db;
-        db.classes = {"Rooms"};
-        db.objects = {hdbpack::makeObject(orb::hdb::kind::Topic, "Rooms", "Hall", 2,
-                                          "{\\rtf1 The hall.\\par}")};
         dbPath = runtime.path() + "house.hdb";
-        EXPECT_TRUE(hdbpack::build(db).write(dbPath));
+        EXPECT_TRUE(hdbpack::build(database("Rooms", "Hall")).write(dbPath));
+    }
+    // One class with one topic, JID 2.
+    static hdbpack::Database database(const std::string& className, const std::string& title) {
+        hdbpack::Database db;
+        db.classes = {className};
+        db.objects = {hdbpack::makeObject(orb::hdb::kind::Topic, className, title, 2,
+                                          "{\\rtf1 The " + title + ".\\par}")};
+        return db;
     }
     ~Program() override {
         if (savedData_)
@@ -153,6 +157,27 @@ TEST_F(Program, TheSplashShowsThenTheMainWindowTakesOverWithTheCommandLine) {
     EXPECT_TRUE(g.gDBFile.isOpen());
     EXPECT_TRUE(fakes.programs->starts.empty());
     EXPECT_EQ(fakes.ending->count, 0);
+}
+
+// The database is read while the splash waits; a file changed meanwhile is read again, so
+// the window shows the file as it is when the window opens, whichever way it was changed.
+TEST_F(Program, ADatabaseChangedWhileTheSplashWaitsIsShownAsItIsThen) {
+    for (const bool replaced : {true, false}) {
+        SCOPED_TRACE(replaced ? "replaced by another file" : "written again in place");
+        ASSERT_TRUE(hdbpack::build(database("Rooms", "Hall")).write(dbPath));
+        orb::state::ViewerState state;
+        orb::window::OrbProgram program(state, start({"-DB" + dbPath, "-JID2"}));
+        program.Start();
+        ::usleep(200000); // the small file is long read by then
+        const std::string written = replaced ? dbPath + ".new" : dbPath;
+        ASSERT_TRUE(hdbpack::build(database("Garden", "Lawn")).write(written));
+        if (replaced) fs::rename(written, dbPath);
+        program.Splash()->tmrORBSplash_Timer();
+        settle();
+        ASSERT_NE(program.MainWindow(), nullptr);
+        EXPECT_NE(program.MainWindow()->tvwAll.Nodes.Item("_cGarden"), nullptr);
+        EXPECT_EQ(program.MainWindow()->tvwAll.Nodes.Item("_cRooms"), nullptr);
+    }
 }
 
 TEST_F(Program, ClosingTheMainWindowHaltsThenEndsWithTheTemporaryFilesGone) {
