@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Finding text in every topic of a database of 32,000 topics (about 30 MB of text).
 // Building the index: its CPU time against Xapian's own TermGenerator indexing the same texts
-// with the same settings on one core (goal: at most 1.0x), and its wall time on every usable
-// core against that peer (goal: at most 0.15x). Ten typical queries (goal: each under 20 ms;
-// the median is printed) and hostile ones run as `hdbtool find` (goal: each within 1 s and
-// 200 MB). Fifty `hdbtool find` started at once on a database without an index build it once.
-// Closing the find window while it builds, at any point of the build, returns within 100 ms.
+// with the same settings on one core, from C++ and from Debian's Python bindings (goal: at
+// most 1.0x), and its wall time on every usable core against that peer (goal: at most 0.15x). Ten
+// typical queries (goal: each under 20 ms; the median is printed) and hostile ones run as `hdbtool
+// find` (goal: each within 1 s and 200 MB). Fifty `hdbtool find` started at once on a database
+// without an index build it once. Closing the find window while it builds, at any point of the
+// build, returns within 100 ms.
 #include <benchmark/benchmark.h>
 #include <sched.h>
 #include <xapian.h>
@@ -15,7 +16,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -127,6 +130,32 @@ const Scratch& Files() {
     return scratch;
 }
 
+// The texts the index reads, taken out of the database once, before any clock starts.
+const std::vector<orb::find::TopicText>& PeerTexts() {
+    static const std::vector<orb::find::TopicText> texts = [] {
+        std::vector<orb::find::TopicText> out;
+        orb::find::TopicSource source;
+        if (!source.open(Files().db())) return out;
+        for (std::size_t i = 0; i < source.count(); ++i)
+            if (auto t = source.read(i)) out.push_back(std::move(*t));
+        return out;
+    }();
+    return texts;
+}
+
+// The first core this process may run on, alone.
+cpu_set_t FirstCore() {
+    cpu_set_t all, one;
+    ::sched_getaffinity(0, sizeof all, &all);
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &one);
+            break;
+        }
+    return one;
+}
+
 void BM_ReadPlainText(benchmark::State& state) {
     // Generating the database takes longer than reading it: done before the clock starts.
     Files();
@@ -179,14 +208,9 @@ BENCHMARK(BM_BuildIndex)
 
 // The same build with this thread (and so every thread it starts) on one core.
 void BM_BuildIndexOneCore(benchmark::State& state) {
-    cpu_set_t all, one;
+    cpu_set_t all;
     ::sched_getaffinity(0, sizeof all, &all);
-    CPU_ZERO(&one);
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &all)) {
-            CPU_SET(c, &one);
-            break;
-        }
+    const cpu_set_t one = FirstCore();
     ::sched_setaffinity(0, sizeof one, &one);
     BM_BuildIndex(state);
     ::sched_setaffinity(0, sizeof all, &all);
@@ -197,19 +221,14 @@ BENCHMARK(BM_BuildIndexOneCore)
     ->MeasureProcessCPUTime()
     ->Iterations(3);
 
-// The peer: Xapian's TermGenerator with the index's settings over the texts the index reads
-// (taken out of the database before the clock starts), into one database on one thread, as
-// quick as Xapian writes it: no syncing, blocks changed in place, committed every 1,000.
+// The peer: Xapian's TermGenerator with the index's settings over the texts the index reads,
+// into one database on one thread, as quick as Xapian writes it: no syncing, blocks changed
+// in place, committed every 1,000.
 void BM_PeerTermGenerator(benchmark::State& state) {
-    std::vector<orb::find::TopicText> texts;
-    {
-        orb::find::TopicSource source;
-        if (!source.open(Files().db())) {
-            state.SkipWithError("the generated database does not load");
-            return;
-        }
-        for (std::size_t i = 0; i < source.count(); ++i)
-            if (auto t = source.read(i)) texts.push_back(std::move(*t));
+    const std::vector<orb::find::TopicText>& texts = PeerTexts();
+    if (texts.empty()) {
+        state.SkipWithError("the generated database does not load");
+        return;
     }
     const std::string path = Files().dir() + "/peer";
     for (auto _ : state) {
@@ -251,6 +270,52 @@ BENCHMARK(BM_PeerTermGenerator)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MeasureProcessCPUTime()
+    ->Iterations(3);
+
+// The same peer as Debian's Python bindings drive it (bench/index_peer.py), pinned to one
+// core, with the index's settings; argument 1 keeps no term lists, as the index does. The
+// script times the indexing alone: its CPU time goes into the counter cpu_ms.
+void BM_PeerPython(benchmark::State& state) {
+    const std::string texts = Files().dir() + "/peer-texts";
+    if (!fs::exists(texts)) {
+        std::string all;
+        for (const orb::find::TopicText& t : PeerTexts())
+            all += text::cp1252ToUtf8(t.Title) + '\0' + text::cp1252ToUtf8(t.ClassName) + '\0' +
+                   text::cp1252ToUtf8(t.Text) + '\0';
+        std::ofstream(texts, std::ios::binary) << all;
+    }
+    const cpu_set_t one = FirstCore();
+    int core = 0;
+    while (!CPU_ISSET(core, &one))
+        ++core;
+    const std::string path = Files().dir() + "/peer-python", figures = path + ".figures";
+    const std::string command = "taskset -c " + std::to_string(core) + " /usr/bin/python3 " +
+                                ORB_INDEX_PEER + " " + texts + " " + path +
+                                (state.range(0) ? " --no-termlist" : "") + " > " + figures;
+    double cpu = 0;
+    for (auto _ : state) {
+        double seconds = 0, wall = 0;
+        bool read = std::system(command.c_str()) == 0;
+        if (std::FILE* f = std::fopen(figures.c_str(), "r")) {
+            read = read && std::fscanf(f, "%lf %lf", &seconds, &wall) == 2;
+            std::fclose(f);
+        }
+        if (!read) {
+            state.SkipWithError("bench/index_peer.py failed (python3-xapian installed?)");
+            return;
+        }
+        state.SetIterationTime(wall);
+        cpu += seconds;
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+    std::error_code ec;
+    fs::remove_all(path, ec);
+}
+BENCHMARK(BM_PeerPython)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(3);
 
 const char* const kQueries[] = {
@@ -424,8 +489,14 @@ class Reporter : public benchmark::ConsoleReporter {
                 if (r.run_name.function_name == "BM_Query") {
                     queries.push_back(r.GetAdjustedRealTime());
                 } else {
-                    times[r.run_name.function_name] = r.GetAdjustedRealTime();
-                    cpu[r.run_name.function_name] = r.GetAdjustedCPUTime();
+                    // The Python peer's runs go by their argument, and their CPU time (in
+                    // ms, as every build's here) is the script's own count.
+                    std::string name = r.run_name.function_name;
+                    if (name == "BM_PeerPython") name += "/" + r.run_name.args;
+                    times[name] = r.GetAdjustedRealTime();
+                    const auto own = r.counters.find("cpu_ms");
+                    cpu[name] =
+                        own != r.counters.end() ? double(own->second) : r.GetAdjustedCPUTime();
                 }
             }
         ConsoleReporter::ReportRuns(runs);
@@ -454,6 +525,16 @@ int main(int argc, char** argv) {
           "indexing wall time on every core / TermGenerator's on one", 0.15);
     ratio(reporter.times, "BM_BuildIndexOneCore", reporter.times, "BM_PeerTermGenerator",
           "indexing wall time on one core / TermGenerator's", 1.0);
+    for (const char* peer : {"BM_PeerPython/0", "BM_PeerPython/1"}) {
+        const std::string of = std::string(" / Python TermGenerator's") +
+                               (peer[std::strlen(peer) - 1] == '1' ? " without term lists" : "");
+        ratio(reporter.cpu, "BM_BuildIndex", reporter.cpu, peer, ("indexing CPU" + of).c_str(),
+              1.0);
+        ratio(reporter.cpu, "BM_BuildIndexOneCore", reporter.cpu, peer,
+              ("indexing CPU on one core" + of).c_str(), 1.0);
+        ratio(reporter.times, "BM_BuildIndex", reporter.times, peer,
+              ("indexing wall time on every core" + of + " on one").c_str(), 0.15);
+    }
     if (!reporter.queries.empty()) {
         std::vector<double> q = reporter.queries;
         std::sort(q.begin(), q.end());

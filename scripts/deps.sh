@@ -12,8 +12,8 @@ packages=(cmake ninja-build pkg-config g++ clang libclang-rt-14-dev clang-format
           poppler-utils chromium qt6-base-private-dev libwayland-dev wayland-protocols
           qt6-wayland sway foot grim x11-utils)
 missing=()
-# The peer bench/startup_bench.cpp times hdbtool show against.
-packages+=(unrtf)
+# The peers bench/startup_bench.cpp times hdbtool show against and bench/index_peer.py drives.
+packages+=(unrtf python3-xapian)
 # The sound server's client bench/click_sound_bench.cpp plays the click through.
 packages+=(libcanberra-pulse)
 for p in "${packages[@]}"; do
