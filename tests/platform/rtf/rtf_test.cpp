@@ -11,6 +11,12 @@ struct TextCase {
     std::string text;
 };
 
+// By its name: as raw bytes it would show pointers, which make the test's name that CTest
+// lists differ from run to run.
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RtfText : public testing::TestWithParam<TextCase> {};
 
 // The text alone is the same text, read without its runs.
