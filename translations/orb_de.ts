@@ -154,7 +154,7 @@ in code page 1252; a character that code page cannot hold is refused.
 Erstellt eine ORB-Themendatenbank aus einem JSON-Manifest und den Themen-, Notiz- und
 angehängten Dateien, die es nennt (Pfade relativ zum Ordner des Manifests). Texte sind
 UTF-8 und werden in Codepage 1252 gespeichert; ein Zeichen, das diese Codepage nicht
-fassen kann, wird abgewiesen. Die Meldungen zum Inhalt des Manifests sind Englisch.
+fassen kann, wird abgewiesen.
 </translation>
     </message>
     <message>
@@ -168,6 +168,162 @@ die nicht gelesen oder geschrieben werden kann. Siehe hdbpack(1).
     <message>
         <source>cannot write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>an object</source>
+        <translation>ein Objekt</translation>
+    </message>
+    <message>
+        <source>an array</source>
+        <translation>ein Array</translation>
+    </message>
+    <message>
+        <source>a string</source>
+        <translation>eine Zeichenkette</translation>
+    </message>
+    <message>
+        <source>a boolean</source>
+        <translation>ein Wahrheitswert</translation>
+    </message>
+    <message>
+        <source>an integer</source>
+        <translation>eine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>a number</source>
+        <translation>eine Zahl</translation>
+    </message>
+    <message>
+        <source>something else</source>
+        <translation>etwas anderes</translation>
+    </message>
+    <message>
+        <source>expected %1, found %2</source>
+        <translation>%1 erwartet, %2 gefunden</translation>
+    </message>
+    <message>
+        <source>line %1, byte %2</source>
+        <translation>Zeile %1, Byte %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 does not begin a well-formed UTF-8 character (texts are UTF-8)</source>
+        <translation>%1: %2 beginnt kein wohlgeformtes UTF-8-Zeichen (Texte sind UTF-8)</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; (%3) cannot be stored in code page 1252</source>
+        <translation>%1: „%2“ (%3) kann nicht in Codepage 1252 gespeichert werden</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is %2 characters long; at most %3 fit</source>
+        <translation>„%1“ ist %2 Zeichen lang; höchstens %3 passen</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2 to %3</source>
+        <translation>%1 liegt außerhalb von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is missing</source>
+        <translation>„%1“ fehlt</translation>
+    </message>
+    <message>
+        <source>unknown key &quot;%1&quot;</source>
+        <translation>unbekannter Schlüssel „%1“</translation>
+    </message>
+    <message>
+        <source>an object {&quot;name&quot;, &quot;size&quot;}</source>
+        <translation>ein Objekt {&quot;name&quot;, &quot;size&quot;}</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>sie kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>give either &quot;file&quot; or &quot;text&quot;, not both</source>
+        <translation>entweder &quot;file&quot; oder &quot;text&quot; angeben, nicht beides</translation>
+    </message>
+    <message>
+        <source>true or false</source>
+        <translation>true oder false</translation>
+    </message>
+    <message>
+        <source>only a file is stored as it is</source>
+        <translation>nur eine Datei wird unverändert gespeichert</translation>
+    </message>
+    <message>
+        <source>a path</source>
+        <translation>ein Pfad</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>a topic or note needs &quot;file&quot; or &quot;text&quot;</source>
+        <translation>ein Thema oder eine Notiz braucht &quot;file&quot; oder &quot;text&quot;</translation>
+    </message>
+    <message>
+        <source>an attached object needs &quot;file&quot; or &quot;text&quot;</source>
+        <translation>ein angehängtes Objekt braucht &quot;file&quot; oder &quot;text&quot;</translation>
+    </message>
+    <message>
+        <source>not valid JSON: %1</source>
+        <translation>kein gültiges JSON: %1</translation>
+    </message>
+    <message>
+        <source>the manifest must be a JSON object, found %1</source>
+        <translation>das Manifest muss ein JSON-Objekt sein, gefunden: %1</translation>
+    </message>
+    <message>
+        <source>at most three lines</source>
+        <translation>höchstens drei Zeilen</translation>
+    </message>
+    <message>
+        <source>a class needs a name</source>
+        <translation>eine Klasse braucht einen Namen</translation>
+    </message>
+    <message>
+        <source>a class cannot be named &quot;Classes&quot;</source>
+        <translation>eine Klasse kann nicht &quot;Classes&quot; heißen</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; repeats the first 44 characters of another class</source>
+        <translation>„%1“ wiederholt die ersten 44 Zeichen einer anderen Klasse</translation>
+    </message>
+    <message>
+        <source>unknown type &quot;%1&quot; (topic, note, picture, program, file, web, pdf, document, spreadsheet, archive, or a number)</source>
+        <translation>unbekannter Typ „%1“ (topic, note, picture, program, file, web, pdf, document, spreadsheet, archive oder eine Zahl)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not one of the classes</source>
+        <translation>„%1“ ist keine der Klassen</translation>
+    </message>
+    <message>
+        <source>JID %1 is already used by an object of the same kind</source>
+        <translation>JID %1 ist schon an ein Objekt derselben Art vergeben</translation>
+    </message>
+    <message>
+        <source>a kind is one character</source>
+        <translation>eine Art ist ein Zeichen</translation>
+    </message>
+    <message>
+        <source>an object {&quot;word&quot;, &quot;jid&quot;}</source>
+        <translation>ein Objekt {&quot;word&quot;, &quot;jid&quot;}</translation>
+    </message>
+    <message>
+        <source>a keyword cannot be blank</source>
+        <translation>ein Stichwort kann nicht leer sein</translation>
+    </message>
+    <message>
+        <source>an array of JIDs</source>
+        <translation>ein Array von JIDs</translation>
+    </message>
+    <message>
+        <source>no object has JID %1</source>
+        <translation>kein Objekt hat die JID %1</translation>
+    </message>
+    <message>
+        <source>cannot read it: %1</source>
+        <translation>es kann nicht gelesen werden: %1</translation>
     </message>
 </context>
 <context>
@@ -235,7 +391,7 @@ See hdbtool(1).
 </source>
         <translation>Rückgabewert: 0 erledigt, 1 falsche Argumente, eine Datei, die nicht gelesen oder geschrieben
 werden kann, oder eine JID oder ROW, die die Datenbank nicht enthält, 2 eine Datei, die keine
-gültige Datenbank ist. Die Meldungen zu den Datensätzen einer Datenbank (unpack) sind Englisch.
+gültige Datenbank ist.
 Siehe hdbtool(1).
 </translation>
     </message>
@@ -253,7 +409,7 @@ Siehe hdbtool(1).
     </message>
     <message>
         <source>%1 has no keyword row %2 (its keyword list has %3 rows, counted from 0)</source>
-        <translation>%1 hat keine Schlüsselwortzeile %2 (seine Schlüsselwortliste hat %3 Zeilen, von 0 an gezählt)</translation>
+        <translation>%1 hat keine Stichwortzeile %2 (seine Stichwortliste hat %3 Zeilen, von 0 an gezählt)</translation>
     </message>
 </context>
 <context>
@@ -385,6 +541,42 @@ die Anfrage eines zweiten Starts nicht übergeben wurde. Siehe orb(1).
     <message>
         <source>the pages could not be made</source>
         <translation>die Seiten konnten nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>it holds files that hdbtool html did not write; give a new or empty folder, or one of an earlier site</source>
+        <translation>er enthält Dateien, die hdbtool html nicht geschrieben hat; geben Sie einen neuen oder leeren Ordner an oder den einer früheren Website</translation>
+    </message>
+    <message>
+        <source>the header&apos;s font size %1 is no size; the sources give none (10)</source>
+        <translation>die Schriftgröße %1 des Kopfes ist keine Größe; die Quellen geben keine an (10)</translation>
+    </message>
+    <message>
+        <source>object %1 &quot;%2&quot; is in no class, so not in the tree; left out</source>
+        <translation>Objekt %1 „%2“ ist in keiner Klasse, also nicht im Baum; ausgelassen</translation>
+    </message>
+    <message>
+        <source>JID %1 has an index entry but no object in the tree; left out</source>
+        <translation>JID %1 hat einen Indexeintrag, aber kein Objekt im Baum; ausgelassen</translation>
+    </message>
+    <message>
+        <source>the text of JID %1 cannot be read; its object is left without one</source>
+        <translation>der Text der JID %1 kann nicht gelesen werden; sein Objekt bleibt ohne Text</translation>
+    </message>
+    <message>
+        <source>JID %1 has the title &quot;%2&quot; in its index record; the sources keep its tree title</source>
+        <translation>JID %1 hat im Indexdatensatz den Titel „%2“; die Quellen behalten seinen Titel im Baum</translation>
+    </message>
+    <message>
+        <source>a blank keyword for JID %1 is left out</source>
+        <translation>ein leeres Stichwort für JID %1 wird ausgelassen</translation>
+    </message>
+    <message>
+        <source>it is not empty; unpack writes into a new or empty folder</source>
+        <translation>er ist nicht leer; unpack schreibt in einen neuen oder leeren Ordner</translation>
     </message>
 </context>
 <context>

@@ -316,8 +316,7 @@ std::vector<Row> rows() {
     r.insert(r.end(), more.begin(), more.end());
 
     // In German, from the translations the build makes, as the windows speak it; the system's
-    // reasons are left out, as a machine may or may not have them in German. The manifest's
-    // own diagnostics stay English.
+    // reasons are left out, as a machine may or may not have them in German.
     constexpr const char* de = "de_DE.UTF-8";
     for (const char* p : {"orb", "orbldr", "UMASetup", "kelcmd", "hdbtool", "hdbpack"}) {
         const std::string program = p;
@@ -454,7 +453,17 @@ std::vector<Row> rows() {
          {"topics", "{dir}good.hdb", "0"},
          1,
          Stream::Err,
-         "hdbtool: {dir}good.hdb hat keine Schl\xC3\xBCsselwortzeile 0 ",
+         "hdbtool: {dir}good.hdb hat keine Stichwortzeile 0 ",
+         false,
+         "",
+         nullptr,
+         de},
+        {"hdbpack, missing file, in German",
+         "hdbpack",
+         {"{dir}none.json", "{dir}out.hdb"},
+         1,
+         Stream::Err,
+         "hdbpack: {dir}none.json: es kann nicht gelesen werden: ",
          false,
          "",
          nullptr,
@@ -464,7 +473,8 @@ std::vector<Row> rows() {
          {"{dir}badjid.json", "{dir}out.hdb"},
          1,
          Stream::Err,
-         "hdbpack: {dir}badjid.json: objects[0].jid: expected an integer, found a string\n",
+         "hdbpack: {dir}badjid.json: objects[0].jid: eine ganze Zahl erwartet, eine "
+         "Zeichenkette gefunden\n",
          false,
          "",
          nullptr,

@@ -12,6 +12,8 @@
 #include "platform/files/reason.h"
 #include "platform/rtf/rtf.h"
 #include "platform/text/codepage.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 #include "platform/text/vbstring.h"
 
 namespace hdbpack {
@@ -27,26 +29,32 @@ std::string at(const std::string& where, const std::string& key) {
     return where.empty() ? key : where + "." + key;
 }
 
-const char* typeName(const json& v) {
+// What a value is, in the reader's language.
+std::string typeName(const json& v) {
     switch (v.type()) {
     case json::value_t::null:
         return "null";
     case json::value_t::object:
-        return "an object";
+        return text::Say("hdbpack", "an object");
     case json::value_t::array:
-        return "an array";
+        return text::Say("hdbpack", "an array");
     case json::value_t::string:
-        return "a string";
+        return text::Say("hdbpack", "a string");
     case json::value_t::boolean:
-        return "a boolean";
+        return text::Say("hdbpack", "a boolean");
     case json::value_t::number_integer:
     case json::value_t::number_unsigned:
-        return "an integer";
+        return text::Say("hdbpack", "an integer");
     case json::value_t::number_float:
-        return "a number";
+        return text::Say("hdbpack", "a number");
     default:
-        return "something else";
+        return text::Say("hdbpack", "something else");
     }
+}
+
+// "expected WHAT, found WHAT v IS".
+std::string expected(const std::string& what, const json& v) {
+    return text::Arg(text::Say("hdbpack", "expected %1, found %2"), {what, typeName(v)});
 }
 
 // Where a text comes from, for naming the place of a character it cannot store: a short
@@ -67,7 +75,8 @@ std::string storable(std::string_view utf8, const std::string& where, const Text
     const std::size_t lineStart =
         before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
     const std::string at =
-        "line " + std::to_string(line) + ", byte " + std::to_string(bad->offset - lineStart + 1);
+        text::Arg(text::Say("hdbpack", "line %1, byte %2"),
+                  {std::to_string(line), std::to_string(bad->offset - lineStart + 1)});
     char code[16];
     std::snprintf(code, sizeof code, bad->malformed ? "0x%02X" : "U+%04X",
                   static_cast<unsigned>(bad->codePoint));
@@ -75,34 +84,36 @@ std::string storable(std::string_view utf8, const std::string& where, const Text
         // Bytes that are no UTF-8 are not quoted back: the terminal could not show them.
         const std::string place =
             from.quote ? at : (from.file.empty() ? "" : from.file + ", ") + at;
-        fail(where, place + ": " + code +
-                        " does not begin a well-formed UTF-8 character (texts are UTF-8)");
+        fail(where, text::Arg(text::Say("hdbpack", "%1: %2 does not begin a well-formed UTF-8 "
+                                                   "character (texts are UTF-8)"),
+                              {place, code}));
     }
     const std::string place = from.quote ? "\"" + std::string(utf8) + "\""
                                          : (from.file.empty() ? "" : from.file + ", ") + at;
     const auto lead = static_cast<unsigned char>(utf8[bad->offset]);
     const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    fail(where, place + ": \"" + std::string(utf8.substr(bad->offset, length)) + "\" (" + code +
-                    ") cannot be stored in code page 1252");
+    fail(where,
+         text::Arg(text::Say("hdbpack", "%1: \"%2\" (%3) cannot be stored in code page 1252"),
+                   {place, utf8.substr(bad->offset, length), code}));
 }
 
 // Manifest text in the stored code page, checked against the field it goes into.
 std::string text(const json& v, const std::string& where, std::size_t width) {
-    if (!v.is_string()) fail(where, std::string("expected a string, found ") + typeName(v));
+    if (!v.is_string()) fail(where, expected(text::Say("hdbpack", "a string"), v));
     std::string s = storable(v.get<std::string>(), where, TextSource{"", true});
     if (s.size() > width)
-        fail(where, "\"" + v.get<std::string>() + "\" is " + std::to_string(s.size()) +
-                        " characters long; at most " + std::to_string(width) + " fit");
+        fail(where,
+             text::Arg(text::Say("hdbpack", "\"%1\" is %2 characters long; at most %3 fit"),
+                       {v.get<std::string>(), std::to_string(s.size()), std::to_string(width)}));
     return s;
 }
 
 std::int64_t integer(const json& v, const std::string& where, std::int64_t lo, std::int64_t hi) {
-    if (!v.is_number_integer())
-        fail(where, std::string("expected an integer, found ") + typeName(v));
+    if (!v.is_number_integer()) fail(where, expected(text::Say("hdbpack", "an integer"), v));
     auto n = v.get<std::int64_t>();
     if (n < lo || n > hi)
-        fail(where,
-             std::to_string(n) + " is outside " + std::to_string(lo) + " to " + std::to_string(hi));
+        fail(where, text::Arg(text::Say("hdbpack", "%1 is outside %2 to %3"),
+                              {std::to_string(n), std::to_string(lo), std::to_string(hi)}));
     return n;
 }
 
@@ -113,7 +124,7 @@ const json* member(const json& obj, const char* key) {
 
 const json& required(const json& obj, const char* key, const std::string& where) {
     const json* v = member(obj, key);
-    if (!v) fail(where, std::string("\"") + key + "\" is missing");
+    if (!v) fail(where, text::Arg(text::Say("hdbpack", "\"%1\" is missing"), {key}));
     return *v;
 }
 
@@ -122,7 +133,7 @@ void onlyKeys(const json& obj, std::initializer_list<const char*> keys, const st
         bool known = false;
         for (const char* k : keys)
             known = known || it.key() == k;
-        if (!known) fail(where, "unknown key \"" + it.key() + "\"");
+        if (!known) fail(where, text::Arg(text::Say("hdbpack", "unknown key \"%1\""), {it.key()}));
     }
 }
 
@@ -130,14 +141,13 @@ const json& arrayOf(const json& obj, const char* key, const std::string& where) 
     static const json empty = json::array();
     const json* v = member(obj, key);
     if (!v) return empty;
-    if (!v->is_array())
-        fail(at(where, key), std::string("expected an array, found ") + typeName(*v));
+    if (!v->is_array()) fail(at(where, key), expected(text::Say("hdbpack", "an array"), *v));
     return *v;
 }
 
 void readFont(const json& v, const std::string& where, std::string& name, std::int16_t& size) {
     if (!v.is_object())
-        fail(where, std::string("expected an object {\"name\", \"size\"}, found ") + typeName(v));
+        fail(where, expected(text::Say("hdbpack", "an object {\"name\", \"size\"}"), v));
     onlyKeys(v, {"name", "size"}, where);
     if (const json* n = member(v, "name")) name = text::Trim(text(*n, at(where, "name"), 16));
     if (const json* s = member(v, "size"))
@@ -156,7 +166,7 @@ std::string lfToCrLf(const std::string& s) {
 
 std::string whyUnreadable(const std::filesystem::path& path) {
     const std::string why = files::WhyUnreadable(path.string());
-    return why.empty() ? "it cannot be read" : why;
+    return why.empty() ? text::Say("hdbpack", "it cannot be read") : why;
 }
 
 bool endsWithRtf(const std::string& path) {
@@ -167,24 +177,28 @@ void readContent(const json& o, std::string where, const std::string& baseDir, c
                  ObjectDesc& d) {
     const json* file = member(o, "file");
     const json* inl = member(o, "text");
-    if (file && inl) fail(where, "give either \"file\" or \"text\", not both");
+    if (file && inl)
+        fail(where, text::Say("hdbpack", "give either \"file\" or \"text\", not both"));
     bool asStored = false;
     if (const json* r = member(o, "raw")) {
         if (!r->is_boolean())
-            fail(at(where, "raw"), std::string("expected true or false, found ") + typeName(*r));
+            fail(at(where, "raw"), expected(text::Say("hdbpack", "true or false"), *r));
         asStored = r->get<bool>();
-        if (asStored && !file) fail(at(where, "raw"), "only a file is stored as it is");
+        if (asStored && !file)
+            fail(at(where, "raw"), text::Say("hdbpack", "only a file is stored as it is"));
     }
     std::string raw;
     TextSource source;
     bool isRtf = false, isText = true;
     if (file) {
         if (!file->is_string())
-            fail(at(where, "file"), std::string("expected a path, found ") + typeName(*file));
+            fail(at(where, "file"), expected(text::Say("hdbpack", "a path"), *file));
         std::filesystem::path p = file->get<std::string>();
         if (p.is_relative()) p = std::filesystem::path(baseDir) / p;
         auto bytes = files::ReadFile(p.string());
-        if (!bytes) fail(at(where, "file"), "cannot read " + p.string() + ": " + whyUnreadable(p));
+        if (!bytes)
+            fail(at(where, "file"), text::Arg(text::Say("hdbpack", "cannot read %1: %2"),
+                                              {p.string(), whyUnreadable(p)}));
         raw = std::move(*bytes);
         source.file = p.string();
         where = at(where, "file");
@@ -192,13 +206,13 @@ void readContent(const json& o, std::string where, const std::string& baseDir, c
         isText = d.type == orb::hdb::kind::Topic || d.type == orb::hdb::kind::Note;
     } else if (inl) {
         if (!inl->is_string())
-            fail(at(where, "text"), std::string("expected a string, found ") + typeName(*inl));
+            fail(at(where, "text"), expected(text::Say("hdbpack", "a string"), *inl));
         raw = inl->get<std::string>();
         where = at(where, "text");
     } else if (d.type == orb::hdb::kind::Topic || d.type == orb::hdb::kind::Note) {
-        fail(where, "a topic or note needs \"file\" or \"text\"");
+        fail(where, text::Say("hdbpack", "a topic or note needs \"file\" or \"text\""));
     } else {
-        fail(where, "an attached object needs \"file\" or \"text\"");
+        fail(where, text::Say("hdbpack", "an attached object needs \"file\" or \"text\""));
     }
 
     if (asStored) {
@@ -238,17 +252,19 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
     try {
         m = json::parse(source);
     } catch (const json::parse_error& e) {
-        throw ManifestError(std::string("not valid JSON: ") + e.what());
+        // The parser's own words stay as it gives them.
+        throw ManifestError(text::Arg(text::Say("hdbpack", "not valid JSON: %1"), {e.what()}));
     }
     if (!m.is_object())
-        fail("", std::string("the manifest must be a JSON object, found ") + typeName(m));
+        fail("", text::Arg(text::Say("hdbpack", "the manifest must be a JSON object, found %1"),
+                           {typeName(m)}));
     onlyKeys(m, {"font", "info", "classes", "objects", "keywords", "index"}, "");
 
     Database db;
     if (const json* f = member(m, "font")) readFont(*f, "font", db.fontName, db.fontSize);
 
     const json& info = arrayOf(m, "info", "");
-    if (info.size() > 3) fail("info", "at most three lines");
+    if (info.size() > 3) fail("info", text::Say("hdbpack", "at most three lines"));
     for (std::size_t k = 0; k < info.size(); ++k)
         db.info[k] = text(info[k], "info[" + std::to_string(k) + "]", 126);
 
@@ -257,12 +273,15 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
     for (std::size_t c = 0; c < classes.size(); ++c) {
         std::string where = "classes[" + std::to_string(c) + "]";
         std::string name = text::RTrim(text(classes[c], where, 80));
-        if (name.empty()) fail(where, "a class needs a name");
+        if (name.empty()) fail(where, text::Say("hdbpack", "a class needs a name"));
         std::string key = text::RTrim(text::Left(name, 44));
-        if (key == "Classes") fail(where, "a class cannot be named \"Classes\"");
+        if (key == "Classes")
+            fail(where, text::Say("hdbpack", "a class cannot be named \"Classes\""));
         if (!classKeys.insert(key).second)
-            fail(where, "\"" + classes[c].get<std::string>() +
-                            "\" repeats the first 44 characters of another class");
+            fail(where,
+                 text::Arg(text::Say("hdbpack",
+                                     "\"%1\" repeats the first 44 characters of another class"),
+                           {classes[c].get<std::string>()}));
         db.classes.push_back(name);
     }
 
@@ -271,7 +290,7 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
     for (std::size_t o = 0; o < objects.size(); ++o) {
         std::string where = "objects[" + std::to_string(o) + "]";
         const json& v = objects[o];
-        if (!v.is_object()) fail(where, std::string("expected an object, found ") + typeName(v));
+        if (!v.is_object()) fail(where, expected(text::Say("hdbpack", "an object"), v));
         onlyKeys(v,
                  {"type", "class", "title", "jid", "file", "text", "font", "index", "raw", "kind"},
                  where);
@@ -281,9 +300,10 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
             auto t = typeByName(type.get<std::string>());
             if (!t)
                 fail(at(where, "type"),
-                     "unknown type \"" + type.get<std::string>() +
-                         "\" (topic, note, picture, program, file, web, pdf, document, "
-                         "spreadsheet, archive, or a number)");
+                     text::Arg(text::Say("hdbpack", "unknown type \"%1\" (topic, note, picture, "
+                                                    "program, file, web, pdf, document, "
+                                                    "spreadsheet, archive, or a number)"),
+                               {type.get<std::string>()}));
             d.type = *t;
         } else {
             d.type = static_cast<std::int16_t>(integer(type, at(where, "type"), -32768, 32767));
@@ -293,23 +313,26 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
             text::RTrim(text::Left(text(required(v, "class", where), at(where, "class"), 80), 44));
         if (!classKeys.count(d.className))
             fail(at(where, "class"),
-                 "\"" + v["class"].get<std::string>() + "\" is not one of the classes");
+                 text::Arg(text::Say("hdbpack", "\"%1\" is not one of the classes"),
+                           {v["class"].get<std::string>()}));
         d.title = text(required(v, "title", where), at(where, "title"), 78);
         d.jid = static_cast<std::int32_t>(
             integer(required(v, "jid", where), at(where, "jid"), INT32_MIN, INT32_MAX));
         if (!objectKeys.insert(jidKey(d)).second)
             fail(at(where, "jid"),
-                 "JID " + std::to_string(d.jid) + " is already used by an object of the same kind");
+                 text::Arg(
+                     text::Say("hdbpack", "JID %1 is already used by an object of the same kind"),
+                     {std::to_string(d.jid)}));
         if (const json* f = member(v, "font"))
             readFont(*f, at(where, "font"), d.fontName, d.fontSize);
         if (const json* k = member(v, "kind")) {
             d.kind = text(*k, at(where, "kind"), 1);
-            if (d.kind.empty()) fail(at(where, "kind"), "a kind is one character");
+            if (d.kind.empty())
+                fail(at(where, "kind"), text::Say("hdbpack", "a kind is one character"));
         }
         if (const json* ix = member(v, "index")) {
             if (!ix->is_boolean())
-                fail(at(where, "index"),
-                     std::string("expected true or false, found ") + typeName(*ix));
+                fail(at(where, "index"), expected(text::Say("hdbpack", "true or false"), *ix));
             d.indexed = ix->get<bool>();
         }
         readContent(v, where, baseDir, db, d);
@@ -321,12 +344,12 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
         std::string where = "keywords[" + std::to_string(k) + "]";
         const json& v = keywords[k];
         if (!v.is_object())
-            fail(where,
-                 std::string("expected an object {\"word\", \"jid\"}, found ") + typeName(v));
+            fail(where, expected(text::Say("hdbpack", "an object {\"word\", \"jid\"}"), v));
         onlyKeys(v, {"word", "jid"}, where);
         KeywordDesc kw;
         kw.word = text(required(v, "word", where), at(where, "word"), 110);
-        if (text::Trim(kw.word).empty()) fail(at(where, "word"), "a keyword cannot be blank");
+        if (text::Trim(kw.word).empty())
+            fail(at(where, "word"), text::Say("hdbpack", "a keyword cannot be blank"));
         kw.jid = static_cast<std::int32_t>(
             integer(required(v, "jid", where), at(where, "jid"), INT32_MIN, INT32_MAX));
         db.keywords.push_back(std::move(kw));
@@ -334,8 +357,7 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
 
     // A top-level index lists the JIDs that get entries; it replaces the per-object flags.
     if (const json* ix = member(m, "index")) {
-        if (!ix->is_array())
-            fail("index", std::string("expected an array of JIDs, found ") + typeName(*ix));
+        if (!ix->is_array()) fail("index", expected(text::Say("hdbpack", "an array of JIDs"), *ix));
         std::set<std::int32_t> jids;
         for (std::size_t i = 0; i < ix->size(); ++i) {
             std::string where = "index[" + std::to_string(i) + "]";
@@ -343,7 +365,9 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
             bool any = false;
             for (const auto& d : db.objects)
                 any = any || d.jid == jid;
-            if (!any) fail(where, "no object has JID " + std::to_string(jid));
+            if (!any)
+                fail(where, text::Arg(text::Say("hdbpack", "no object has JID %1"),
+                                      {std::to_string(jid)}));
             jids.insert(jid);
         }
         for (auto& d : db.objects)
@@ -354,7 +378,9 @@ Database readManifest(std::string_view source, const std::string& baseDir) {
 
 Database readManifestFile(const std::string& path) {
     auto bytes = files::ReadFile(path);
-    if (!bytes) throw ManifestError("cannot read it: " + whyUnreadable(path));
+    if (!bytes)
+        throw ManifestError(
+            text::Arg(text::Say("hdbpack", "cannot read it: %1"), {whyUnreadable(path)}));
     auto base = std::filesystem::path(path).parent_path().string();
     return readManifest(*bytes, base.empty() ? "." : base);
 }

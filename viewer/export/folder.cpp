@@ -10,6 +10,8 @@
 #include <filesystem>
 
 #include "platform/files/reason.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 
 namespace orb::exporting {
 namespace fs = std::filesystem;
@@ -83,6 +85,11 @@ std::string WriteFolder(const std::string& targetText, const FolderRules& rules,
     error = errno;
     fs::remove_all(staging, ec);
     return targetText + ": " + files::ErrorText(error);
+}
+
+std::string CannotWrite(const std::string& name, int error) {
+    return text::Arg(text::Say("orb::exporting", "cannot write %1: %2"),
+                     {name, files::ErrorText(error)});
 }
 
 } // namespace orb::exporting

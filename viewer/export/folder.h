@@ -21,4 +21,7 @@ struct FolderRules {
 std::string WriteFolder(const std::string& target, const FolderRules& rules,
                         const std::function<std::string(const std::string& folder)>& fill);
 
+// "cannot write NAME: the system's reason for error", in the reader's language.
+std::string CannotWrite(const std::string& name, int error);
+
 } // namespace orb::exporting

@@ -23,6 +23,8 @@
 #include "platform/forms/colour.h"
 #include "platform/rtf/rtf.h"
 #include "platform/text/codepage.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 #include "platform/text/vbstring.h"
 #include "viewer/export/folder.h"
 #include "viewer/export/text.h"
@@ -340,8 +342,7 @@ std::string Site::put(const std::string& name, std::string_view bytes) {
     const fs::path p = fs::path(dir_) / name;
     std::error_code ec;
     fs::create_directories(p.parent_path(), ec);
-    if (const int error = files::WriteWhole(p.string(), bytes))
-        return "cannot write " + name + ": " + files::ErrorText(error);
+    if (const int error = files::WriteWhole(p.string(), bytes)) return CannotWrite(name, error);
     return {};
 }
 
@@ -728,8 +729,9 @@ Outcome WriteSite(const std::string& hdbPath, const std::string& folder, const P
     Site site(g, model);
     site.Plan();
     const FolderRules rules{isOurSite,
-                            "it holds files that hdbtool html did not write; give a new or "
-                            "empty folder, or one of an earlier site"};
+                            text::Say("orb::exporting",
+                                      "it holds files that hdbtool html did not write; give a "
+                                      "new or empty folder, or one of an earlier site")};
     result.error = WriteFolder(folder, rules,
                                [&](const std::string& dir) { return site.Write(dir, progress); });
     return result;

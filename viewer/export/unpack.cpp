@@ -12,6 +12,8 @@
 #include "platform/files/reason.h"
 #include "platform/rtf/rtf.h"
 #include "platform/text/codepage.h"
+#include "platform/text/language.h"
+#include "platform/text/translate.h"
 #include "platform/text/vbstring.h"
 #include "viewer/export/folder.h"
 #include "viewer/hdb/loader.h"
@@ -90,8 +92,10 @@ class Sources {
         if (fontSize_ >= 1) {
             font["size"] = fontSize_;
         } else {
-            warn_.push_back("the header's font size " + std::to_string(fontSize_) +
-                            " is no size; the sources give none (10)");
+            warn_.push_back(
+                text::Arg(text::Say("orb::exporting", "the header's font size %1 is no size; the "
+                                                      "sources give none (10)"),
+                          {std::to_string(fontSize_)}));
             fontSize_ = 10;
         }
         if (fontName_.empty()) fontName_ = "Arial"; // what hdbpack takes without a name
@@ -145,8 +149,10 @@ class Sources {
             if (!hdb::objectKeyPrefix(o.ObjectType)) continue; // no object: the viewer skips it
             const std::string title = text::RTrim(o.Title);
             if (!classKeys_.count(text::RTrim(o.ClassName))) {
-                warn_.push_back("object " + std::to_string(o.JID) + " \"" + utf8(title) +
-                                "\" is in no class, so not in the tree; left out");
+                warn_.push_back(text::Arg(text::Say("orb::exporting",
+                                                    "object %1 \"%2\" is in no class, so not in "
+                                                    "the tree; left out"),
+                                          {std::to_string(o.JID), utf8(title)}));
                 continue;
             }
             list.push_back({o, title});
@@ -190,8 +196,10 @@ class Sources {
         manifest_["objects"] = objects;
         for (const auto& [jid, entry] : entries_)
             if (!named.count(jid))
-                warn_.push_back("JID " + std::to_string(jid) +
-                                " has an index entry but no object in the tree; left out");
+                warn_.push_back(text::Arg(text::Say("orb::exporting",
+                                                    "JID %1 has an index entry but no object in "
+                                                    "the tree; left out"),
+                                          {std::to_string(jid)}));
     }
 
     // The stored text of object o as its file; false when it cannot be read.
@@ -201,8 +209,10 @@ class Sources {
         std::string bytes;
         if (!topicRec || entry.TextLength < 0 ||
             !g_.gDBFile.hasBytes(files::RecordOffset(entry.TextFirstRec), entry.TextLength)) {
-            warn_.push_back("the text of JID " + std::to_string(o.JID) +
-                            " cannot be read; its object is left without one");
+            warn_.push_back(text::Arg(text::Say("orb::exporting",
+                                                "the text of JID %1 cannot be read; its object "
+                                                "is left without one"),
+                                      {std::to_string(o.JID)}));
             return false;
         }
         bytes.resize(static_cast<std::size_t>(entry.TextLength));
@@ -245,9 +255,10 @@ class Sources {
             j["font"] = Json{{"name", utf8(name)}, {"size", size}};
         if (topic.Kind != defaultKind(o.ObjectType)) j["kind"] = utf8(topic.Kind);
         if (text::RTrim(topic.Title) != title)
-            warn_.push_back("JID " + std::to_string(o.JID) + " has the title \"" +
-                            utf8(text::RTrim(topic.Title)) +
-                            "\" in its index record; the sources keep its tree title");
+            warn_.push_back(
+                text::Arg(text::Say("orb::exporting", "JID %1 has the title \"%2\" in its index "
+                                                      "record; the sources keep its tree title"),
+                          {std::to_string(o.JID), utf8(text::RTrim(topic.Title))}));
         files_.push_back({path, std::move(bytes)});
         return true;
     }
@@ -261,8 +272,9 @@ class Sources {
             if (k.RecordType != kind::Keyword) continue;
             const std::string word = text::RTrim(k.Keyword);
             if (text::Trim(word).empty()) {
-                warn_.push_back("a blank keyword for JID " + std::to_string(k.JID) +
-                                " is left out");
+                warn_.push_back(
+                    text::Arg(text::Say("orb::exporting", "a blank keyword for JID %1 is left out"),
+                              {std::to_string(k.JID)}));
                 continue;
             }
             list.push_back(Json{{"word", utf8(word)}, {"jid", k.JID}});
@@ -289,15 +301,16 @@ UnpackResult Unpack(const std::string& hdbPath, const std::string& folder) {
     if (!OpenDatabase(hdbPath, g, model, result)) return result;
     Sources sources(g, result.warnings);
     sources.Collect();
-    const FolderRules rules{nullptr, "it is not empty; unpack writes into a new or empty folder"};
+    const FolderRules rules{
+        nullptr,
+        text::Say("orb::exporting", "it is not empty; unpack writes into a new or empty folder")};
     result.error = WriteFolder(folder, rules, [&](const std::string& dir) -> std::string {
         auto put = [&](const std::string& name, const std::string& bytes) -> std::string {
             const fs::path p = fs::path(dir) / name;
             std::error_code ec;
             fs::create_directories(p.parent_path(), ec);
             if (const int error = files::WriteWhole(p.string(), bytes))
-                return "cannot write " + (fs::path(folder) / name).string() + ": " +
-                       files::ErrorText(error);
+                return CannotWrite((fs::path(folder) / name).string(), error);
             return {};
         };
         for (const SourceFile& f : sources.Files())
