@@ -160,7 +160,7 @@ int RunAndWait(const services::ProgramStart& request, std::string& standardError
     if (path.front() != '/' && !request.workingDirectory.empty()) {
         char here[4096];
         if (!::getcwd(here, sizeof here)) return -1;
-        path = std::string(here) + "/" + path;
+        path = files::JoinPath(here, path);
     }
     std::vector<std::string> strings{request.program};
     strings.insert(strings.end(), request.arguments.begin(), request.arguments.end());

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/text/codepage.h"
+#include "viewer/find/query_words.h"
 #include "viewer/find/topics.h"
 
 namespace orb::find {
@@ -52,11 +53,6 @@ constexpr Xapian::termcount kMaxExpandedTerms = 1000;
 constexpr std::size_t kMaxPatternWords = 20000;
 constexpr std::size_t kMaxPatterns = 32;
 constexpr std::size_t kMaxQueryWords = 64;
-
-const Xapian::Stem& stemmer() {
-    static const Xapian::Stem english("english");
-    return english;
-}
 
 // The document data: where its text lies, then class and title, so a result needs no
 // database read but the text of its snippet.
@@ -142,27 +138,20 @@ void indexTopic(Xapian::TermGenerator& tg, const TopicText& t) {
     tg.index_text(text::cp1252ToUtf8(t.Text));
 }
 
-bool isOperator(std::string_view w) {
-    return w == "AND" || w == "OR" || w == "NOT" || w == "XOR" || w == "NEAR" || w == "ADJ";
-}
-
 // The parser leaves a capitalised word unstemmed, so "Printing" would miss "print"; readers
 // type capitals without meaning exact forms. Only the operators keep their case.
 std::string lowerWords(std::string_view q) {
     std::string out;
     out.reserve(q.size());
     std::size_t i = 0;
-    auto wordByte = [](unsigned char c) { return std::isalnum(c) || c >= 0x80; };
     while (i < q.size()) {
-        if (!wordByte(static_cast<unsigned char>(q[i]))) {
+        if (!IsQueryWordByte(static_cast<unsigned char>(q[i]))) {
             out += q[i++];
             continue;
         }
-        std::size_t j = i;
-        while (j < q.size() && wordByte(static_cast<unsigned char>(q[j])))
-            ++j;
+        const std::size_t j = QueryWordEnd(q, i);
         const std::string word(q.substr(i, j - i));
-        out += isOperator(word) ? word : Xapian::Unicode::tolower(word);
+        out += IsOperator(word) ? word : Xapian::Unicode::tolower(word);
         i = j;
     }
     return out;
@@ -178,17 +167,14 @@ std::vector<std::string> bounded(std::string& q, bool& cut) {
     std::vector<std::string> out;
     cut = false;
     std::size_t words = 0, lastEnd = 0;
-    auto wordByte = [](unsigned char c) { return std::isalnum(c) || c >= 0x80; };
     for (std::size_t i = 0; i < q.size();) {
-        if (!wordByte(static_cast<unsigned char>(q[i]))) {
+        if (!IsQueryWordByte(static_cast<unsigned char>(q[i]))) {
             ++i;
             continue;
         }
-        std::size_t j = i;
-        while (j < q.size() && wordByte(static_cast<unsigned char>(q[j])))
-            ++j;
+        const std::size_t j = QueryWordEnd(q, i);
         const bool field = j < q.size() && q[j] == ':';
-        if (!field && !isOperator(std::string_view(q).substr(i, j - i))) {
+        if (!field && !IsOperator(std::string_view(q).substr(i, j - i))) {
             if (++words > kMaxQueryWords) {
                 // After the last word kept: no operator is left hanging.
                 q.resize(lastEnd);
@@ -261,7 +247,7 @@ bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
                                               Xapian::DB_DANGEROUS | Xapian::DB_NO_TERMLIST);
         // Xapian's reference counts are not atomic: each thread has its own stemmer.
         Xapian::TermGenerator tg;
-        tg.set_stemmer(Xapian::Stem("english"));
+        tg.set_stemmer(Xapian::Stem(kStemLanguage));
         tg.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
         std::size_t pending = 0;
         for (std::size_t i = first; i < last; ++i) {
@@ -534,7 +520,7 @@ std::vector<Hit> Index::Search(std::string_view queryUtf8, std::size_t limit, bo
                                                     : Xapian::Query::WILDCARD_LIMIT_MOST_FREQUENT;
         Xapian::QueryParser qp;
         qp.set_database(impl_->db);
-        qp.set_stemmer(stemmer());
+        qp.set_stemmer(QueryStemmer());
         qp.set_stemming_strategy(Xapian::QueryParser::STEM_SOME);
         qp.set_default_op(Xapian::Query::OP_AND);
         qp.add_prefix("title", kTitlePrefix);
@@ -561,7 +547,7 @@ std::vector<Hit> Index::Search(std::string_view queryUtf8, std::size_t limit, bo
             const std::optional<std::string> text = impl_->file.plainText(place);
             hit.Snippet =
                 mset.snippet(oneLine(text::cp1252ToUtf8(text.value_or(""))), kSnippetLength,
-                             stemmer(), kSnippetFlags, std::string(1, kMarkOpen),
+                             QueryStemmer(), kSnippetFlags, std::string(1, kMarkOpen),
                              std::string(1, kMarkClose), "\xE2\x80\xA6");
             hits.push_back(std::move(hit));
         }

@@ -8,21 +8,13 @@
 #include <cmath>
 
 #include "platform/text/codepage.h"
+#include "viewer/find/query_words.h"
 
 namespace orb::find {
 namespace {
 
-const Xapian::Stem& stemmer() {
-    static const Xapian::Stem english("english");
-    return english;
-}
-
 std::string lower(std::string_view utf8) {
     return Xapian::Unicode::tolower(std::string(utf8));
-}
-
-bool isOperator(std::string_view w) {
-    return w == "AND" || w == "OR" || w == "NOT" || w == "XOR" || w == "NEAR" || w == "ADJ";
 }
 
 // Letters and digits of code page 1252 (UTF-8 bytes 0x80 and up count as letters in a
@@ -39,23 +31,20 @@ HitMatcher::HitMatcher(std::string_view q) {
     std::size_t i = 0;
     while (i < q.size()) {
         const auto c = static_cast<unsigned char>(q[i]);
-        if (!(std::isalnum(c) || c >= 0x80)) {
+        if (!IsQueryWordByte(c)) {
             if (c == '-' && i + 1 < q.size() &&
                 (i == 0 || q[i - 1] == ' ' || q[i - 1] == '(' || q[i - 1] == '"'))
                 skipNext = true;
             ++i;
             continue;
         }
-        std::size_t j = i;
-        while (j < q.size() && (std::isalnum(static_cast<unsigned char>(q[j])) ||
-                                static_cast<unsigned char>(q[j]) >= 0x80))
-            ++j;
+        const std::size_t j = QueryWordEnd(q, i);
         const std::string_view word = q.substr(i, j - i);
         const bool prefix = j < q.size() && q[j] == '*';
         const bool field = j < q.size() && q[j] == ':';
         i = j;
         if (field) continue;
-        if (isOperator(word)) {
+        if (IsOperator(word)) {
             skipNext = word == "NOT";
             continue;
         }
@@ -66,7 +55,7 @@ HitMatcher::HitMatcher(std::string_view q) {
         if (prefix)
             prefixes_.push_back(lower(word));
         else
-            stems_.insert(stemmer()(lower(word)));
+            stems_.insert(QueryStemmer()(lower(word)));
     }
 }
 
@@ -74,7 +63,7 @@ bool HitMatcher::matches(std::string_view word) const {
     const std::string w = lower(text::cp1252ToUtf8(word));
     for (const std::string& p : prefixes_)
         if (w.compare(0, p.size(), p) == 0) return true;
-    return !stems_.empty() && stems_.count(stemmer()(w));
+    return !stems_.empty() && stems_.count(QueryStemmer()(w));
 }
 
 std::vector<HitBox> PageHits(const page::PageOps& ops, const page::FontMetrics& metrics,

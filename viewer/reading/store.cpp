@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files/files.h"
+#include "platform/files/paths.h"
 #include "platform/text/codepage.h"
 #include "platform/text/translate.h"
 
@@ -97,7 +98,7 @@ std::string report(const std::string& what, const std::string& file, const std::
 Store::Store(std::string folder) : folder_(std::move(folder)) {}
 
 std::string Store::path(const char* file) const {
-    return folder_ + "/" + file;
+    return files::JoinPath(folder_, file);
 }
 
 std::vector<std::string> Store::Load() {
