@@ -345,8 +345,8 @@ die nicht gelesen oder geschrieben werden kann. Siehe hdbpack(1).
         <translation>der Index von %1 kann in %2 nicht erstellt werden</translation>
     </message>
     <message>
-        <source>only part of the query was looked for: its first 64 words, and the most frequent words of each *</source>
-        <translation>nur ein Teil der Anfrage wurde gesucht: ihre ersten 64 Wörter und die häufigsten Wörter jedes *</translation>
+        <source>only part of the query was looked for: its first 64 words, and some of the words each * stands for</source>
+        <translation>nur ein Teil der Anfrage wurde gesucht: ihre ersten 64 Wörter und einige der Wörter, für die jedes * steht</translation>
     </message>
     <message>
         <source>--width takes a positive number of twips</source>
@@ -845,8 +845,8 @@ die Anfrage eines zweiten Starts nicht übergeben wurde. Siehe orb(1).
         <translation>%1 Themen gefunden. Doppelklicken Sie eines, um es zu zeigen.</translation>
     </message>
     <message>
-        <source>Only part of the query was looked for: its first 64 words, and the most frequent words of each *.</source>
-        <translation>Nur ein Teil der Anfrage wurde gesucht: ihre ersten 64 Wörter und von jedem * die häufigsten Wörter.</translation>
+        <source>Only part of the query was looked for: its first 64 words, and some of the words each * stands for.</source>
+        <translation>Nur ein Teil der Anfrage wurde gesucht: ihre ersten 64 Wörter und einige der Wörter, für die jedes * steht.</translation>
     </message>
     <message>
         <source>Putting the index together...</source>

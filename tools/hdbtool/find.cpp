@@ -48,7 +48,7 @@ int cmdFind(const Args& a, Io& io) {
     if (capped)
         io.err << "hdbtool: "
                << text::Say("hdbtool", "only part of the query was looked for: its first 64 "
-                                       "words, and the most frequent words of each *")
+                                       "words, and some of the words each * stands for")
                << '\n';
     for (const orb::find::Hit& h : hits)
         io.out << h.Rank << '\t' << h.JID << '\t' << field(utf8(h.ClassName)) << '\t'

@@ -271,7 +271,7 @@ void frmFind::runQuery() {
     if (capped && !query.empty())
         lblFindStatus.setCaption(lblFindStatus.Caption() + " " +
                                  tr8("Only part of the query was looked for: its first 64 "
-                                     "words, and the most frequent words of each *."));
+                                     "words, and some of the words each * stands for."));
 }
 
 void frmFind::showResult(int row) {
