@@ -164,8 +164,10 @@ void frmorb::makeControls() {
     butShowTopics.setVisible(false);
     butViewTopic.Move(4140, 3000, 1275, 375);
     butViewTopic.setCaption(tr8("View Topic"));
-    // Shown, so the keyboard reaches it: the box, the keywords, the titles, View Topic.
-    forms::SetTabOrder({&txtKeyword, &lstKeywords, &lstTopicTitles, &butViewTopic});
+    // Hidden: a click on a title, or Space on it, runs View Topic; Tab goes from the box to
+    // the keywords and on to the titles.
+    butViewTopic.setVisible(false);
+    forms::SetTabOrder({&txtKeyword, &lstKeywords, &lstTopicTitles});
 
     picVP.Move(4080, 840, 3915, 3255);
     picVP.setVisible(false);
@@ -430,22 +432,13 @@ void frmorb::SetUI() {
     fraSearch.setWidth(tabORB.ClientWidth());
 
     const int Fw = fraSearch.Width(), Fh = fraSearch.Height();
-    // View Topic stands at the right above the titles it shows, beside the label. Where the
-    // frame is too narrow for both, it takes a row of its own under the label. The keyword
-    // list gives up the room it takes, so the titles keep theirs.
-    const int viewLeft = std::max(60, Fw - 120 - butViewTopic.Width());
-    const bool viewBeside = viewLeft >= lblSelTopic.Left() + lblSelTopic.CaptionWidth() + 120;
-    const int viewRow = viewBeside ? 60 : butViewTopic.Height() + 90;
     txtKeyword.setWidth(Fw - 120);
     lstKeywords.setWidth(Fw - 360);
-    lstKeywords.setHeight(std::max(0, text::CLng(Fh * 0.5) - viewRow));
+    lstKeywords.setHeight(text::CLng(Fh * 0.5));
     lstTopicTitles.setHeight(text::CLng(Fh * 0.31));
     lblSelTopic.setTop(lstKeywords.Top() + lstKeywords.Height() + 180);
-    lstTopicTitles.setTop(lblSelTopic.Top() + 230 + viewRow);
+    lstTopicTitles.setTop(lblSelTopic.Top() + 230);
     lstTopicTitles.setWidth(Fw - 120);
-    butViewTopic.setTop(viewBeside ? lblSelTopic.Top() - 120
-                                   : lblSelTopic.Top() + lblSelTopic.Height());
-    butViewTopic.setLeft(viewLeft);
     // In a low window the titles would reach past the frame, under the status bar, where
     // their last rows and the end of their scroll bar cannot be reached.
     if (lstTopicTitles.Top() + lstTopicTitles.Height() > Fh)

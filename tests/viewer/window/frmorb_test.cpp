@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/forms/colour.h"
+#include "platform/text/vbstring.h"
 
 #include "tests/viewer/window/window_fixture.h"
 
@@ -67,9 +68,8 @@ TEST_F(WindowTest, ControlsStartAtTheirDesignedPlacesAndState) {
 
     for (const forms::Control* hidden : std::initializer_list<const forms::Control*>{
              &frm.sldORB, &frm.fraSearch, &frm.picVP, &frm.vsbVP, &frm.txtEditor,
-             &frm.butShowTopics, &frm.fraFindBar})
+             &frm.butShowTopics, &frm.butViewTopic, &frm.fraFindBar})
         EXPECT_FALSE(hidden->Visible());
-    EXPECT_TRUE(frm.butViewTopic.Visible()); // where Tab reaches it from the titles
     EXPECT_TRUE(frm.tvwAll.Visible());
     EXPECT_EQ(frm.tabORB.SelectedItem(), 1);
     EXPECT_EQ(frm.tabORB.Tabs(1).Caption, "Contents");
@@ -390,16 +390,12 @@ class LayoutInvariants : public SetUITest {
         EXPECT_LE(keyword.bottom, keywords.top);
         EXPECT_LT(keywords.bottom, label.top);
         EXPECT_LT(label.top, titles.top);
-        // View Topic covers neither the label's caption nor the titles.
-        const Rect view = edges(frm.butViewTopic);
-        const Rect caption{label.left, label.top, label.left + frm.lblSelTopic.CaptionWidth(),
-                           label.bottom};
-        EXPECT_TRUE(view.right <= caption.left || view.left >= caption.right ||
-                    view.bottom <= caption.top || view.top >= caption.bottom)
-            << "View Topic " << testing::PrintToString(view) << " covers the label's caption "
-            << testing::PrintToString(caption);
-        EXPECT_LT(view.bottom, titles.top);
-        EXPECT_GE(view.left, frame.left);
+        // The lists share the frame by its height; the label and the titles follow the keywords.
+        EXPECT_EQ(keywords.bottom - keywords.top, text::CLng(frame.bottom * 0.5));
+        EXPECT_EQ(label.top, keywords.bottom + 180);
+        if (titles.top + text::CLng(frame.bottom * 0.31) <= frame.bottom) {
+            EXPECT_EQ(titles.top, label.top + 230);
+        }
         EXPECT_EQ(keyword.left, 60);
         EXPECT_EQ(keyword.top, 300);
         EXPECT_EQ(keywords.left, 300);

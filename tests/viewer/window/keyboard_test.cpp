@@ -223,7 +223,7 @@ TEST_F(Keyboard, TheKeysReachTheirCommands) {
 
 // Search by keyboard: the search takes the focus to its box, Enter there lists the topics of the
 // keyword typed, Tab goes to the keywords (where Space and Enter list them too), the titles (where
-// Space shows one) and View Topic.
+// Space shows one).
 TEST_F(Keyboard, SearchRunsWithoutTheMouse) {
     press(Qt::Key_K, Qt::ControlModifier);
     ASSERT_EQ(QApplication::focusWidget(), frm.txtKeyword.widget());
@@ -241,8 +241,6 @@ TEST_F(Keyboard, SearchRunsWithoutTheMouse) {
     press(Qt::Key_Tab); // to the titles; Space chooses the one the focus is on
     ASSERT_EQ(QApplication::focusWidget(), frm.lstTopicTitles.widget());
     press(Qt::Key_Space);
-    press(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), frm.butViewTopic.widget());
     QApplication::processEvents();
     frm.tmrTextScan.Tick(); // the page timer lays the chosen topic out
     EXPECT_EQ(pageText(), "second page");
