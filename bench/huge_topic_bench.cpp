@@ -9,10 +9,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "bench/process.h"
+#include "bench/words.h"
 #include "platform/rtf/rtf.h"
 #include "tools/hdbpack/builder.h"
 
@@ -20,25 +20,9 @@ namespace {
 
 constexpr double kMB = 1 << 20;
 
-// Words, bold switches, jump labels and paragraph ends, as in the layout benchmark.
+// Words, bold switches, jump labels to the one topic and paragraph ends.
 std::string MakeText(std::size_t bytes) {
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> len(1, 10), pick(0, 99);
-    std::string t;
-    t.reserve(bytes + 64);
-    while (t.size() < bytes) {
-        const int p = pick(rng);
-        if (p < 2)
-            t += "<b>";
-        else if (p == 2)
-            t += "<jt=see also here,1>";
-        else if (p == 3)
-            t += "\r\n";
-        for (int i = len(rng); i > 0; --i)
-            t += static_cast<char>('a' + pick(rng) % 26);
-        t += ' ';
-    }
-    return t;
+    return orbbench::TopicMarkup(bytes, 1);
 }
 
 // A database of one topic of about mb megabytes, in a scratch file removed at the end; with

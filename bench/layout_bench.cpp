@@ -11,9 +11,9 @@
 
 #include <map>
 #include <memory>
-#include <random>
 
 #include "bench/ratio.h"
+#include "bench/words.h"
 #include "platform/text/qtext.h"
 #include "viewer/page/layout.h"
 
@@ -26,23 +26,7 @@ constexpr double kViewportTwips = 5055;
 
 // Words, bold switches, jump labels and paragraph ends, about 1 MB.
 std::string MakeTopic() {
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> len(1, 10), pick(0, 99);
-    std::string t;
-    t.reserve(1 << 20);
-    while (t.size() < (1u << 20)) {
-        const int p = pick(rng);
-        if (p < 2)
-            t += "<b>";
-        else if (p == 2)
-            t += "<jt=see also here,17>";
-        else if (p == 3)
-            t += "\r\n";
-        for (int i = len(rng); i > 0; --i)
-            t += static_cast<char>('a' + pick(rng) % 26);
-        t += ' ';
-    }
-    return t;
+    return orbbench::TopicMarkup(1u << 20, 17);
 }
 const std::string& Topic() {
     static const std::string t = MakeTopic();
