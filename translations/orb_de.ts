@@ -860,6 +860,10 @@ die Anfrage eines zweiten Starts nicht übergeben wurde. Siehe orb(1).
         <source>The topics of this database could not be indexed.</source>
         <translation>Die Themen dieser Datenbank konnten nicht indiziert werden.</translation>
     </message>
+    <message>
+        <source>The topics of this database could not be indexed: %1.</source>
+        <translation>Die Themen dieser Datenbank konnten nicht indiziert werden: %1.</translation>
+    </message>
 </context>
 <context>
     <name>orb::window::frmORBShutdown</name>

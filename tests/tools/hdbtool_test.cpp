@@ -278,6 +278,29 @@ TEST_F(HdbTool, AnExportThatDoesNotFitSaysWhyAndKeepsTheOldFile) {
     }
 }
 
+// An index that does not fit where it is kept: the message names the system's reason.
+TEST_F(HdbTool, AFindWhoseIndexDoesNotFitSaysWhy) {
+    hdbpack::Database db;
+    db.classes = {"A"};
+    db.objects = {hdbpack::makeObject(kind::Topic, "A", "Words", 3,
+                                      rtf::write("some words to index", "Arial", 10))};
+    const std::string file = dir.file("words.hdb"), cache = dir.file("cache");
+    ASSERT_TRUE(hdbpack::build(db).write(file));
+    const std::string cmd = "ulimit -f 1; trap '' XFSZ; XDG_CACHE_HOME=" + testutil::quoted(cache) +
+                            " exec " + testutil::quoted(HDBTOOL_EXE) + " find " +
+                            testutil::quoted(file) + " words 2>" +
+                            testutil::quoted(dir.file("err"));
+    const int rc = std::system(("sh -c " + testutil::quoted(cmd)).c_str());
+    EXPECT_EQ(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, 2);
+    // Xapian may wrap the system's words in its own account of the failed commit.
+    const std::string err = testutil::slurp(dir.file("err"));
+    EXPECT_EQ(
+        err.rfind("hdbtool: cannot build the index of " + file + " in " + cache + "/orb/find: ", 0),
+        0u)
+        << err;
+    EXPECT_NE(err.find("File too large"), std::string::npos) << err;
+}
+
 // --help and --version answer on standard output with status 0; --help lists every command.
 TEST_F(HdbTool, HelpAndVersion) {
     auto help = tool({"--help"});

@@ -28,12 +28,14 @@ int cmdFind(const Args& a, Io& io) {
     auto index = orb::find::Index::Open(a[0], root);
     if (!index) {
         const std::atomic<bool> never{false};
-        if (orb::find::BuildIndex(a[0], root, never) != orb::find::BuildStatus::Built ||
+        std::string why;
+        if (orb::find::BuildIndex(a[0], root, never, nullptr, &why) !=
+                orb::find::BuildStatus::Built ||
             !(index = orb::find::Index::Open(a[0], root))) {
             io.err << "hdbtool: "
                    << text::Arg(text::Say("hdbtool", "cannot build the index of %1 in %2"),
                                 {a[0], root})
-                   << '\n';
+                   << (why.empty() ? "" : ": " + why) << '\n';
             return kInvalid;
         }
     }

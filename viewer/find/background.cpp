@@ -43,7 +43,7 @@ void BackgroundBuild::Start(const std::string& dbPath, const std::string& root) 
     job_ = std::make_shared<Job>();
     job_->state = State::Running;
     thread_ = std::thread([job = job_, dbPath, root] {
-        switch (BuildIndex(dbPath, root, job->cancel, &job->progress)) {
+        switch (BuildIndex(dbPath, root, job->cancel, &job->progress, &job->failure)) {
         case BuildStatus::Built:
             job->state = State::Built;
             break;

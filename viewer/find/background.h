@@ -28,6 +28,8 @@ class BackgroundBuild {
     void Cancel();
     State state() const;
     const Progress& progress() const { return job_->progress; }
+    // Once the state is Failed: the system's reason, where it is known.
+    const std::string& failure() const { return job_->failure; }
 
     // Waits for the builds cancelled so far in this process to have wound up. The program's
     // end waits for them too.
@@ -38,6 +40,7 @@ class BackgroundBuild {
         std::atomic<bool> cancel{false};
         std::atomic<State> state{State::Idle};
         Progress progress;
+        std::string failure; // written before the state says Failed
     };
     std::shared_ptr<Job> job_ = std::make_shared<Job>();
     std::thread thread_;

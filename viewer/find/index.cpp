@@ -16,9 +16,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "platform/files/reason.h"
 #include "platform/text/codepage.h"
 #include "viewer/find/query_words.h"
 #include "viewer/find/topics.h"
@@ -233,11 +235,36 @@ namespace {
 // build. A shard of up to this many documents commits once.
 constexpr std::size_t kCommitEvery = 2500;
 
+// The first reason a build failed, from whichever of its threads met it.
+class Failure {
+  public:
+    void set(std::string why) {
+        std::lock_guard g(m_);
+        if (!failed_.exchange(true)) why_ = std::move(why);
+    }
+    bool failed() const { return failed_.load(std::memory_order_relaxed); }
+    std::string why() const {
+        std::lock_guard g(m_);
+        return why_;
+    }
+
+  private:
+    mutable std::mutex m_;
+    std::atomic<bool> failed_{false};
+    std::string why_;
+};
+
+// The system's words for what went wrong, where Xapian has them ("No space left on device").
+std::string reasonOf(const Xapian::Error& e) {
+    const char* system = e.get_error_string();
+    return system && *system ? system : e.get_msg();
+}
+
 // Documents first..last of source into a new database at path, with the stamp when one is
 // given; false on cancel or failure.
 bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
                 const std::string& path, const std::string* stamp, const std::atomic<bool>& cancel,
-                std::atomic<bool>& failed, Progress* progress) {
+                Failure& failure, Progress* progress) {
     try {
         // The shard is this build's own and thrown away unless complete: nothing is synced,
         // and blocks are changed in place, as no reader needs the revision before. Queries
@@ -251,8 +278,7 @@ bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
         tg.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
         std::size_t pending = 0;
         for (std::size_t i = first; i < last; ++i) {
-            if (cancel.load(std::memory_order_relaxed) || failed.load(std::memory_order_relaxed))
-                return false;
+            if (cancel.load(std::memory_order_relaxed) || failure.failed()) return false;
             TextPlace place;
             if (const std::optional<TopicText> t = source.read(i, &place)) {
                 Xapian::Document doc;
@@ -272,8 +298,8 @@ bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
         db.commit();
         db.close();
         return true;
-    } catch (const Xapian::Error&) {
-        failed = true;
+    } catch (const Xapian::Error& e) {
+        failure.set(reasonOf(e));
         return false;
     }
 }
@@ -309,6 +335,7 @@ class BuildLock {
   public:
     explicit BuildLock(const std::string& dir) {
         fd_ = ::open((dir + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ < 0) error_ = errno;
     }
     ~BuildLock() {
         if (fd_ >= 0) ::close(fd_); // and with it the lock
@@ -319,15 +346,22 @@ class BuildLock {
     bool take(const std::atomic<bool>& cancel) {
         if (fd_ < 0) return false;
         while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR) return false;
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                error_ = errno;
+                return false;
+            }
             if (cancel) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return true;
     }
 
+    // Why the lock could not be had; 0 when it was not refused.
+    int error() const { return error_; }
+
   private:
     int fd_ = -1;
+    int error_ = 0;
 };
 
 // What builds before this one left behind when they were cancelled or their process ended:
@@ -343,20 +377,26 @@ void removeLeftovers(const std::string& dir) {
 } // namespace
 
 BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
-                       const std::atomic<bool>& cancel, Progress* progress) {
+                       const std::atomic<bool>& cancel, Progress* progress, std::string* why) {
+    auto failed = [why](std::string reason) {
+        if (why) *why = std::move(reason);
+        return BuildStatus::Failed;
+    };
     const std::optional<Stamp> stamp = StampOf(dbPath);
-    if (!stamp) return BuildStatus::Failed;
+    if (!stamp) return failed(files::WhyUnreadable(dbPath));
     const std::string dir = IndexDir(*stamp, root);
     std::error_code ec;
     fs::create_directories(root, ec);
+    if (ec) return failed(ec.message());
     BuildLock lock(dir);
-    if (!lock.take(cancel)) return cancel ? BuildStatus::Cancelled : BuildStatus::Failed;
+    if (!lock.take(cancel))
+        return cancel ? BuildStatus::Cancelled : failed(files::ErrorText(lock.error()));
     // Another build may have made it while this one waited.
     if (Index::Open(dbPath, root)) return BuildStatus::Built;
     removeLeftovers(dir);
 
     TopicSource source;
-    if (!source.open(stamp->CanonicalPath)) return BuildStatus::Failed;
+    if (!source.open(stamp->CanonicalPath)) return failed(files::WhyUnreadable(dbPath));
     if (progress) {
         progress->done = 0;
         progress->total = source.count();
@@ -365,7 +405,7 @@ BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
     const fs::path work =
         dir + ".build-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
     fs::create_directories(work, ec);
-    if (ec) return BuildStatus::Failed;
+    if (ec) return failed(ec.message());
     auto abandon = [&](BuildStatus s) {
         fs::remove_all(work, ec);
         return s;
@@ -375,7 +415,7 @@ BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
     std::vector<std::string> names;
     for (std::size_t k = 0; k < shards; ++k)
         names.push_back("part" + std::to_string(k));
-    std::atomic<bool> failed{false};
+    Failure failure;
     {
         // The stamp goes with the first shard, where the stub's database reads it.
         const std::string stampText = stamp->text();
@@ -384,20 +424,20 @@ BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
             workers.emplace_back([&, k] {
                 belowWindowPriority();
                 buildShard(source, k * n / shards, (k + 1) * n / shards, (work / names[k]).string(),
-                           k == 0 ? &stampText : nullptr, cancel, failed, progress);
+                           k == 0 ? &stampText : nullptr, cancel, failure, progress);
             });
         for (std::thread& w : workers)
             w.join();
     }
     if (cancel) return abandon(BuildStatus::Cancelled);
-    if (failed) return abandon(BuildStatus::Failed);
+    if (failure.failed()) return abandon(failed(failure.why()));
     {
         std::ofstream stub(work / kStubName);
         for (const std::string& name : names)
             stub << "glass " << name << '\n';
-        if (!stub.flush()) return abandon(BuildStatus::Failed);
+        if (!stub.flush()) return abandon(failed(files::ErrorText(errno)));
     }
-    if (!install(work.string(), dir)) return abandon(BuildStatus::Failed);
+    if (!install(work.string(), dir)) return abandon(failed(files::ErrorText(errno)));
     return BuildStatus::Built;
 }
 

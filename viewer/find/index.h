@@ -42,9 +42,11 @@ enum class BuildStatus { Built, Cancelled, Failed };
 // Builds the index of dbPath under root: in a folder of its own, moved into place when it is
 // complete, so a reader never sees half an index. One build of a database runs at a time,
 // in any process: a second waits for the first and takes what it built. cancel is looked at
-// while waiting and before each document.
+// while waiting and before each document. why, when given, gets the system's reason a build
+// failed ("No space left on device"), where it is known.
 BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
-                       const std::atomic<bool>& cancel, Progress* progress = nullptr);
+                       const std::atomic<bool>& cancel, Progress* progress = nullptr,
+                       std::string* why = nullptr);
 
 // One result of a query, best first. Texts are code page 1252 except Snippet.
 struct Hit {

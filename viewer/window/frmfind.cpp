@@ -351,6 +351,9 @@ void frmFind::tmrIndexPoll_Timer() {
     prgFindIndex.setVisible(false);
     if (index_)
         runQuery();
+    else if (const std::string& why = build_.failure(); !why.empty())
+        lblFindStatus.setCaption(
+            text::Arg(tr8("The topics of this database could not be indexed: %1."), {why}));
     else
         lblFindStatus.setCaption(tr8("The topics of this database could not be indexed."));
 }
