@@ -6,7 +6,7 @@
 
 namespace forms {
 
-CommonDialog::CommonDialog() : printer_(std::make_unique<QPrinter>()) {}
+CommonDialog::CommonDialog() = default;
 
 CommonDialog::~CommonDialog() = default;
 
@@ -36,8 +36,15 @@ bool CommonDialog::ShowSave() {
 
 bool CommonDialog::ShowPrinter() {
     std::shared_ptr<services::PrintDialogs> dialogs = services::registry().printDialogs;
-    if (!dialogs || !dialogs->show(*printer_, flags_)) return cancelled();
+    if (!dialogs || !dialogs->show(Printer(), flags_)) return cancelled();
     return true;
+}
+
+// Made when first asked for: a printer loads the print system's plugin and its libraries,
+// which a window that never prints should not carry.
+QPrinter& CommonDialog::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>();
+    return *printer_;
 }
 
 } // namespace forms

@@ -48,7 +48,7 @@ class CommonDialog {
     bool ShowSave();
     bool ShowPrinter();
     // The printer chosen by the last ShowPrinter, with the settings made in the dialog.
-    QPrinter& Printer() { return *printer_; }
+    QPrinter& Printer();
 
   private:
     bool fileDialog(bool save);
