@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 namespace forms {
 namespace {
@@ -43,68 +44,68 @@ bool endsLikeANumber(std::string_view prefix) {
 
 void Node::setText(std::string text) {
     text_ = std::move(text);
-    if (owner_.view_) owner_.view_->nodeChanged(index_);
+    if (owner_->view_) owner_->view_->nodeChanged(index_);
 }
 
 Node* Node::Parent() const {
-    return owner_.Item(owner_.ParentAt(index_));
+    return owner_->Item(owner_->ParentAt(index_));
 }
 
 int Node::Children() const {
-    return owner_.ChildCountAt(index_);
+    return owner_->ChildCountAt(index_);
 }
 
 Node* Node::Child() const {
-    return owner_.Item(owner_.ChildAt(index_, 0));
+    return owner_->Item(owner_->ChildAt(index_, 0));
 }
 
 Node* Node::Next() const {
-    return owner_.Item(owner_.ChildAt(owner_.ParentAt(index_), owner_.RowAt(index_) + 1));
+    return owner_->Item(owner_->ChildAt(owner_->ParentAt(index_), owner_->RowAt(index_) + 1));
 }
 
 Node* Node::Previous() const {
-    return owner_.Item(owner_.ChildAt(owner_.ParentAt(index_), owner_.RowAt(index_) - 1));
+    return owner_->Item(owner_->ChildAt(owner_->ParentAt(index_), owner_->RowAt(index_) - 1));
 }
 
 Node* Node::FirstSibling() const {
-    return owner_.Item(owner_.ChildAt(owner_.ParentAt(index_), 0));
+    return owner_->Item(owner_->ChildAt(owner_->ParentAt(index_), 0));
 }
 
 Node* Node::LastSibling() const {
-    const int parent = owner_.ParentAt(index_);
-    return owner_.Item(owner_.ChildAt(parent, owner_.ChildCountAt(parent) - 1));
+    const int parent = owner_->ParentAt(index_);
+    return owner_->Item(owner_->ChildAt(parent, owner_->ChildCountAt(parent) - 1));
 }
 
 Node* Node::Root() const {
     int n = index_;
-    while (owner_.ParentAt(n) != 0)
-        n = owner_.ParentAt(n);
-    return owner_.Item(n);
+    while (owner_->ParentAt(n) != 0)
+        n = owner_->ParentAt(n);
+    return owner_->Item(n);
 }
 
 bool Node::Expanded() const {
-    return owner_.ExpandedAt(index_);
+    return owner_->ExpandedAt(index_);
 }
 
 void Node::setExpanded(bool expanded) {
-    owner_.setExpanded(index_, expanded);
+    owner_->setExpanded(index_, expanded);
 }
 
 bool Node::Selected() const {
-    return owner_.selected_ == index_;
+    return owner_->selected_ == index_;
 }
 
 void Node::setSelected(bool selected) {
     if (selected)
-        owner_.setSelected(index_);
+        owner_->setSelected(index_);
     else if (Selected())
-        owner_.setSelected(0);
+        owner_->setSelected(0);
 }
 
 void Node::EnsureVisible() {
-    for (int p = owner_.ParentAt(index_); p != 0; p = owner_.ParentAt(p))
-        owner_.setExpanded(p, true);
-    if (owner_.view_) owner_.view_->scrolledTo(*this);
+    for (int p = owner_->ParentAt(index_); p != 0; p = owner_->ParentAt(p))
+        owner_->setExpanded(p, true);
+    if (owner_->view_) owner_->view_->scrolledTo(*this);
 }
 
 // ---- NodeCollection
@@ -320,6 +321,24 @@ void NodeCollection::Clear() {
     if (view_) view_->nodesReset();
 }
 
+void NodeCollection::Adopt(NodeCollection& filled) {
+    if (&filled == this) return;
+    if (view_) view_->nodesAboutToBeReset();
+    slots_.swap(filled.slots_);
+    kids_.swap(filled.kids_);
+    parents_.swap(filled.parents_);
+    made_.swap(filled.made_);
+    keys_.swap(filled.keys_);
+    blocks_.swap(filled.blocks_);
+    prefixes_.swap(filled.prefixes_);
+    std::swap(selected_, filled.selected_);
+    std::swap(dropHighlight_, filled.dropHighlight_);
+    for (auto& [index, node] : made_)
+        node->owner_ = this;
+    filled.Clear(); // with what this collection held
+    if (view_) view_->nodesReset();
+}
+
 const NodeCollection::Block* NodeCollection::blockOf(int index) const {
     auto it = std::upper_bound(blocks_.begin(), blocks_.end(), index,
                                [](int i, const Block& b) { return i < b.first; });
@@ -459,12 +478,12 @@ void NodeCollection::setSelected(int index) {
 }
 
 void NodeCollection::setSelectedItem(Node* node) {
-    if (node && &node->owner_ != this) return;
+    if (node && node->owner_ != this) return;
     setSelected(node ? node->index_ : 0);
 }
 
 void NodeCollection::setDropHighlight(Node* node) {
-    if (node && &node->owner_ != this) return;
+    if (node && node->owner_ != this) return;
     Node* before = DropHighlight();
     dropHighlight_ = node ? node->index_ : 0;
     if (view_) view_->dropHighlightChanged(before, node);

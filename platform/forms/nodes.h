@@ -86,8 +86,8 @@ class Node {
 
   private:
     friend class NodeCollection;
-    Node(NodeCollection& owner, int index) : owner_(owner), index_(index) {}
-    NodeCollection& owner_;
+    Node(NodeCollection& owner, int index) : owner_(&owner), index_(index) {}
+    NodeCollection* owner_; // another when its collection is adopted
     int index_;
     std::string key_, text_, image_, tag_;
 };
@@ -133,6 +133,10 @@ class NodeCollection {
     bool AddRows(std::vector<NodeRows> sets, NodeError* error = nullptr);
     // Removes every node; pointers to nodes die with them.
     void Clear();
+    // Clears this collection and takes every node of `filled` in their place, with their
+    // indices, keys, expanded state and selection, leaving `filled` empty: a tree made
+    // beforehand (off the window's thread) is shown in one step.
+    void Adopt(NodeCollection& filled);
     int Count() const { return static_cast<int>(slots_.size()) - 1; }
     Node* Item(int index) const; // 1-based; nullptr outside 1..Count
     Node* Item(std::string_view key) const;

@@ -17,6 +17,7 @@
 #include "viewer/hdb/loader.h"
 #include "viewer/state/invocation.h"
 #include "viewer/window/frmorb.h"
+#include "viewer/window/prepared_database.h"
 
 namespace orb::window {
 
@@ -78,16 +79,23 @@ std::vector<forms::NodeRows> objectRows(hdb::TreeNodes& nodes) {
 
 // The root and the classes one by one, then every object at once: a database can hold a
 // million of them.
-void frmorb::applyModel(hdb::DbModel& model) {
+void FillObjectTree(forms::NodeCollection& nodes, hdb::DbModel& model) {
     for (const hdb::TreeNode& n : model.nodes.named) {
         if (n.ParentKey.empty())
             // The root is captioned with the file's path, which is UTF-8 where the tree shows
             // code page 1252: "Tür" would read "TÃ¼r".
-            tvwAll.Nodes.Add(n.Key, text::utf8ToCp1252(n.Caption), n.Icon);
+            nodes.Add(n.Key, text::utf8ToCp1252(n.Caption), n.Icon);
         else
-            tvwAll.Nodes.Add(n.ParentKey, forms::tvwChild, n.Key, n.Caption, n.Icon);
+            nodes.Add(n.ParentKey, forms::tvwChild, n.Key, n.Caption, n.Icon);
     }
-    tvwAll.Nodes.AddRows(objectRows(model.nodes));
+    nodes.AddRows(objectRows(model.nodes));
+}
+
+void frmorb::applyModel(hdb::DbModel& model, forms::NodeCollection* tree) {
+    if (tree)
+        tvwAll.Nodes.Adopt(*tree);
+    else
+        FillObjectTree(tvwAll.Nodes, model);
     lstKeywords.AddItems(std::move(model.keywordItems));
 }
 
@@ -104,8 +112,8 @@ void frmorb::clearDatabaseViews() {
     SetStatusText(""); // it named an object of the file that goes
 }
 
-void frmorb::showDatabase(hdb::DbModel& model) {
-    applyModel(model);
+void frmorb::showDatabase(hdb::DbModel& model, forms::NodeCollection* tree) {
+    applyModel(model, tree);
     txtEditor.setSelFontName(g.gFontName);
     txtEditor.setSelFontSize(g.gFontSize);
     tvwAll.setVisible(true);
@@ -136,16 +144,16 @@ bool frmorb::orbDBLoad() {
 
 bool frmorb::loadNamedDatabase(bool keepOnFailure) {
     services::Screen.setMousePointer(forms::vbHourglass);
-    std::unique_ptr<hdb::Candidate> next = forms_.ReadAheadFor(g.gDBPath);
+    std::unique_ptr<PreparedDatabase> next = forms_.ReadAheadFor(g.gDBPath);
     hdb::CandidateRead read = hdb::CandidateRead::Loaded;
     if (!next) {
-        next = std::make_unique<hdb::Candidate>();
-        read = hdb::readCandidate(g.gDBPath, state::ResolvePathCase(g.gDBPath), *next);
+        next = std::make_unique<PreparedDatabase>();
+        read = hdb::readCandidate(g.gDBPath, state::ResolvePathCase(g.gDBPath), next->candidate);
     }
     if (read == hdb::CandidateRead::Loaded) {
         clearDatabaseViews();
-        hdb::adoptCandidate(g, *next);
-        showDatabase(next->model);
+        hdb::adoptCandidate(g, next->candidate);
+        showDatabase(next->candidate.model, next->treeMade ? &next->tree : nullptr);
         services::Screen.setMousePointer(forms::vbDefault);
         return true;
     }

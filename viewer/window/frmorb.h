@@ -206,13 +206,14 @@ class frmorb : public forms::Form,
     void wireEvents();
     void fileExit_Click();
     void Form_Unload(bool& cancel);
-    // Applies a loaded database's tree and keyword list to the controls.
-    void applyModel(hdb::DbModel& model);
+    // Applies a loaded database's tree and keyword list to the controls; the tree made from
+    // it already, when one is given.
+    void applyModel(hdb::DbModel& model, forms::NodeCollection* tree);
     // The tree and lists emptied before a load, and filled from the loaded database after.
     void clearDatabaseViews();
     // The selected tab's panel, and only it.
     void showTabPanel();
-    void showDatabase(hdb::DbModel& model);
+    void showDatabase(hdb::DbModel& model, forms::NodeCollection* tree = nullptr);
     // The command line has been carried out: later requests come from other starts.
     bool started_ = false;
     bool initRunning_ = false;

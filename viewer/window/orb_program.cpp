@@ -75,7 +75,7 @@ std::string OrbProgram::CommandLine() const {
     return process::JoinArguments(start_.arguments);
 }
 
-std::unique_ptr<hdb::Candidate> OrbProgram::ReadAheadFor(const std::string& dbPath) {
+std::unique_ptr<PreparedDatabase> OrbProgram::ReadAheadFor(const std::string& dbPath) {
     return readAhead_.Take(dbPath);
 }
 

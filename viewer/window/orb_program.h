@@ -44,7 +44,7 @@ class OrbProgram final : public SplashHost, public ProgramForms, public instance
     std::string CommandLine() const override;
     void ShowShutdown() override;
     std::string ReadingFolder() const override;
-    std::unique_ptr<hdb::Candidate> ReadAheadFor(const std::string& dbPath) override;
+    std::unique_ptr<PreparedDatabase> ReadAheadFor(const std::string& dbPath) override;
 
     // RequestSink: before the main window exists, requests wait here for it.
     void TakeRequest(instance::Request request) override;

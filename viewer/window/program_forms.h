@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "viewer/hdb/loader.h"
+#include "viewer/window/prepared_database.h"
 
 namespace orb::window {
 
@@ -22,7 +22,7 @@ class ProgramForms {
     virtual std::string ReadingFolder() const = 0;
     // The database at dbPath as read while the splash waited, when it was and is still that
     // file; nullptr otherwise, and the window reads it itself.
-    virtual std::unique_ptr<hdb::Candidate> ReadAheadFor(const std::string&) { return nullptr; }
+    virtual std::unique_ptr<PreparedDatabase> ReadAheadFor(const std::string&) { return nullptr; }
 };
 
 } // namespace orb::window

@@ -33,7 +33,7 @@ Identity IdentityOf(const std::string& file) {
 struct ReadAhead::Read {
     std::string file; // the spelling it was opened by
     Identity identity;
-    std::unique_ptr<hdb::Candidate> candidate = std::make_unique<hdb::Candidate>();
+    std::unique_ptr<PreparedDatabase> database = std::make_unique<PreparedDatabase>();
 };
 
 ReadAhead::~ReadAhead() {
@@ -47,22 +47,24 @@ void ReadAhead::Start(const std::string& dbPath) {
         auto r = std::make_unique<Read>();
         r->file = state::ResolvePathCase(dbPath);
         r->identity = IdentityOf(r->file);
-        if (r->identity.size < 0 ||
-            hdb::readCandidate(dbPath, r->file, *r->candidate) != hdb::CandidateRead::Loaded)
+        if (r->identity.size < 0 || hdb::readCandidate(dbPath, r->file, r->database->candidate) !=
+                                        hdb::CandidateRead::Loaded)
             return nullptr;
         // Changed while it was read: what was read may be neither the old file nor the new.
         if (!(IdentityOf(r->file) == r->identity)) return nullptr;
+        FillObjectTree(r->database->tree, r->database->candidate.model);
+        r->database->treeMade = true;
         return r;
     });
 }
 
-std::unique_ptr<hdb::Candidate> ReadAhead::Take(const std::string& dbPath) {
+std::unique_ptr<PreparedDatabase> ReadAhead::Take(const std::string& dbPath) {
     if (!read_.valid()) return nullptr;
     std::unique_ptr<Read> r = read_.get();
     if (!r || dbPath != dbPath_ || state::ResolvePathCase(dbPath) != r->file ||
         !(IdentityOf(r->file) == r->identity))
         return nullptr;
-    return std::move(r->candidate);
+    return std::move(r->database);
 }
 
 } // namespace orb::window

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The database the command line names, read on threads of their own while the splash window
-// waits its 2000 ms, so the main window shows it that much sooner. Nothing is shown or
-// changed meanwhile; the main window's load takes what was read, when it still is the file
-// it opens, and reads the file itself otherwise.
+// waits its 2000 ms, and its object tree made, so the main window shows it that much sooner.
+// Nothing is shown or changed meanwhile; the main window's load takes what was read, when it
+// still is the file it opens, and reads the file itself otherwise.
 #include <future>
 #include <memory>
 #include <string>
 
-#include "viewer/hdb/loader.h"
+#include "viewer/window/prepared_database.h"
 
 namespace orb::window {
 
@@ -23,7 +23,7 @@ class ReadAhead {
     void Start(const std::string& dbPath);
     // The database read for dbPath, waited for; nullptr when none was read for it, it did
     // not load, or the file has changed or been replaced since. Taken once.
-    std::unique_ptr<hdb::Candidate> Take(const std::string& dbPath);
+    std::unique_ptr<PreparedDatabase> Take(const std::string& dbPath);
 
   private:
     struct Read;

@@ -276,6 +276,40 @@ TEST_F(Tree, ExpandedNodesSelectionAndChangedTextsOutlastRowsAddedAtOnce) {
     EXPECT_EQ(tvw.Nodes.Item(7), seven); // one node object for a row, however it is reached
 }
 
+// A tree made beforehand with no view, as the splash's read makes it, replaces what the tree
+// view showed: its nodes answer for the view's collection, and the widget shows them.
+TEST_F(Tree, AnAdoptedTreeReplacesTheShownOneWithItsNodes) {
+    fill();
+    Node* gone = tvw.Nodes.Item("_cB");
+    forms::NodeCollection made;
+    ASSERT_TRUE(made.Add("_cClasses", "other.hdb", "hdb"));
+    ASSERT_TRUE(made.Add("_cClasses", forms::tvwChild, "_cX", "X", "cfolder"));
+    ASSERT_TRUE(made.AddRows(objectRows({{2, "_t", 5, "five"}, {2, "_n", 6, "six"}})));
+    made.Item("_cX")->setExpanded(true);
+    made.Item("_t5")->setSelected(true);
+
+    tvw.Nodes.Adopt(made);
+    EXPECT_EQ(made.Count(), 0);
+    EXPECT_EQ(made.Item("_cX"), nullptr);
+    ASSERT_EQ(tvw.Nodes.Count(), 4);
+    EXPECT_EQ(tvw.Nodes.Item("_cB"), nullptr);
+    EXPECT_NE(tvw.Nodes.Item("_cClasses"), gone);
+    Node* x = tvw.Nodes.Item("_cX");
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->Index(), 2);
+    EXPECT_EQ(x->Child()->Key(), "_t5");
+    EXPECT_EQ(x->Child()->Next()->Text(), "six");
+    EXPECT_EQ(x->Parent(), tvw.Nodes.Item(1));
+    EXPECT_EQ(tvw.SelectedItem(), tvw.Nodes.Item("_t5"));
+    // Nodes made before the move belong to the view's collection now: a change shows.
+    x->setText("Ex");
+    EXPECT_EQ(tvw.indexOf(x).data().toString(), "Ex");
+    EXPECT_TRUE(widget()->isExpanded(tvw.indexOf(x)));
+    EXPECT_EQ(widget()->currentIndex(), tvw.indexOf(tvw.Nodes.Item("_t5")));
+    ASSERT_EQ(shown().rowCount(tvw.indexOf(x)), 2);
+    EXPECT_EQ(row(1, tvw.indexOf(x)).data().toString(), "six");
+}
+
 // Folded and unfolded while hidden, as ShowTopics does it, the widget takes what the nodes
 // have in the end; the Expand and Collapse events come at once all the same.
 TEST_F(Tree, AHiddenTreeShowsTheExpandedStateItsNodesEndWith) {

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A database read for the main window, with its object tree made as the tree view takes it:
+// a read made while the splash waits makes the tree then too, so the window only adopts it.
+#include "platform/forms/nodes.h"
+#include "viewer/hdb/loader.h"
+
+namespace orb::window {
+
+struct PreparedDatabase {
+    hdb::Candidate candidate;
+    // Made from candidate.model.nodes, which it leaves without their titles; only when
+    // treeMade.
+    forms::NodeCollection tree;
+    bool treeMade = false;
+};
+
+// The root, the classes and every object of model's tree into nodes, which holds none yet.
+// The objects' titles are moved out of model.
+void FillObjectTree(forms::NodeCollection& nodes, hdb::DbModel& model);
+
+} // namespace orb::window
