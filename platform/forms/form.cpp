@@ -114,8 +114,12 @@ QSize Form::frameExtra() const {
     QWidget* w = widget();
     // The platform knows a frame it draws itself (off screen, or on Wayland with the
     // toolkit's decorations) once the window exists, before it is shown: a layout made while
-    // the window is hidden then reckons with the client area it will have.
-    if (!w->testAttribute(Qt::WA_WState_Created)) w->winId();
+    // the window is hidden then reckons with the client area it will have. On X the window
+    // manager's frame comes only with the show, and a window made before it is placed by its
+    // inside, not by its frame, so it is left to the show.
+    if (!w->testAttribute(Qt::WA_WState_Created) &&
+        QGuiApplication::platformName() != QLatin1String("xcb"))
+        w->winId();
     return w->frameGeometry().size() - w->size();
 }
 

@@ -65,6 +65,10 @@ class Form : public Control {
     std::function<void(const std::vector<std::string>& paths)> FilesDropped;
     void AcceptFileDrops();
 
+    // What the frame adds to the inside, as far as it is known: on X not before the window
+    // manager has framed the shown window.
+    QSize FrameExtra() const { return frameExtra(); }
+
   private:
     void place() override;
     void fitToScreen();

@@ -116,6 +116,16 @@ on_x() {
     after=$(orb_geometry)
     [ "$before" = "$after" ] || fail "the hand-over moved or resized the window: $before -> $after"
     echo "openbox: the window keeps its place and size ($after) after a hand-over that loads"
+    # Quit and start again: the place kept is the frame's, and the window must come back
+    # there, not with its inside where its frame was (a title bar's height higher each time).
+    xdotool key ctrl+q
+    until_ok sh -c "! kill -0 $orb 2>/dev/null" || fail "ORB did not end after Ctrl+Q"
+    "$bin/orb" "-DB$tour" -JID1 >"$scratch/orb-x2.log" 2>&1 &
+    until_ok active_is orb || fail "ORB's window did not come up again: $(cat "$scratch/orb-x2.log")"
+    sleep 1
+    after=$(orb_geometry)
+    [ "$before" = "$after" ] || fail "a restart moved or resized the window: $before -> $after"
+    echo "openbox: the window comes back where and as large as it was ($after) after a restart"
 }
 
 export -f until_ok own_display fail shows sway_focused focused_is active_is orb_geometry on_wayland on_x

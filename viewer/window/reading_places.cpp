@@ -41,9 +41,7 @@ void ReadingPlaces::Form_Load(const std::string& folder) {
     if (const std::optional<reading::WindowPlace>& w = store_.Window()) {
         // The window's size is its frame's: what the desktop's frame adds, as far as it is
         // known before the window is shown, comes on top of the inner size kept.
-        QWidget* window = f_.window();
-        window->winId();
-        const QSize frame = window->frameGeometry().size() - window->size();
+        const QSize frame = f_.FrameExtra();
         f_.Move(w->Left, w->Top, w->Width + forms::pixelsToTwips(frame.width()),
                 w->Height + forms::pixelsToTwips(frame.height()));
         // A hidden window hears of its size only when shown, after the first layout pass:
