@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -86,16 +87,24 @@ TEST(Files, AFifoSwappedInAfterAnyCheckIsNeitherWaitedOnNorRead) {
     const std::string name = dir.file("ORBTopic.dat");
     const std::string fifo = dir.file("fifo"), regular = dir.file("regular");
     std::atomic<bool> done{false};
+    std::atomic<int> swaps{0};
     std::thread swapper([&] {
         while (!done) {
             ::mkfifo(fifo.c_str(), 0600);
             ::rename(fifo.c_str(), name.c_str());
             dir.write("regular", "-jid7");
             ::rename(regular.c_str(), name.c_str());
+            ++swaps;
         }
     });
-    int readRegular = 0;
-    for (int i = 0; i < 20000; ++i) {
+    // The reads run alongside the swaps, however late the thread gets going: until both the
+    // FIFO and the file have been met many times, or a deadline a healthy run never reaches.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    int readRegular = 0, reads = 0;
+    while ((readRegular == 0 || swaps < 2000 || reads < 20000) &&
+           std::chrono::steady_clock::now() < deadline) {
+        if (swaps == 0) continue;
+        ++reads;
         if (const std::optional<std::string> text = files::ReadFile(name)) {
             EXPECT_EQ(*text, "-jid7");
             ++readRegular;
