@@ -163,6 +163,10 @@ void frmorb::runRequests() {
     while (!requests_.empty()) {
         Pending next = std::move(requests_.front());
         requests_.pop_front();
+        // A resize the page timer has not yet arranged: the request's page would be laid out
+        // for the old size, and that layout stops the timer, so the window would never be
+        // arranged for the size it has.
+        if (g.gResizePending) SetUI();
         ORBinit(next.request.text);
         if (next.activate) instance::ActivateWindow(widget(), next.request.activationToken);
     }

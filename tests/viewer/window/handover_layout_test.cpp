@@ -118,4 +118,34 @@ TEST_F(HandOverLayout, AfterAHandOverTheWindowIsArrangedAsAfterAFreshStart) {
     }
 }
 
+// The reader (or a tiling desktop making room for another window) resizes the window, and a
+// request comes before the page timer's tick has arranged it: the window is arranged for its
+// new size all the same, and stays so.
+TEST_F(HandOverLayout, ARequestRightAfterAResizeArrangesTheWindowForItsNewSize) {
+    const std::pair<const char*, std::string> rows[] = {
+        {"a topic of the same database", "-DB" + first + " -JID3"},
+        {"a topic of another database", "-DB" + second + " -JID3"},
+    };
+    for (const auto& [name, request] : rows) {
+        SCOPED_TRACE(name);
+        orb::state::ViewerState state;
+        state.gTmpDir = dir.path();
+        RecordingProgramForms forms;
+        forms.commandLine = "-DB" + first + " -JID2";
+        orb::window::frmorb running{state, forms};
+        running.tmrFileScan.setEnabled(false);
+        running.handOverDir = dir.path();
+        running.Form_Load();
+        layout(running);
+        const QSize before = running.widget()->size();
+        running.widget()->resize(before.width() + 300, before.height() + 150);
+        QApplication::processEvents();
+        ASSERT_EQ(state.gResizePending, orb::state::True);
+        running.TakeRequest({request, ""});
+        const std::string after = layout(running);
+        running.SetUI();
+        EXPECT_EQ(after, layout(running));
+    }
+}
+
 } // namespace
