@@ -149,7 +149,7 @@ void ListBox::insertAt(int index, std::string item) {
     fromCode_ = true;
     model_->beginAdd(index, 1);
     texts_.insert(texts_.begin() + index, std::move(item));
-    data_.insert(data_.begin() + index, 0);
+    if (!data_.empty()) data_.insert(data_.begin() + index, 0);
     if (!spoken_.empty()) spoken_.insert(spoken_.begin() + index, QString());
     model_->endAdd();
     fromCode_ = false;
@@ -188,7 +188,7 @@ void ListBox::AddItems(std::vector<std::string> texts) {
     else
         texts_.insert(texts_.end(), std::make_move_iterator(texts.begin()),
                       std::make_move_iterator(texts.end()));
-    data_.resize(texts_.size(), 0);
+    if (!data_.empty()) data_.resize(texts_.size(), 0);
     if (!spoken_.empty()) spoken_.resize(texts_.size());
     model_->endAdd();
     fromCode_ = false;
@@ -201,6 +201,7 @@ void ListBox::AddItems(std::vector<NewItem> items) {
     if (!sorted_) {
         fromCode_ = true;
         model_->beginAdd(static_cast<int>(before), static_cast<int>(items.size()));
+        data_.resize(before, 0);
         for (NewItem& n : items) {
             texts_.push_back(std::move(n.text));
             data_.push_back(n.data);
@@ -236,7 +237,7 @@ void ListBox::AddItems(std::vector<NewItem> items) {
         const std::size_t from = order[r];
         if (from < before) {
             texts.push_back(std::move(texts_[from]));
-            data.push_back(data_[from]);
+            data.push_back(data_.empty() ? 0 : data_[from]);
             if (!spoken_.empty()) spoken[r] = std::move(spoken_[from]);
             if (static_cast<int>(from) == listIndex_) selected = static_cast<int>(r);
         } else {
@@ -269,7 +270,7 @@ bool ListBox::RemoveItem(int index) {
     fromCode_ = true;
     model_->beginRemove(index);
     texts_.erase(texts_.begin() + index);
-    data_.erase(data_.begin() + index);
+    if (!data_.empty()) data_.erase(data_.begin() + index);
     if (!spoken_.empty()) spoken_.erase(spoken_.begin() + index);
     model_->endRemove();
     fromCode_ = false;
@@ -300,12 +301,17 @@ std::string ListBox::List(int index) const {
 }
 
 std::int32_t ListBox::ItemData(int index) const {
-    if (index < 0 || index >= ListCount()) return 0;
+    if (index < 0 || index >= ListCount() || data_.empty()) return 0;
     return data_[static_cast<std::size_t>(index)];
 }
 
 bool ListBox::setItemData(int index, std::int32_t data) {
     if (index < 0 || index >= ListCount()) return false;
+    // A list of a million keywords needs no data until a row has some.
+    if (data_.empty()) {
+        if (data == 0) return true;
+        data_.resize(texts_.size(), 0);
+    }
     data_[static_cast<std::size_t>(index)] = data;
     return true;
 }

@@ -72,8 +72,8 @@ class ListBox : public Control {
 
     std::unique_ptr<Model> model_;
     std::vector<std::string> texts_;
-    std::vector<std::int32_t> data_;
-    std::vector<QString> spoken_; // by row, once any row has a text of its own to be read
+    std::vector<std::int32_t> data_; // by row, once any row has data other than 0
+    std::vector<QString> spoken_;    // by row, once any row has a text of its own to be read
     bool sorted_ = false;
     int newIndex_ = -1;
     int listIndex_ = -1;

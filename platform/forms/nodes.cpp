@@ -387,28 +387,6 @@ int NodeCollection::findNumbered(std::string_view key) const {
     return 0;
 }
 
-int NodeCollection::ParentAt(int index) const {
-    if (index < 1 || index > Count()) return 0;
-    return slots_[static_cast<std::size_t>(index)].parent;
-}
-
-int NodeCollection::RowAt(int index) const {
-    if (index < 1 || index > Count()) return 0;
-    return slots_[static_cast<std::size_t>(index)].row;
-}
-
-int NodeCollection::ChildCountAt(int index) const {
-    if (index < 0 || index > Count()) return 0;
-    const int kids = slots_[static_cast<std::size_t>(index)].kids;
-    return kids < 0 ? 0 : static_cast<int>(kids_[static_cast<std::size_t>(kids)].size());
-}
-
-int NodeCollection::ChildAt(int index, int row) const {
-    if (row < 0 || row >= ChildCountAt(index)) return 0;
-    const int kids = slots_[static_cast<std::size_t>(index)].kids;
-    return kids_[static_cast<std::size_t>(kids)][static_cast<std::size_t>(row)];
-}
-
 std::string_view NodeCollection::TextAt(int index) const {
     if (index < 1 || index > Count()) return {};
     if (slots_[static_cast<std::size_t>(index)].made) return made_.at(index)->text_;

@@ -233,4 +233,29 @@ class NodeCollection {
     int selected_ = 0, dropHighlight_ = 0;
 };
 
+// Inline: a view asks these for every row it lays out, a million times for a large tree.
+inline int NodeCollection::ParentAt(int index) const {
+    if (index < 1 || index > Count()) return 0;
+    return slots_[static_cast<std::size_t>(index)].parent;
+}
+
+inline int NodeCollection::RowAt(int index) const {
+    if (index < 1 || index > Count()) return 0;
+    return slots_[static_cast<std::size_t>(index)].row;
+}
+
+inline int NodeCollection::ChildCountAt(int index) const {
+    if (index < 0 || index > Count()) return 0;
+    const int kids = slots_[static_cast<std::size_t>(index)].kids;
+    return kids < 0 ? 0 : static_cast<int>(kids_[static_cast<std::size_t>(kids)].size());
+}
+
+inline int NodeCollection::ChildAt(int index, int row) const {
+    if (index < 0 || index > Count()) return 0;
+    const int kids = slots_[static_cast<std::size_t>(index)].kids;
+    if (kids < 0) return 0;
+    const std::vector<std::int32_t>& of = kids_[static_cast<std::size_t>(kids)];
+    return row < 0 || row >= static_cast<int>(of.size()) ? 0 : of[static_cast<std::size_t>(row)];
+}
+
 } // namespace forms

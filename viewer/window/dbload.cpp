@@ -89,6 +89,7 @@ void FillObjectTree(forms::NodeCollection& nodes, hdb::DbModel& model) {
             nodes.Add(n.ParentKey, forms::tvwChild, n.Key, n.Caption, n.Icon);
     }
     nodes.AddRows(objectRows(model.nodes));
+    model.nodes.clear();
 }
 
 void frmorb::applyModel(hdb::DbModel& model, forms::NodeCollection* tree) {

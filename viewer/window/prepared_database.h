@@ -9,14 +9,13 @@ namespace orb::window {
 
 struct PreparedDatabase {
     hdb::Candidate candidate;
-    // Made from candidate.model.nodes, which it leaves without their titles; only when
-    // treeMade.
+    // Made from candidate.model.nodes, which it uses up; only when treeMade.
     forms::NodeCollection tree;
     bool treeMade = false;
 };
 
-// The root, the classes and every object of model's tree into nodes, which holds none yet.
-// The objects' titles are moved out of model.
+// The root, the classes and every object of model's tree into nodes, which holds none yet;
+// model's tree nodes are used up.
 void FillObjectTree(forms::NodeCollection& nodes, hdb::DbModel& model);
 
 } // namespace orb::window

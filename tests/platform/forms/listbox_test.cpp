@@ -59,6 +59,22 @@ TEST_F(List, SortedInsertsCaseInsensitivelyAndItemDataFollows) {
     EXPECT_EQ(lst.indexAt(3).data().toString(), "BANANA");
 }
 
+// A list keeps no item data until a row has some; from then on each row's stays with it
+// through adds and removals.
+TEST_F(List, ItemDataStaysWithItsRowWhenOnlySomeRowsHaveAny) {
+    lst.AddItems(std::vector<std::string>{"a", "b", "c"});
+    EXPECT_TRUE(lst.setItemData(0, 0));
+    EXPECT_EQ(contents(), "a=0 b=0 c=0 ");
+    EXPECT_TRUE(lst.RemoveItem(1));
+    lst.AddItem("x", 0);
+    EXPECT_TRUE(lst.setItemData(2, 7));
+    EXPECT_EQ(contents(), "x=0 a=0 c=7 ");
+    lst.AddItems(std::vector<std::string>{"d", "e"});
+    lst.AddItem("f", 1);
+    EXPECT_TRUE(lst.RemoveItem(0));
+    EXPECT_EQ(contents(), "f=0 a=0 c=7 d=0 e=0 ");
+}
+
 // Many rows at once end up as adding them one by one does: the same rows, item data and
 // order (equal rows in the order they came, after the equal ones there already), the same
 // NewIndex and the same selected row, sorted or not.
