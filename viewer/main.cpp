@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -68,7 +69,6 @@ int main(int argc, char** argv) {
     forms::InstallTranslations(); // the reader's language, before any window
     // The desktop pairs the windows with the launcher by this name, and shows its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(ORB_APP_ID));
-    QApplication::setWindowIcon(programIcon(QCoreApplication::applicationDirPath()));
     // The program ends through its shutdown window, which outlives the main window.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -86,6 +86,11 @@ int main(int argc, char** argv) {
     orb::state::ViewerState g;
     orb::window::OrbProgram program(g, std::move(start));
     process::OnTerminationSignals(&app, [&program] { program.Terminate(); });
+    // Looked up and read once the first window is up, which shows that much sooner: the
+    // windows there are take the icon a moment later, and the ones to come are made with it.
+    QTimer::singleShot(0, [] {
+        QApplication::setWindowIcon(programIcon(QCoreApplication::applicationDirPath()));
+    });
     program.Start();
     return QApplication::exec();
 }

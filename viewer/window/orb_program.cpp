@@ -25,6 +25,12 @@ void OrbProgram::Start() {
     const state::Invocation request = state::ParseInvocation(CommandLine(), g.gDBPath, g.gJID);
     if (state::PlanInit(g.gDBPath, request).branch == state::InitBranch::Load)
         readAhead_.Start(request.dbPath);
+    // The main window's controls are made meanwhile too, once the splash is up; they are
+    // loaded and shown when its time is over.
+    QTimer::singleShot(0, [this] {
+        if (!main_ && splash_ && splash_->tmrORBSplash.Enabled())
+            main_ = std::make_unique<frmorb>(g, *this);
+    });
 }
 
 void OrbProgram::Terminate() {
@@ -47,15 +53,16 @@ bool OrbProgram::TakeInstanceLock() {
 }
 
 void OrbProgram::TakeRequest(instance::Request request) {
-    if (main_)
+    if (mainLoaded_)
         main_->TakeRequest(std::move(request));
     else
         early_.push_back(std::move(request));
 }
 
 void OrbProgram::LoadMainWindow() {
-    if (main_) return;
-    main_ = std::make_unique<frmorb>(g, *this);
+    if (mainLoaded_) return;
+    mainLoaded_ = true;
+    if (!main_) main_ = std::make_unique<frmorb>(g, *this);
     for (instance::Request& r : early_)
         main_->TakeRequest(std::move(r)); // carried out once the command line has been
     early_.clear();

@@ -59,6 +59,7 @@ class OrbProgram final : public SplashHost, public ProgramForms, public instance
     ReadAhead readAhead_;
     std::unique_ptr<frmORBSplash> splash_;
     std::unique_ptr<frmorb> main_;
+    bool mainLoaded_ = false; // main_ may be made before its load
     std::unique_ptr<frmORBShutdown> shutdown_;
 };
 
