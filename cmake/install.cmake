@@ -76,9 +76,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 # found inside the package through the programs' run path.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What no program links: the fonts the pages are measured in ("Arial" is Liberation Sans
-# here), the desktop's opener, the usual program for attached files, and Qt's translations of
-# its dialogs, which the programs load beside their own.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# here), and libcanberra, which ORB loads when it first plays a sound. Recommended: the
+# desktop's opener, the usual program for attached files, and Qt's translations of its
+# dialogs, which the programs load beside their own.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libcanberra0")
 # Without qt6-wayland ORB runs through XWayland on a Wayland desktop.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-dejavu-core, qt6-translations-l10n, qt6-wayland")
 include(CPack)

@@ -5,8 +5,11 @@
 //
 // libcanberra talks to the sound server in the thread that asks it to play, even for a sound
 // nobody waits for: it connects, and a server that takes the connection and never answers
-// held a click for half a minute. So the sounds are played by a thread of their own.
+// held a click for half a minute. So the sounds are played by a thread of their own, which
+// loads libcanberra when the first sound is asked for: a start that plays none does without
+// it and the sound libraries it brings.
 #include <canberra.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -14,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "platform/services/services.h"
 
@@ -49,6 +53,31 @@ void onFinished(ca_context*, std::uint32_t, int, void* data) {
     delete request;
 }
 
+// libcanberra's functions, from the library loaded once and kept; none when it is not there.
+struct Canberra {
+    decltype(&ca_context_create) context_create = nullptr;
+    decltype(&ca_context_destroy) context_destroy = nullptr;
+    decltype(&ca_context_play_full) context_play_full = nullptr;
+    decltype(&ca_proplist_create) proplist_create = nullptr;
+    decltype(&ca_proplist_destroy) proplist_destroy = nullptr;
+    decltype(&ca_proplist_sets) proplist_sets = nullptr;
+
+    bool load() {
+        void* lib = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return false;
+        auto get = [lib](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+            return fn != nullptr;
+        };
+        return get(context_create, "ca_context_create") &&
+               get(context_destroy, "ca_context_destroy") &&
+               get(context_play_full, "ca_context_play_full") &&
+               get(proplist_create, "ca_proplist_create") &&
+               get(proplist_destroy, "ca_proplist_destroy") &&
+               get(proplist_sets, "ca_proplist_sets");
+    }
+};
+
 // What the player's thread shares with the service; the thread keeps it alive as long as it
 // runs, which may be past the service when a server holds it at the end of the program.
 struct Player {
@@ -63,6 +92,8 @@ struct Player {
 constexpr std::size_t kMaxWaiting = 4;
 
 void playAll(const std::shared_ptr<Player>& player) {
+    Canberra ca;
+    const bool loaded = ca.load();
     ca_context* context = nullptr;
     std::uint32_t id = 0;
     for (;;) {
@@ -74,25 +105,25 @@ void playAll(const std::shared_ptr<Player>& player) {
             r = std::move(player->queue.front());
             player->queue.pop_front();
         }
-        if (!context && ca_context_create(&context) != CA_SUCCESS) context = nullptr;
+        if (loaded && !context && ca.context_create(&context) != CA_SUCCESS) context = nullptr;
         ca_proplist* props = nullptr;
-        if (!context || ca_proplist_create(&props) != CA_SUCCESS) {
+        if (!context || ca.proplist_create(&props) != CA_SUCCESS) {
             r->finish();
             continue;
         }
-        ca_proplist_sets(props, CA_PROP_EVENT_ID, r->name.c_str());
+        ca.proplist_sets(props, CA_PROP_EVENT_ID, r->name.c_str());
         if (!r->wait) {
-            ca_context_play_full(context, ++id, props, nullptr, nullptr);
+            ca.context_play_full(context, ++id, props, nullptr, nullptr);
         } else {
             auto* keep = new std::shared_ptr<Request>(r);
-            if (ca_context_play_full(context, ++id, props, onFinished, keep) != CA_SUCCESS) {
+            if (ca.context_play_full(context, ++id, props, onFinished, keep) != CA_SUCCESS) {
                 delete keep; // no callback comes for a sound that never started
                 r->finish();
             }
         }
-        ca_proplist_destroy(props);
+        ca.proplist_destroy(props);
     }
-    if (context) ca_context_destroy(context);
+    if (context) ca.context_destroy(context);
     std::lock_guard g(player->m);
     player->ended = true;
     player->cv.notify_all();

@@ -23,7 +23,7 @@ cpack --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>
 deb=$(ls "$scratch"/orb_*.deb)
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libxdo3 libstdc++6 fonts-liberation; do
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libxdo3 libstdc++6 fonts-liberation libcanberra0; do
     case ", $depends" in *", $needed"*) ;; *) fail "Depends lacks $needed: $depends" ;; esac
 done
 dpkg-deb -e "$deb" "$scratch/control"
