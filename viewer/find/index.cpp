@@ -227,13 +227,14 @@ std::string IndexDir(const Stamp& stamp, const std::string& root) {
 
 namespace {
 
-// Xapian keeps the postings of the documents added since the last commit in trees in memory
-// and merges them into the database's at each commit, a cost that grows with the words of
-// the batch. At its default of 10,000 documents they outgrow the caches, adding a document
-// took a third longer, and a build thread held some hundred megabytes of them; at 1,000 a
-// shard committed three times as often as its words needed, which cost a sixth more of the
-// build. A shard of up to this many documents commits once.
-constexpr std::size_t kCommitEvery = 2500;
+// Xapian holds the postings of the documents added since the last commit in trees in memory,
+// and adding a document costs more the more they hold; a commit merges them into what the
+// database has, which costs more the more it has. So a shard is built in pieces of this many
+// documents, each committed once into an empty database of its own, and the pieces are then
+// compacted into the shard, which only copies their postings across in order. Against
+// shards built whole (committed every 2,500 documents) that took a fifth less CPU in all, the
+// compaction included; pieces of 500 documents saved a little less.
+constexpr std::size_t kPieceDocuments = 250;
 
 // The first reason a build failed, from whichever of its threads met it.
 class Failure {
@@ -260,13 +261,13 @@ std::string reasonOf(const Xapian::Error& e) {
     return system && *system ? system : e.get_msg();
 }
 
-// Documents first..last of source into a new database at path, with the stamp when one is
-// given; false on cancel or failure.
-bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
+// Documents first..last of source into a new database at path, committed once, with the
+// stamp when one is given; false on cancel or failure.
+bool buildPiece(const TopicSource& source, std::size_t first, std::size_t last,
                 const std::string& path, const std::string* stamp, const std::atomic<bool>& cancel,
                 Failure& failure, Progress* progress) {
     try {
-        // The shard is this build's own and thrown away unless complete: nothing is synced,
+        // The piece is this build's own and thrown away unless complete: nothing is synced,
         // and blocks are changed in place, as no reader needs the revision before. Queries
         // never ask a document for its terms, so none are kept per document.
         Xapian::WritableDatabase db(path, Xapian::DB_CREATE_OR_OVERWRITE |
@@ -276,7 +277,6 @@ bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
         Xapian::TermGenerator tg;
         tg.set_stemmer(Xapian::Stem(kStemLanguage));
         tg.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
-        std::size_t pending = 0;
         for (std::size_t i = first; i < last; ++i) {
             if (cancel.load(std::memory_order_relaxed) || failure.failed()) return false;
             TextPlace place;
@@ -286,10 +286,6 @@ bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
                 indexTopic(tg, *t);
                 doc.set_data(encodeData(*t, place));
                 db.add_document(doc);
-                if (++pending == kCommitEvery) {
-                    db.commit();
-                    pending = 0;
-                }
             }
             if (progress) progress->done.fetch_add(1, std::memory_order_relaxed);
         }
@@ -304,6 +300,26 @@ bool buildShard(const TopicSource& source, std::size_t first, std::size_t last,
     }
 }
 
+// The pieces into one shard at path, in their order, so the documents keep their numbers as
+// if they had been added to the shard one by one; the pieces go.
+bool compactShard(const std::vector<std::string>& pieces, const std::string& path,
+                  Failure& failure) {
+    try {
+        Xapian::Database all;
+        for (const std::string& piece : pieces)
+            all.add_database(Xapian::Database(piece, Xapian::DB_BACKEND_GLASS));
+        all.compact(path, Xapian::DB_BACKEND_GLASS);
+        all.close();
+    } catch (const Xapian::Error& e) {
+        failure.set(reasonOf(e));
+        return false;
+    }
+    std::error_code ec;
+    for (const std::string& piece : pieces)
+        fs::remove_all(piece, ec);
+    return true;
+}
+
 // The cores this process may run on: fewer than the machine has under a CPU set or taskset.
 std::size_t usableCores() {
     cpu_set_t set;
@@ -313,9 +329,10 @@ std::size_t usableCores() {
 }
 
 // Term generation and posting lists cost far more than reading: the documents are split
-// into consecutive runs, one shard each built on its own core. The shards are searched
-// together as they are, never merged: a merge would keep one core busy for a good part of
-// the build, and could not be stopped on the way.
+// into consecutive runs, one shard each, built from pieces on every core. The shards are
+// searched together as they are, never merged into one: a merge would keep one core busy
+// for a good part of the build, and could not be stopped on the way. Each shard costs
+// every query something, more so its patterns (prefix*), so there are no more than cores.
 std::size_t shardCount(std::size_t documents) {
     // Every core builds, the window's too: the builders run below its priority. Small
     // databases are not worth the shards.
@@ -415,16 +432,49 @@ BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
     std::vector<std::string> names;
     for (std::size_t k = 0; k < shards; ++k)
         names.push_back("part" + std::to_string(k));
+    // Every core builds pieces, in document order, until none is left; whoever builds the
+    // last piece of a shard compacts it, while the others go on with the next shard's.
+    struct Piece {
+        std::size_t shard, first, last;
+        std::string path;
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::vector<std::string>> piecesOf(shards);
+    for (std::size_t k = 0; k < shards; ++k) {
+        const std::size_t first = k * n / shards, last = (k + 1) * n / shards;
+        const std::size_t count =
+            std::max<std::size_t>(1, (last - first + kPieceDocuments - 1) / kPieceDocuments);
+        for (std::size_t j = 0; j < count; ++j) {
+            // A shard of one piece is built in place.
+            std::string path = (work / names[k]).string();
+            if (count > 1) path += "." + std::to_string(j);
+            pieces.push_back({k, first + j * (last - first) / count,
+                              first + (j + 1) * (last - first) / count, path});
+            piecesOf[k].push_back(path);
+        }
+    }
+    std::vector<std::atomic<std::size_t>> unbuilt(shards);
+    for (std::size_t k = 0; k < shards; ++k)
+        unbuilt[k] = piecesOf[k].size();
     Failure failure;
     {
         // The stamp goes with the first shard, where the stub's database reads it.
         const std::string stampText = stamp->text();
+        std::atomic<std::size_t> next{0};
         std::vector<std::thread> workers;
-        for (std::size_t k = 0; k < shards; ++k)
-            workers.emplace_back([&, k] {
+        for (std::size_t w = std::min(usableCores(), pieces.size()); w > 0; --w)
+            workers.emplace_back([&] {
                 belowWindowPriority();
-                buildShard(source, k * n / shards, (k + 1) * n / shards, (work / names[k]).string(),
-                           k == 0 ? &stampText : nullptr, cancel, failure, progress);
+                for (std::size_t i; (i = next++) < pieces.size();) {
+                    const Piece& p = pieces[i];
+                    if (!buildPiece(source, p.first, p.last, p.path, i == 0 ? &stampText : nullptr,
+                                    cancel, failure, progress))
+                        return;
+                    if (--unbuilt[p.shard] > 0 || piecesOf[p.shard].size() == 1) continue;
+                    if (cancel || failure.failed() ||
+                        !compactShard(piecesOf[p.shard], (work / names[p.shard]).string(), failure))
+                        return;
+                }
             });
         for (std::thread& w : workers)
             w.join();

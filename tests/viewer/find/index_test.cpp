@@ -347,6 +347,25 @@ TEST_F(FindIndex, cancelling_a_build_leaves_no_index) {
     EXPECT_EQ(index->DocumentCount(), 8000u);
 }
 
+// A large database is built in many parts on every core: each topic is in the index once,
+// under its own JID, whatever part it fell in, and the index is taken as the file's.
+TEST_F(FindIndex, every_topic_of_a_large_database_is_found_once) {
+    constexpr int kTopics = 4321;
+    hdbpack::Database db;
+    db.classes = {"C"};
+    for (int i = 1; i <= kTopics; ++i)
+        db.objects.push_back(
+            topic("C", "Topic", i, "shared words and the word only" + std::to_string(i)));
+    write(db);
+    auto index = built();
+    ASSERT_TRUE(index);
+    EXPECT_EQ(index->DocumentCount(), std::size_t(kTopics));
+    for (int i = 1; i <= kTopics; i += i < 300 || i > kTopics - 300 ? 1 : 97) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(jids(*index, "only" + std::to_string(i)), std::vector<std::int32_t>{i});
+    }
+}
+
 // Builds of one database started together: one reads the topics, the others wait for it and
 // take its index without reading any; what a build cut off before left behind goes.
 TEST_F(FindIndex, one_build_of_a_database_at_a_time) {
