@@ -103,40 +103,6 @@ Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.
     </message>
 </context>
 <context>
-    <name>frmFind</name>
-    <message>
-        <source>(untitled)</source>
-        <translation>(ohne Titel)</translation>
-    </message>
-    <message>
-        <source>(note)</source>
-        <translation>(Notiz)</translation>
-    </message>
-</context>
-<context>
-    <name>frmorb</name>
-    <message>
-        <source>Shift+arrows, Shift+Home, Shift+End	Select on the page</source>
-        <translation>Umschalt+Pfeiltasten, Umschalt+Pos1, Umschalt+Ende	Auf der Seite auswählen</translation>
-    </message>
-    <message>
-        <source>Ctrl+wheel	Zoom the page</source>
-        <translation>Strg+Mausrad	Die Seite vergrößern oder verkleinern</translation>
-    </message>
-    <message>
-        <source>Tab, Shift+Tab	The links on the page; Space follows one</source>
-        <translation>Tab, Umschalt+Tab	Die Verweise auf der Seite; die Leertaste folgt einem</translation>
-    </message>
-    <message>
-        <source>Page Up, Page Down, Home, End	Scroll the page</source>
-        <translation>Bild auf, Bild ab, Pos1, Ende	Die Seite rollen</translation>
-    </message>
-    <message>
-        <source>Enter, Shift+Enter	Next and previous match in the find bar</source>
-        <translation>Eingabe, Umschalt+Eingabe	Nächster und vorheriger Treffer in der Suchleiste</translation>
-    </message>
-</context>
-<context>
     <name>hdbpack</name>
     <message>
         <source>usage: hdbpack MANIFEST.json OUT.hdb
@@ -1184,6 +1150,26 @@ Dies geschieht nur einmal. Sie müssen ORB jedoch von Hand starten, nachdem die 
     <message>
         <source>cannot open %1: %2</source>
         <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Shift+arrows, Shift+Home, Shift+End	Select on the page</source>
+        <translation>Umschalt+Pfeiltasten, Umschalt+Pos1, Umschalt+Ende	Auf der Seite auswählen</translation>
+    </message>
+    <message>
+        <source>Ctrl+wheel	Zoom the page</source>
+        <translation>Strg+Mausrad	Die Seite vergrößern oder verkleinern</translation>
+    </message>
+    <message>
+        <source>Tab, Shift+Tab	The links on the page; Space follows one</source>
+        <translation>Tab, Umschalt+Tab	Die Verweise auf der Seite; die Leertaste folgt einem</translation>
+    </message>
+    <message>
+        <source>Page Up, Page Down, Home, End	Scroll the page</source>
+        <translation>Bild auf, Bild ab, Pos1, Ende	Die Seite rollen</translation>
+    </message>
+    <message>
+        <source>Enter, Shift+Enter	Next and previous match in the find bar</source>
+        <translation>Eingabe, Umschalt+Eingabe	Nächster und vorheriger Treffer in der Suchleiste</translation>
     </message>
 </context>
 <context>

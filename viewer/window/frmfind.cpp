@@ -76,14 +76,16 @@ std::string escaped(const std::string& cp1252) {
     return QString::fromStdString(text::cp1252ToUtf8(cp1252)).toHtmlEscaped().toStdString();
 }
 
-// A row of the list as code page 1252 rich text, as list items are given.
+// A row of the list as code page 1252 rich text, as list items are given. The class is named in
+// full: lupdate takes a function that returns std::string for a member of std.
 std::string resultRow(const find::Hit& h) {
     std::string html =
-        "<b>" + escaped(h.Title.empty() ? frmFind::tr8("(untitled)") : h.Title) + "</b>";
+        "<b>" + escaped(h.Title.empty() ? orb::window::frmFind::tr8("(untitled)") : h.Title) +
+        "</b>";
     if (!h.ClassName.empty())
         html += " &nbsp;<span class=\"cls\">" + escaped(h.ClassName) + "</span>";
     if (h.Kind == 'n')
-        html += " <span class=\"note\">" + escaped(frmFind::tr8("(note)")) + "</span>";
+        html += " <span class=\"note\">" + escaped(orb::window::frmFind::tr8("(note)")) + "</span>";
     html += "<br>" + find::SnippetHtml(h.Snippet, kMarkOpen, kMarkClose);
     return text::utf8ToCp1252(html);
 }

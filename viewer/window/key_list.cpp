@@ -30,11 +30,13 @@ std::string KeyList(const frmorb& f) {
     QStringList lines;
     for (const QAction* bar : f.window()->menuBar()->actions())
         if (bar->menu() && bar->isVisible()) listMenu(bar->menu(), lines);
-    lines << frmorb::tr("Shift+arrows, Shift+Home, Shift+End\tSelect on the page")
-          << frmorb::tr("Ctrl+wheel\tZoom the page")
-          << frmorb::tr("Tab, Shift+Tab\tThe links on the page; Space follows one")
-          << frmorb::tr("Page Up, Page Down, Home, End\tScroll the page")
-          << frmorb::tr("Enter, Shift+Enter\tNext and previous match in the find bar");
+    // Named in full: lupdate takes a function that returns std::string for a member of std and
+    // would file the texts under a class "frmorb" that the program never asks.
+    lines << orb::window::frmorb::tr("Shift+arrows, Shift+Home, Shift+End\tSelect on the page")
+          << orb::window::frmorb::tr("Ctrl+wheel\tZoom the page")
+          << orb::window::frmorb::tr("Tab, Shift+Tab\tThe links on the page; Space follows one")
+          << orb::window::frmorb::tr("Page Up, Page Down, Home, End\tScroll the page")
+          << orb::window::frmorb::tr("Enter, Shift+Enter\tNext and previous match in the find bar");
     return text::fromQString(lines.join(u'\n'));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/text/translate.h"
 #include "setup/frmlocations.h"
 #include "viewer/reading/start_page.h"
+#include "viewer/window/key_list.h"
 #include "window_fixture.h"
 
 namespace {
@@ -74,6 +75,21 @@ TEST_F(InGerman, the_find_window_speaks_german) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(find.lstFindResults.widget())
                   ->text(QAccessible::Name),
               "Gefundene Themen");
+}
+
+// The keys About lists: the menus' own and the page's, these written out for the list.
+TEST_F(InGerman, the_key_list_speaks_german) {
+    const std::string keys = orb::window::KeyList(frm);
+    EXPECT_NE(keys.find(cp("Strg+F\tAuf der Seite suchen")), std::string::npos) << keys;
+    EXPECT_NE(keys.find(cp("Strg+Mausrad\tDie Seite vergrößern oder verkleinern")),
+              std::string::npos)
+        << keys;
+    EXPECT_NE(keys.find(cp("Eingabe, Umschalt+Eingabe\tNächster und vorheriger Treffer in der "
+                           "Suchleiste")),
+              std::string::npos)
+        << keys;
+    for (const char* english : {"Ctrl+", "Shift+", "Scroll the page", "Select on the page"})
+        EXPECT_EQ(keys.find(english), std::string::npos) << english << " in:\n" << keys;
 }
 
 TEST_F(InGerman, the_setup_window_and_the_code_without_qt_speak_german) {
