@@ -181,6 +181,12 @@ def main():
                   "the picture is shown")
             check(page.js("document.querySelector('a.jt').getAttribute('href')") == "t1.html",
                   "the jump label leads to topic 1")
+            # The labels' colours as the browser draws them: the style sheet names them apart
+            # from the viewer's, so only here would they be seen swapped.
+            for selector, colour in (("a.jt", "rgb(0, 0, 192)"), ("button.jn", "rgb(0, 192, 0)")):
+                drawn = page.js("getComputedStyle(document.querySelector(%s)).color"
+                                % json.dumps(selector))
+                check(drawn == colour, "%s is drawn in %s, not %s" % (selector, drawn, colour))
             page.shot("site-topic.png", shots)
 
             page.click("button.jn")
