@@ -4,8 +4,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QTimer>
 #include <QUrl>
@@ -15,6 +13,7 @@
 #include <set>
 
 #include "platform/activex/colour.h"
+#include "platform/activex/http.h"
 
 namespace activex {
 namespace {
@@ -121,9 +120,8 @@ class UserControl::Surface : public QWidget {
 };
 
 struct UserControl::Reads {
-    QObject guard; // completions are delivered only while it lives
-    std::unique_ptr<QNetworkAccessManager> network;
-    std::map<std::string, QPointer<QNetworkReply>> replies;
+    QObject guard; // completions are delivered only while it lives, and downloads go with it
+    std::map<std::string, QPointer<QObject>> replies;
     std::map<std::string, int> generation;
 };
 
@@ -386,22 +384,21 @@ void UserControl::AsyncRead(const std::string& target, int asyncType,
         return reads_->generation[propertyName] == generation;
     };
     if (scheme == "http" || scheme == "https") {
-        if (!reads_->network) reads_->network = std::make_unique<QNetworkAccessManager>();
-        QNetworkReply* reply = reads_->network->get(QNetworkRequest(url));
-        reads_->replies[propertyName] = reply;
-        QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                         [reply](qint64 received, qint64) {
-                             if (received > kMaxDownload) reply->abort();
-                         });
-        QObject::connect(reply, &QNetworkReply::finished, &reads_->guard,
-                         [this, reply, propertyName, asyncType, target, fresh] {
-                             reply->deleteLater();
-                             if (!fresh()) return;
-                             reads_->replies.erase(propertyName);
-                             const bool ok = reply->error() == QNetworkReply::NoError;
-                             complete(propertyName, asyncType, target,
-                                      ok ? reply->readAll() : QByteArray(), ok ? 0 : 53);
-                         });
+        QPointer<QObject> reply = http::Get(
+            url, kMaxDownload, &reads_->guard,
+            [this, propertyName, asyncType, target, fresh](bool ok, const QByteArray& body) {
+                if (!fresh()) return;
+                reads_->replies.erase(propertyName);
+                complete(propertyName, asyncType, target, body, ok ? 0 : 53);
+            });
+        if (reply) {
+            reads_->replies[propertyName] = reply;
+            return;
+        }
+        // Nothing to download with: it fails as a download that finds nothing.
+        QTimer::singleShot(0, &reads_->guard, [this, propertyName, asyncType, target, fresh] {
+            if (fresh()) complete(propertyName, asyncType, target, {}, 53);
+        });
         return;
     }
     QString path;
@@ -426,7 +423,7 @@ void UserControl::CancelAsyncRead(const std::string& propertyName) {
     ++reads_->generation[propertyName];
     auto it = reads_->replies.find(propertyName);
     if (it != reads_->replies.end()) {
-        if (it->second) it->second->abort();
+        http::Abort(it->second);
         reads_->replies.erase(it);
     }
 }

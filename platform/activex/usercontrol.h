@@ -24,8 +24,6 @@
 #include "platform/activex/errors.h"
 #include "platform/activex/windows.h"
 
-class QNetworkAccessManager;
-
 namespace activex {
 
 enum ScaleModes { vbUser = 0, vbTwips = 1, vbPoints = 2, vbPixels = 3, vbHimetric = 8 };
