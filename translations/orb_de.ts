@@ -501,6 +501,10 @@ second start&apos;s request was not passed on. See orb(1).
 die Anfrage eines zweiten Starts nicht übergeben wurde. Siehe orb(1).
 </translation>
     </message>
+    <message>
+        <source>cannot start again for a request: %1</source>
+        <translation>kann für eine Anfrage nicht neu starten: %1</translation>
+    </message>
 </context>
 <context>
     <name>orb::exporting</name>

@@ -8,6 +8,11 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +20,11 @@
 #include "platform/activex/registry.h"
 #include "platform/files/paths.h"
 #include "platform/forms/languages.h"
+#include "platform/instance/activation.h"
+#include "platform/instance/application_bus.h"
 #include "platform/process/command_line.h"
 #include "platform/process/display.h"
+#include "platform/process/shell.h"
 #include "platform/process/signals.h"
 #include "platform/text/language.h"
 #include "platform/text/translate.h"
@@ -83,14 +91,31 @@ int main(int argc, char** argv) {
     start.runtimeDir = orb::state::RuntimeDir();
     start.appId = ORB_APP_ID;
 
-    orb::state::ViewerState g;
-    orb::window::OrbProgram program(g, std::move(start));
-    process::OnTerminationSignals(&app, [&program] { program.Terminate(); });
-    // Looked up and read once the first window is up, which shows that much sooner: the
-    // windows there are take the icon a moment later, and the ones to come are made with it.
-    QTimer::singleShot(0, [] {
-        QApplication::setWindowIcon(programIcon(QCoreApplication::applicationDirPath()));
-    });
-    program.Start();
-    return QApplication::exec();
+    std::optional<instance::Request> again;
+    int status = 0;
+    {
+        orb::state::ViewerState g;
+        orb::window::OrbProgram program(g, std::move(start));
+        process::OnTerminationSignals(&app, [&program] { program.Terminate(); });
+        // Looked up and read once the first window is up, which shows that much sooner: the
+        // windows there are take the icon a moment later, and the ones to come are made with
+        // it.
+        QTimer::singleShot(0, [] {
+            QApplication::setWindowIcon(programIcon(QCoreApplication::applicationDirPath()));
+        });
+        program.Start();
+        status = QApplication::exec();
+        again = program.RequestAfterHalt();
+    } // the lock, the bus name and the temporary files go here, before a start of its own
+    if (again) {
+        instance::TokenToEnvironment(again->activationToken);
+        process::StartAgain(again->text.empty() ? std::vector<std::string>{}
+                                                : std::vector<std::string>{again->text});
+        const std::string why = std::strerror(errno);
+        std::fprintf(
+            stderr, "orb: %s\n",
+            text::Arg(text::Say("orb", "cannot start again for a request: %1"), {why}).c_str());
+        return EXIT_FAILURE;
+    }
+    return status;
 }

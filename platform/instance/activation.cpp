@@ -10,6 +10,7 @@
 #include <wayland-client.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 
 #include "xdg-activation-v1-client-protocol.h"
@@ -172,6 +173,13 @@ std::string RequestActivationToken(QWidget* window, const std::string& appId) {
     if (!onWayland() || !window) return {};
     window->winId(); // the surface exists from here on, shown or not
     return wayland().token(surfaceOf(window), appId);
+}
+
+void TokenToEnvironment(const std::string& token) {
+    ::unsetenv("XDG_ACTIVATION_TOKEN");
+    ::unsetenv("DESKTOP_STARTUP_ID");
+    if (!token.empty())
+        ::setenv(onWayland() ? "XDG_ACTIVATION_TOKEN" : "DESKTOP_STARTUP_ID", token.c_str(), 1);
 }
 
 } // namespace instance

@@ -20,6 +20,10 @@ bool ActivateWindow(QWidget* window, const std::string& token);
 // when the compositor gives none within a moment.
 std::string RequestActivationToken(QWidget* window, const std::string& appId);
 
+// Hands token to a start of a program on this display, in the variable its toolkit reads
+// there: XDG_ACTIVATION_TOKEN on Wayland, DESKTOP_STARTUP_ID on X; an empty one hands none.
+void TokenToEnvironment(const std::string& token);
+
 // The X server time a startup id carries after "_TIME", or 0.
 unsigned long StartupTime(const std::string& startupId);
 

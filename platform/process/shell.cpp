@@ -76,6 +76,22 @@ bool isScript(int fd) {
 
 } // namespace
 
+void StartAgain(const std::vector<std::string>& arguments) {
+    // The program's file by its name, so the start is known by that name as the first one
+    // was; the running image itself where the name no longer leads to it.
+    static const char self[] = "/proc/self/exe";
+    char name[4096];
+    const ssize_t length = ::readlink(self, name, sizeof name - 1);
+    name[length > 0 ? length : 0] = '\0';
+    std::vector<char*> argv;
+    argv.push_back(length > 0 ? name : const_cast<char*>(self));
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (length > 0) ::execv(name, argv.data());
+    ::execv(self, argv.data());
+}
+
 bool StartDetached(const services::ProgramStart& request) {
     const int executable =
         request.executable >= 0 && !isScript(request.executable) ? request.executable : -1;

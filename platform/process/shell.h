@@ -31,6 +31,10 @@ std::string Locate(const std::string& program);
 // The real start: a detached process, reaped by nobody but the system.
 bool StartDetached(const services::ProgramStart& request);
 
+// Replaces this process with a fresh start of its own program, given `arguments`. Returns
+// only when that could not be done, with errno saying why.
+void StartAgain(const std::vector<std::string>& arguments);
+
 // Starts the program through the Programs service and waits for it: its exit status, or -1.
 int Run(const services::ProgramStart& request, std::string& standardError);
 // The real run: a child of this process, waited for, its standard error read through a pipe.

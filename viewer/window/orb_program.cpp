@@ -3,10 +3,13 @@
 
 #include <QTimer>
 
+#include <utility>
+
 #include "platform/forms/form.h"
 #include "platform/process/command_line.h"
 #include "platform/services/services.h"
 #include "viewer/reading/store.h"
+#include "viewer/state/handover.h"
 #include "viewer/state/invocation.h"
 #include "viewer/window/frmorb.h"
 #include "viewer/window/frmorbshutdown.h"
@@ -53,7 +56,9 @@ bool OrbProgram::TakeInstanceLock() {
 }
 
 void OrbProgram::TakeRequest(instance::Request request) {
-    if (mainLoaded_)
+    if (shutdown_)
+        afterHalt_ = std::move(request);
+    else if (mainLoaded_)
         main_->TakeRequest(std::move(request));
     else
         early_.push_back(std::move(request));
@@ -88,6 +93,14 @@ std::unique_ptr<PreparedDatabase> OrbProgram::ReadAheadFor(const std::string& db
 
 std::string OrbProgram::ReadingFolder() const {
     return reading::DefaultFolder();
+}
+
+std::optional<instance::Request> OrbProgram::RequestAfterHalt() {
+    if (!shutdown_) return std::nullopt;
+    // A loader that found this viewer's lock wrote its file where the viewer no longer looks.
+    if (main_)
+        if (auto text = state::ScanHandOver(g, main_->handOverDir)) afterHalt_ = {*text, {}};
+    return std::exchange(afterHalt_, std::nullopt);
 }
 
 void OrbProgram::ShowShutdown() {

@@ -3,6 +3,7 @@
 // ORB as a whole program: the splash window first, then the main window, at the end the
 // shutdown window; each form is made when it is needed and goes when it is done.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/instance/application_bus.h"
@@ -46,8 +47,13 @@ class OrbProgram final : public SplashHost, public ProgramForms, public instance
     std::string ReadingFolder() const override;
     std::unique_ptr<PreparedDatabase> ReadAheadFor(const std::string& dbPath) override;
 
-    // RequestSink: before the main window exists, requests wait here for it.
+    // RequestSink: before the main window exists, requests wait here for it; once the viewer
+    // halts, the last one waits for the start that RequestAfterHalt makes it.
     void TakeRequest(instance::Request request) override;
+    // What another start asked for while this viewer was halting, on the bus or in the
+    // hand-over file: a fresh start carries it out once this one has gone, so it is not lost
+    // with the window that can no longer show it.
+    std::optional<instance::Request> RequestAfterHalt();
 
   private:
     state::ViewerState& g;
@@ -55,6 +61,7 @@ class OrbProgram final : public SplashHost, public ProgramForms, public instance
     std::unique_ptr<state::InstanceLock> lock_;
     instance::ApplicationService bus_;
     std::vector<instance::Request> early_;
+    std::optional<instance::Request> afterHalt_;
     std::string removeAtEnd_;
     ReadAhead readAhead_;
     std::unique_ptr<frmORBSplash> splash_;

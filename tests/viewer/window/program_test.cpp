@@ -207,6 +207,44 @@ TEST_F(Program, ClosingTheMainWindowHaltsThenEndsWithTheTemporaryFilesGone) {
     EXPECT_TRUE(fs::exists(g.gTmpDir + "keep.txt"));
 }
 
+// A request that comes while the viewer halts, on the bus or in the hand-over file, is not
+// carried out by the window that is going, where nobody would see it, but kept for the start
+// the program makes of itself once it has halted.
+TEST_F(Program, ARequestWhileHaltingIsKeptForTheStartAfterTheHalt) {
+    const std::string garden = runtime.path() + "garden.hdb";
+    ASSERT_TRUE(hdbpack::build(database("Garden", "Lawn")).write(garden));
+    const std::string request = "-DB" + garden + " -JID2";
+    for (const bool file : {false, true}) {
+        SCOPED_TRACE(file ? "in the hand-over file" : "on the bus");
+        orb::state::ViewerState state;
+        orb::window::OrbProgram program(state, start({"-DB" + dbPath, "-JID2"}));
+        program.Start();
+        program.Splash()->tmrORBSplash_Timer();
+        settle();
+        ASSERT_NE(program.MainWindow(), nullptr);
+        program.MainWindow()->handOverDir = runtime.path();
+        EXPECT_FALSE(program.RequestAfterHalt().has_value()) << "no halt, nothing kept";
+
+        program.MainWindow()->fileExit.PerformClick();
+        ASSERT_NE(program.Shutdown(), nullptr);
+        if (file)
+            std::ofstream(runtime.path() + "ORBTopic.dat") << request;
+        else
+            program.TakeRequest({request, "token-7"});
+        settle();
+        EXPECT_EQ(state.gDBPath.find("garden.hdb"), std::string::npos)
+            << "the halting window opened the request";
+        program.Shutdown()->tmrShutdown_Timer();
+
+        const std::optional<instance::Request> again = program.RequestAfterHalt();
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(again->text, request);
+        EXPECT_EQ(again->activationToken, file ? "" : "token-7");
+        EXPECT_FALSE(fs::exists(runtime.path() + "ORBTopic.dat"));
+        EXPECT_FALSE(program.RequestAfterHalt().has_value()) << "kept for one start only";
+    }
+}
+
 // The directory made for the temporary files goes with them, but never one the user
 // configured and never the shared one while another viewer of the user may use it.
 TEST_F(Program, TheDirectoryMadeForTheTemporaryFilesGoesWithThem) {
