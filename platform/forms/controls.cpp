@@ -2,6 +2,8 @@
 #include "platform/forms/controls.h"
 
 #include <QGroupBox>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 
 #include "platform/access/access.h"
 #include "platform/forms/twips.h"
@@ -290,18 +292,39 @@ bool TextBox::setBackColor(std::uint32_t colour) {
 
 // ---- Frame
 
-Frame::Frame(Control* parent) : Control(new Hooked<QGroupBox>(), parent) {
-    hookEvents(static_cast<Hooked<QGroupBox>*>(widget()), true);
+namespace {
+
+// A group box that leaves its frame out while it is borderless. A style sheet would do the
+// same at the cost of a style of its own for the box and for every control inside it.
+class FrameBox : public QGroupBox {
+  public:
+    bool borderless = false;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!borderless) return QGroupBox::paintEvent(e);
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        option.subControls &= ~QStyle::SC_GroupBoxFrame;
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    }
+};
+
+} // namespace
+
+Frame::Frame(Control* parent) : Control(new Hooked<FrameBox>(), parent) {
+    hookEvents(static_cast<Hooked<FrameBox>*>(widget()), true);
     setBorderStyle(borderStyle_);
 }
 
 void Frame::setBorderStyle(int style) {
     borderStyle_ = style == 0 ? 0 : 1;
-    auto* box = static_cast<QGroupBox*>(widget());
+    auto* box = static_cast<FrameBox*>(widget());
     box->setFlat(borderStyle_ == 0);
     // Children keep their twips places from the frame's corner either way.
-    box->setStyleSheet(borderStyle_ == 0 ? QStringLiteral("QGroupBox { border: none; }")
-                                         : QString());
+    box->borderless = borderStyle_ == 0;
+    box->update();
 }
 
 void Frame::setCaption(std::string caption) {
