@@ -2,7 +2,6 @@
 #include "viewer/find/index.h"
 
 #include <fcntl.h>
-#include <sched.h>
 #include <stdio.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "platform/files/reason.h"
+#include "platform/process/cores.h"
 #include "platform/text/codepage.h"
 #include "viewer/find/query_words.h"
 #include "viewer/find/topics.h"
@@ -320,12 +320,8 @@ bool compactShard(const std::vector<std::string>& pieces, const std::string& pat
     return true;
 }
 
-// The cores this process may run on: fewer than the machine has under a CPU set or taskset.
 std::size_t usableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<std::size_t>(process::UsableCores());
 }
 
 // Term generation and posting lists cost far more than reading: the documents are split

@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <thread>
 #include <unordered_map>
 
+#include "platform/process/cores.h"
 #include "platform/text/vbstring.h"
 
 namespace orb::hdb {
@@ -161,6 +161,16 @@ bool objectKeysUnique(const std::vector<ObjectNodes>& parts) {
 // records in a section. read(SectionFile&, first, last, Part&) reads one stretch. The parts
 // come back in section order, with the section's last record in `last`; nullopt when a
 // stretch could not be read.
+// The loader's threads: one a core this process may use (a CPU set or taskset gives fewer than
+// the machine has), at most eight. On one core everything runs on the caller's thread, where
+// threads of its own would only take turns.
+std::int64_t threadsToUse() {
+    return std::clamp<std::int64_t>(process::UsableCores(), 1, 8);
+}
+std::launch besideTheCaller() {
+    return threadsToUse() > 1 ? std::launch::async : std::launch::deferred;
+}
+
 template <class Part, class Read>
 std::optional<std::vector<Part>>
 readInParts(const files::RecordFile& file, std::int64_t first, std::int64_t last,
@@ -168,7 +178,7 @@ readInParts(const files::RecordFile& file, std::int64_t first, std::int64_t last
     SectionFile probe(file);
     const std::int64_t count = probe.countIn(first, last);
     if (count < 0) return std::nullopt;
-    const std::int64_t cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    const std::int64_t cores = threadsToUse();
     const std::int64_t parts =
         std::clamp<std::int64_t>(count / std::max<std::int64_t>(perThread, 1), 1, cores);
     std::vector<Part> out(static_cast<std::size_t>(parts));
@@ -183,7 +193,7 @@ readInParts(const files::RecordFile& file, std::int64_t first, std::int64_t last
     };
     std::vector<std::future<bool>> others;
     for (std::int64_t p = 0; p + 1 < parts; ++p)
-        others.push_back(std::async(std::launch::async, readPart, p));
+        others.push_back(std::async(besideTheCaller(), readPart, p));
     bool ok = readPart(parts - 1);
     for (auto& f : others)
         ok = f.get() && ok;
@@ -275,7 +285,7 @@ bool addKeywords(const files::RecordFile& file, const HDBHeader& h, std::int64_t
     if (records < 0) return false;
     const auto count = static_cast<std::size_t>(records);
     // Two million strings to make before the threads start: the list's beside the table's.
-    auto listMade = std::async(std::launch::async, [&] { out.keywordItems.resize(count); });
+    auto listMade = std::async(besideTheCaller(), [&] { out.keywordItems.resize(count); });
     g.gKeywords.resize(1 + count);
     listMade.get();
     std::vector<std::uint8_t> gap(count, 0);
@@ -464,9 +474,9 @@ bool loadDatabase(orb::state::ViewerState& g, DbModel& out, std::int64_t records
     // The keywords and the index need nothing of the tree, and a large database holds as
     // many of each as it holds objects: they are read beside it, each by a thread of its own
     // that writes its own part of the state.
-    auto keywords = std::async(std::launch::async,
+    auto keywords = std::async(besideTheCaller(),
                                [&] { return addKeywords(g.gDBFile, h, recordsPerThread, g, out); });
-    auto index = std::async(std::launch::async, [&] {
+    auto index = std::async(besideTheCaller(), [&] {
         SectionFile own(g.gDBFile);
         return addIndex(own, h, g);
     });
