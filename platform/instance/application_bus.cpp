@@ -87,7 +87,14 @@ class Adaptor : public QDBusAbstractAdaptor {
                    QStringLiteral("the request is longer than 64 KB"));
             return;
         }
-        sink_.TakeRequest({std::move(text), tokenOf(platformData)});
+        // Carried out once the answer has gone: a request that shows a box would otherwise
+        // hold its caller, a second start waiting on the bus, until the reader closed it.
+        QMetaObject::invokeMethod(
+            host_,
+            [sink = &sink_, request = Request{std::move(text), tokenOf(platformData)}]() mutable {
+                sink->TakeRequest(std::move(request));
+            },
+            Qt::QueuedConnection);
     }
     void refuse(const QString& name, const QString& text) {
         if (host_->calledFromDBus()) host_->sendErrorReply(name, text);

@@ -19,7 +19,8 @@ struct Request {
 class RequestSink {
   public:
     virtual ~RequestSink() = default;
-    // Called on the thread of the event loop, once per request, in the order they came.
+    // Called on the thread of the event loop, once per request, in the order they came, after
+    // the caller has had its answer.
     virtual void TakeRequest(Request request) = 0;
 };
 

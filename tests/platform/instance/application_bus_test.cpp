@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,11 @@ constexpr const char* kAppId = "example.orb_viewer.orb";
 
 struct Sink : instance::RequestSink {
     std::vector<instance::Request> taken;
-    void TakeRequest(instance::Request r) override { taken.push_back(std::move(r)); }
+    std::function<void()> carryOut; // what taking a request does, such as showing a box
+    void TakeRequest(instance::Request r) override {
+        if (carryOut) carryOut();
+        taken.push_back(std::move(r));
+    }
 };
 
 template <class Done> bool pumpUntil(Done done, int ms = 20000) {
@@ -53,6 +58,7 @@ class Channel : public ::testing::Test {
         m.setArguments(args);
         QDBusPendingCall pending = client.asyncCall(m);
         pumpUntil([&] { return pending.isFinished(); });
+        QCoreApplication::processEvents(); // the requests it made are carried out
         return pending.reply();
     }
 
@@ -114,6 +120,27 @@ TEST_F(Channel, TheInterfaceAsTheDesktopCallsIt) {
         }
         EXPECT_EQ(texts, r.texts);
     }
+}
+
+// A request that the program carries out with a box of its own, an event loop that waits
+// for the reader, has answered its caller before: a second start is not held while the box
+// is open.
+TEST_F(Channel, TheCallerIsAnsweredBeforeItsRequestIsCarriedOut) {
+    call("Activate", {QVariantMap{}}); // the caller's connection is set up
+    sink.taken.clear();
+    QDBusMessage m =
+        QDBusMessage::createMethodCall(kAppId, QString::fromStdString(instance::ObjectPath(kAppId)),
+                                       "org.freedesktop.Application", "ActivateAction");
+    m << QString("request") << QVariantList{QByteArray("-DB/data/bad.hdb")} << QVariantMap{};
+    QDBusPendingCall pending = client.asyncCall(m);
+    bool answeredWhileTheBoxWasOpen = false;
+    sink.carryOut = [&] {
+        answeredWhileTheBoxWasOpen = pumpUntil([&] { return pending.isFinished(); }, 5000);
+    };
+    ASSERT_TRUE(pumpUntil([&] { return sink.taken.size() == 1; }));
+    EXPECT_TRUE(answeredWhileTheBoxWasOpen);
+    EXPECT_FALSE(pending.isError()) << pending.error().message().toStdString();
+    EXPECT_EQ(sink.taken[0].text, "-DB/data/bad.hdb");
 }
 
 TEST_F(Channel, RequestsAreTakenInTheOrderTheyCame) {
