@@ -984,8 +984,8 @@ Dies geschieht nur einmal. Sie müssen ORB jedoch von Hand starten, nachdem die 
         <translation>Speichern</translation>
     </message>
     <message>
-        <source>Prints the current Topic (does not print pictures)</source>
-        <translation>Druckt das aktuelle Thema (ohne Bilder)</translation>
+        <source>Prints the current Topic</source>
+        <translation>Druckt das aktuelle Thema</translation>
     </message>
     <message>
         <source>Print</source>

@@ -69,7 +69,7 @@ def toolbar(frame):
     tips = {
         "Open": "Opens another database and closes the current one.",
         "Save": "Saves the current Topic as a RTF file.",
-        "Print": "Prints the current Topic (does not print pictures)",
+        "Print": "Prints the current Topic",
         "Search": "Activates the search dialog",
         "Backward": "Steps one object back using the order of the ObjectTree.",
         "Previous": "Steps back using the order of previously showed objects.",

@@ -100,9 +100,8 @@ void frmorb::makeControls() {
                              tr8("Opens another database and closes the current one."), tr("Open"));
     butSave = MakeSoftButton(&tbrORB, 660, 60, 435, 435, ToolPicture::Save,
                              tr8("Saves the current Topic as a RTF file."), tr("Save"));
-    butPrint =
-        MakeSoftButton(&tbrORB, 1200, 60, 435, 435, ToolPicture::Print,
-                       tr8("Prints the current Topic (does not print pictures)"), tr("Print"));
+    butPrint = MakeSoftButton(&tbrORB, 1200, 60, 435, 435, ToolPicture::Print,
+                              tr8("Prints the current Topic"), tr("Print"));
     butSearch = MakeSoftButton(&tbrORB, 2040, 60, 435, 435, ToolPicture::Search,
                                tr8("Activates the search dialog"), tr("Search"));
     butBackward = MakeSoftButton(&tbrORB, 2880, 60, 435, 435, ToolPicture::Backward,

@@ -95,7 +95,7 @@ TEST_F(WindowTest, ControlsStartAtTheirDesignedPlacesAndState) {
               "Steps back using the order of previously showed objects.");
     EXPECT_EQ(frm.butForward->ToolTipText(),
               "Step one object forward using the order of the ObjectTree.");
-    EXPECT_EQ(frm.butPrint->ToolTipText(), "Prints the current Topic (does not print pictures)");
+    EXPECT_EQ(frm.butPrint->ToolTipText(), "Prints the current Topic");
 }
 
 TEST_F(WindowTest, MenusCarryTheirCaptionsAndStartStates) {
