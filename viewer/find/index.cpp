@@ -232,9 +232,12 @@ namespace {
 // database has, which costs more the more it has. So a shard is built in pieces of this many
 // documents, each committed once into an empty database of its own, and the pieces are then
 // compacted into the shard, which only copies their postings across in order. Against
-// shards built whole (committed every 2,500 documents) that took a fifth less CPU in all, the
-// compaction included; pieces of 500 documents saved a little less.
-constexpr std::size_t kPieceDocuments = 250;
+// shards built whole (committed every 2,500 documents) pieces of 250 documents of about 1 kB
+// took a fifth less CPU in all, the compaction included, and pieces of 100 a third less;
+// smaller ones saved little more, for more files.
+constexpr std::size_t kPieceDocuments = 100;
+// A compaction holds each of its parts open, three files each: no more than this many at once.
+constexpr std::size_t kMaxPieces = 40;
 
 // The first reason a build failed, from whichever of its threads met it.
 class Failure {
@@ -300,14 +303,14 @@ bool buildPiece(const TopicSource& source, std::size_t first, std::size_t last,
     }
 }
 
-// The pieces into one shard at path, in their order, so the documents keep their numbers as
-// if they had been added to the shard one by one; the pieces go.
-bool compactShard(const std::vector<std::string>& pieces, const std::string& path,
+// The parts into one database at path, in their order, so the documents keep their numbers
+// as if they had been added to it one by one; the parts go.
+bool compactParts(const std::vector<std::string>& parts, const std::string& path,
                   Failure& failure) {
     try {
         Xapian::Database all;
-        for (const std::string& piece : pieces)
-            all.add_database(Xapian::Database(piece, Xapian::DB_BACKEND_GLASS));
+        for (const std::string& part : parts)
+            all.add_database(Xapian::Database(part, Xapian::DB_BACKEND_GLASS));
         all.compact(path, Xapian::DB_BACKEND_GLASS);
         all.close();
     } catch (const Xapian::Error& e) {
@@ -315,8 +318,8 @@ bool compactShard(const std::vector<std::string>& pieces, const std::string& pat
         return false;
     }
     std::error_code ec;
-    for (const std::string& piece : pieces)
-        fs::remove_all(piece, ec);
+    for (const std::string& part : parts)
+        fs::remove_all(part, ec);
     return true;
 }
 
@@ -428,30 +431,44 @@ BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
     std::vector<std::string> names;
     for (std::size_t k = 0; k < shards; ++k)
         names.push_back("part" + std::to_string(k));
-    // Every core builds pieces, in document order, until none is left; whoever builds the
-    // last piece of a shard compacts it, while the others go on with the next shard's.
-    struct Piece {
-        std::size_t shard, first, last;
+    // Every core builds pieces, in document order, until none is left. A shard of more
+    // pieces than one compaction takes is compacted from runs of them, each compacted from its
+    // pieces. Whoever completes the last part of a run or a shard compacts it, while the others
+    // go on with the next pieces.
+    struct Part {
         std::string path;
+        std::size_t parent = SIZE_MAX;
+        std::vector<std::string> children;
+        std::size_t first = 0, last = 0; // the documents of a piece
     };
-    std::vector<Piece> pieces;
-    std::vector<std::vector<std::string>> piecesOf(shards);
+    std::vector<Part> parts;
+    std::vector<std::size_t> pieces; // parts that are pieces, in document order
+    // A part of one child is that child: it is built in place.
+    auto add = [&](std::string path, std::size_t parent, std::size_t first, std::size_t last) {
+        parts.push_back({std::move(path), parent, {}, first, last});
+        if (parent != SIZE_MAX) parts[parent].children.push_back(parts.back().path);
+        return parts.size() - 1;
+    };
     for (std::size_t k = 0; k < shards; ++k) {
-        const std::size_t first = k * n / shards, last = (k + 1) * n / shards;
+        const std::size_t first = k * n / shards, docs = (k + 1) * n / shards - first;
         const std::size_t count =
-            std::max<std::size_t>(1, (last - first + kPieceDocuments - 1) / kPieceDocuments);
-        for (std::size_t j = 0; j < count; ++j) {
-            // A shard of one piece is built in place.
-            std::string path = (work / names[k]).string();
-            if (count > 1) path += "." + std::to_string(j);
-            pieces.push_back({k, first + j * (last - first) / count,
-                              first + (j + 1) * (last - first) / count, path});
-            piecesOf[k].push_back(path);
+            std::max<std::size_t>(1, (docs + kPieceDocuments - 1) / kPieceDocuments);
+        const std::size_t runs = (count + kMaxPieces - 1) / kMaxPieces;
+        const std::string shardPath = (work / names[k]).string();
+        const std::size_t shard = count == 1 ? SIZE_MAX : add(shardPath, SIZE_MAX, 0, 0);
+        for (std::size_t r = 0; r < runs; ++r) {
+            const std::string runPath = runs == 1 ? shardPath : shardPath + "." + std::to_string(r);
+            const std::size_t run = runs == 1 ? shard : add(runPath, shard, 0, 0);
+            const std::size_t from = r * count / runs, to = (r + 1) * count / runs;
+            for (std::size_t j = from; j < to; ++j)
+                pieces.push_back(add(count == 1 ? shardPath : runPath + "-" + std::to_string(j),
+                                     run, first + j * docs / count,
+                                     first + (j + 1) * docs / count));
         }
     }
-    std::vector<std::atomic<std::size_t>> unbuilt(shards);
-    for (std::size_t k = 0; k < shards; ++k)
-        unbuilt[k] = piecesOf[k].size();
+    std::vector<std::atomic<std::size_t>> unbuilt(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        unbuilt[i] = parts[i].children.size();
     Failure failure;
     {
         // The stamp goes with the first shard, where the stub's database reads it.
@@ -462,14 +479,15 @@ BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
             workers.emplace_back([&] {
                 belowWindowPriority();
                 for (std::size_t i; (i = next++) < pieces.size();) {
-                    const Piece& p = pieces[i];
-                    if (!buildPiece(source, p.first, p.last, p.path, i == 0 ? &stampText : nullptr,
-                                    cancel, failure, progress))
+                    const Part& piece = parts[pieces[i]];
+                    if (!buildPiece(source, piece.first, piece.last, piece.path,
+                                    i == 0 ? &stampText : nullptr, cancel, failure, progress))
                         return;
-                    if (--unbuilt[p.shard] > 0 || piecesOf[p.shard].size() == 1) continue;
-                    if (cancel || failure.failed() ||
-                        !compactShard(piecesOf[p.shard], (work / names[p.shard]).string(), failure))
-                        return;
+                    for (std::size_t up = piece.parent; up != SIZE_MAX && --unbuilt[up] == 0;
+                         up = parts[up].parent)
+                        if (cancel || failure.failed() ||
+                            !compactParts(parts[up].children, parts[up].path, failure))
+                            return;
                 }
             });
         for (std::thread& w : workers)

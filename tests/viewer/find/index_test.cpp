@@ -2,6 +2,7 @@
 // The full-text index: what a query finds and in which order, and that an index is never
 // trusted beyond the file it was built from.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -347,8 +348,9 @@ TEST_F(FindIndex, cancelling_a_build_leaves_no_index) {
     EXPECT_EQ(index->DocumentCount(), 8000u);
 }
 
-// A large database is built in many parts on every core: each topic is in the index once,
-// under its own JID, whatever part it fell in, and the index is taken as the file's.
+// A large database is built in many parts, on every core and on one (where a shard has more
+// parts than one compaction takes): each topic is in the index once, under its own JID,
+// whatever part it fell in, and the index is taken as the file's.
 TEST_F(FindIndex, every_topic_of_a_large_database_is_found_once) {
     constexpr int kTopics = 4321;
     hdbpack::Database db;
@@ -357,12 +359,29 @@ TEST_F(FindIndex, every_topic_of_a_large_database_is_found_once) {
         db.objects.push_back(
             topic("C", "Topic", i, "shared words and the word only" + std::to_string(i)));
     write(db);
-    auto index = built();
-    ASSERT_TRUE(index);
-    EXPECT_EQ(index->DocumentCount(), std::size_t(kTopics));
-    for (int i = 1; i <= kTopics; i += i < 300 || i > kTopics - 300 ? 1 : 97) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(jids(*index, "only" + std::to_string(i)), std::vector<std::int32_t>{i});
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    for (const bool oneCore : {false, true}) {
+        SCOPED_TRACE(oneCore ? "one core" : "every core");
+        fs::remove_all(root);
+        if (oneCore) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            for (int c = 0; c < CPU_SETSIZE; ++c)
+                if (CPU_ISSET(c, &all)) {
+                    CPU_SET(c, &one);
+                    break;
+                }
+            ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+        }
+        auto index = built();
+        ::sched_setaffinity(0, sizeof all, &all);
+        ASSERT_TRUE(index);
+        EXPECT_EQ(index->DocumentCount(), std::size_t(kTopics));
+        for (int i = 1; i <= kTopics; i += i < 300 || i > kTopics - 300 ? 1 : 97) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(jids(*index, "only" + std::to_string(i)), std::vector<std::int32_t>{i});
+        }
     }
 }
 
