@@ -89,6 +89,24 @@ orb_geometry() {
         awk '/Absolute upper-left|Width:|Height:/ {printf "%s ", $NF}'
 }
 
+orb_window() { xdotool search --onlyvisible --name '^orb$' | head -n1; }
+maximised() { xprop -id "$(orb_window)" _NET_WM_STATE | grep -q MAXIMIZED_HORZ; }
+# A double click on ORB's title bar, which openbox takes for maximise and restore.
+title_double_click() {
+    local x y
+    read -r x y _ < <(orb_geometry)
+    xdotool mousemove $((x + 100)) $((y - 8)) click --repeat 2 --delay 80 1
+}
+# Two places and sizes alike within a pixel each.
+near() {
+    local a b
+    read -ra a <<<"$1"
+    read -ra b <<<"$2"
+    for i in 0 1 2 3; do
+        [ $((a[i] - b[i])) -le 1 ] && [ $((b[i] - a[i])) -le 1 ] || return 1
+    done
+}
+
 on_x() {
     export XDG_RUNTIME_DIR=$scratch/x-run
     mkdir -m 700 -p "$XDG_RUNTIME_DIR"
@@ -121,14 +139,32 @@ on_x() {
     xdotool key ctrl+q
     until_ok sh -c "! kill -0 $orb 2>/dev/null" || fail "ORB did not end after Ctrl+Q"
     "$bin/orb" "-DB$tour" -JID1 >"$scratch/orb-x2.log" 2>&1 &
+    orb=$!
     until_ok active_is orb || fail "ORB's window did not come up again: $(cat "$scratch/orb-x2.log")"
     sleep 1
     after=$(orb_geometry)
     [ "$before" = "$after" ] || fail "a restart moved or resized the window: $before -> $after"
     echo "openbox: the window comes back where and as large as it was ($after) after a restart"
+    # Quit maximised: the next start is maximised, and un-maximised the window stands where it
+    # stood before, but for what the maximised frame lacks of the normal one (a border).
+    title_double_click
+    until_ok maximised || fail "the title bar's double click did not maximise ORB"
+    xdotool key ctrl+q
+    until_ok sh -c "! kill -0 $orb 2>/dev/null" || fail "ORB did not end after Ctrl+Q"
+    "$bin/orb" "-DB$tour" -JID1 >"$scratch/orb-x3.log" 2>&1 &
+    orb=$!
+    until_ok active_is orb || fail "ORB's window did not come up again: $(cat "$scratch/orb-x3.log")"
+    until_ok maximised || fail "ORB quit maximised did not start maximised"
+    title_double_click
+    until_ok sh -c '! maximised' || fail "the title bar's double click did not restore ORB"
+    sleep 1
+    after=$(orb_geometry)
+    near "$before" "$after" || fail "quit maximised, the window came back elsewhere: $before -> $after"
+    echo "openbox: quit maximised, the window starts maximised and restores to $after"
 }
 
-export -f until_ok own_display fail shows sway_focused focused_is active_is orb_geometry on_wayland on_x
+export -f until_ok own_display fail shows sway_focused focused_is active_is orb_geometry orb_window \
+    maximised title_double_click near on_wayland on_x
 export scratch bin tour page_shown
 # Each desktop on a session bus of its own; what it started ends with it, passed or failed.
 for desktop in on_wayland on_x; do

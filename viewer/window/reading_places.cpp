@@ -62,7 +62,10 @@ void ReadingPlaces::Form_Unload() {
     const QMainWindow* w = f_.window();
     const bool maximized = w->isMaximized();
     const QRect inner = maximized ? w->normalGeometry() : w->geometry();
-    const QPoint at = maximized ? inner.topLeft() : w->frameGeometry().topLeft();
+    // A maximised window keeps the place it had before: its inside there, and the frame
+    // around it as far as the frame it has now tells.
+    const QPoint frameOffset = w->geometry().topLeft() - w->frameGeometry().topLeft();
+    const QPoint at = maximized ? inner.topLeft() - frameOffset : w->frameGeometry().topLeft();
     store_.SetWindow({forms::pixelsToTwips(at.x()), forms::pixelsToTwips(at.y()),
                       forms::pixelsToTwips(inner.width()), forms::pixelsToTwips(inner.height()),
                       f_.sldORB.Value(), maximized});
