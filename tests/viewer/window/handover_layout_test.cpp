@@ -60,6 +60,28 @@ std::string layout(orb::window::frmorb& f) {
     return s.str();
 }
 
+// What a viewer is started with, set before its window is made.
+struct ViewerStart {
+    ViewerStart(const std::string& tmpDir, const std::string& request) {
+        state.gTmpDir = tmpDir;
+        forms.commandLine = request;
+    }
+    orb::state::ViewerState state;
+    RecordingProgramForms forms;
+};
+
+// A viewer started with request, which takes only the requests it is given: its hand-over
+// file's timer is off.
+struct Viewer : ViewerStart {
+    Viewer(const std::string& tmpDir, const std::string& request, const std::string& handOverDir)
+        : ViewerStart(tmpDir, request) {
+        window.tmrFileScan.setEnabled(false);
+        window.handOverDir = handOverDir;
+        window.Form_Load();
+    }
+    orb::window::frmorb window{state, forms};
+};
+
 class HandOverLayout : public WindowTest {
   protected:
     std::string first = write("First.hdb", sample("first"));
@@ -67,16 +89,9 @@ class HandOverLayout : public WindowTest {
 
     // A viewer of its own, started with request, then the tab chosen.
     std::string freshStart(const std::string& request, int tab) {
-        orb::state::ViewerState state;
-        state.gTmpDir = dir.path();
-        RecordingProgramForms forms;
-        forms.commandLine = request;
-        orb::window::frmorb fresh{state, forms};
-        fresh.tmrFileScan.setEnabled(false);
-        fresh.handOverDir = dir.path() + "fresh/";
-        fresh.Form_Load();
-        fresh.tabORB.setSelectedItem(tab);
-        return layout(fresh);
+        Viewer fresh(dir.path(), request, dir.path() + "fresh/");
+        fresh.window.tabORB.setSelectedItem(tab);
+        return layout(fresh.window);
     }
 };
 
@@ -98,14 +113,8 @@ TEST_F(HandOverLayout, AfterAHandOverTheWindowIsArrangedAsAfterAFreshStart) {
     for (const Row& r : rows) {
         for (int tab : {1, 2}) {
             SCOPED_TRACE(std::string(r.name) + (tab == 1 ? ", Contents open" : ", Search open"));
-            orb::state::ViewerState state;
-            state.gTmpDir = dir.path();
-            RecordingProgramForms forms;
-            forms.commandLine = "-DB" + first + " -JID2";
-            orb::window::frmorb running{state, forms};
-            running.tmrFileScan.setEnabled(false);
-            running.handOverDir = dir.path();
-            running.Form_Load();
+            Viewer viewer(dir.path(), "-DB" + first + " -JID2", dir.path());
+            orb::window::frmorb& running = viewer.window;
             running.tvwAll.setSelectedItem(running.tvwAll.Nodes.Item("_t7"));
             running.tree.OpenTopic();
             ASSERT_NE(running.stbORB.SimpleText(), ""); // names the topic opened
@@ -128,14 +137,9 @@ TEST_F(HandOverLayout, ARequestRightAfterAResizeArrangesTheWindowForItsNewSize) 
     };
     for (const auto& [name, request] : rows) {
         SCOPED_TRACE(name);
-        orb::state::ViewerState state;
-        state.gTmpDir = dir.path();
-        RecordingProgramForms forms;
-        forms.commandLine = "-DB" + first + " -JID2";
-        orb::window::frmorb running{state, forms};
-        running.tmrFileScan.setEnabled(false);
-        running.handOverDir = dir.path();
-        running.Form_Load();
+        Viewer viewer(dir.path(), "-DB" + first + " -JID2", dir.path());
+        orb::window::frmorb& running = viewer.window;
+        orb::state::ViewerState& state = viewer.state;
         layout(running);
         const QSize before = running.widget()->size();
         running.widget()->resize(before.width() + 300, before.height() + 150);
