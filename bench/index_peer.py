@@ -12,7 +12,7 @@ import time
 
 import xapian
 
-COMMIT_EVERY = 2500  # as the viewer's index commits
+COMMIT_EVERY = 2500  # a batch that holds a build's memory in bounds without committing often
 
 
 def main():
