@@ -126,8 +126,8 @@ using DRAWSTATEPROC = BOOL (*)(HDC, std::intptr_t, std::uintptr_t, int, int);
 // DST_ICON or DST_BITMAP, normal or DSS_DISABLED; a size of 0 is the image's own.
 BOOL DrawStateA(HDC dc, HBRUSH brush, DRAWSTATEPROC output, std::intptr_t data,
                 std::uintptr_t wData, int x, int y, int cx, int cy, UINT flags);
-// Off: DrawStateA fails with ERROR_CALL_NOT_IMPLEMENTED, as on a system without it, so
-// callers' fallbacks can be exercised.
+// Off: DrawStateA fails with ERROR_CALL_NOT_IMPLEMENTED, so the callers' fallbacks for a
+// drawing call that is missing can be exercised.
 void SetDrawStateAvailable(bool available);
 
 // Bridges to Qt images: a colour bitmap from an image (alpha dropped), an icon keeping its

@@ -124,7 +124,9 @@ class Walk {
     PageFont topicFont_;
     TopicReader& r_;
     TextStyle style_;
-    TagArgs args_; // a tag that leaves an argument out takes the one before, as on the page
+    // A tag that leaves an argument out keeps the one it had: the words read must be the
+    // words the layout sets.
+    TagArgs args_;
     bool lineStart_ = true;
 };
 

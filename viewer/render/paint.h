@@ -49,8 +49,8 @@ class RecordedLinks : public page::RecordingControls {
 };
 
 // What a visible link control covers, in twips. picturePixelTwips: the size of a picture's
-// pixel on the page, 1440 / the screen's logical dots per inch, so a picture is as large on
-// paper as on the screen it was made for.
+// pixel on the page, 1440 / the screen's logical dots per inch, so a printed picture keeps the
+// size its author saw it at on the screen.
 QRectF LinkBox(const RecordedLinks& links, page::LinkArray a, std::int32_t index,
                double picturePixelTwips);
 
