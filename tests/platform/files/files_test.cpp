@@ -10,12 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
+#include "tests/support/fifo_swaps.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -85,40 +83,20 @@ TEST(Files, ARecordFileReadsWhatItOpenedNotWhatTheNameNamesLater) {
 TEST(Files, AFifoSwappedInAfterAnyCheckIsNeitherWaitedOnNorRead) {
     testsupport::ScratchDir dir{"orb-files-"};
     const std::string name = dir.file("ORBTopic.dat");
-    const std::string fifo = dir.file("fifo"), regular = dir.file("regular");
-    std::atomic<bool> done{false};
-    std::atomic<int> swaps{0};
-    std::thread swapper([&] {
-        while (!done) {
-            ::mkfifo(fifo.c_str(), 0600);
-            ::rename(fifo.c_str(), name.c_str());
-            dir.write("regular", "-jid7");
-            ::rename(regular.c_str(), name.c_str());
-            ++swaps;
-        }
-    });
-    // The reads run alongside the swaps, however late the thread gets going: until both the
-    // FIFO and the file have been met many times, or a deadline a healthy run never reaches.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int readRegular = 0, reads = 0;
-    while ((readRegular == 0 || swaps < 2000 || reads < 20000) &&
-           std::chrono::steady_clock::now() < deadline) {
-        if (swaps == 0) continue;
-        ++reads;
-        if (const std::optional<std::string> text = files::ReadFile(name)) {
+    const int readRegular = testsupport::ReadAlongsideFifoSwaps(dir, name, "-jid7", [&] {
+        const std::optional<std::string> text = files::ReadFile(name);
+        if (text) {
             EXPECT_EQ(*text, "-jid7");
-            ++readRegular;
         }
         files::RecordFile db;
         if (db.open(name)) {
             EXPECT_EQ(db.readBytes(0, 5), "-jid7");
         }
-        if (const std::optional<std::string> text = files::ReadBytes(name, 1, 3)) {
-            EXPECT_EQ(*text, "jid");
+        if (const std::optional<std::string> part = files::ReadBytes(name, 1, 3)) {
+            EXPECT_EQ(*part, "jid");
         }
-    }
-    done = true;
-    swapper.join();
+        return text.has_value();
+    });
     EXPECT_GT(readRegular, 0);
 }
 

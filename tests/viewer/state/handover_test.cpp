@@ -7,13 +7,13 @@
 #include <sys/stat.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/fifo_swaps.h"
 #include "tests/support/scratch_dir.h"
 #include "viewer/state/invocation.h"
 
@@ -110,33 +110,13 @@ TEST_F(HandOver, LinkOrFifoAtTheNameIsNoHandOverAndStays) {
 // while the viewer polls: once opened by name after a check, the FIFO would hold the poll for
 // good (the test would hang). Every text handed over is the regular file's.
 TEST_F(HandOver, FifoSwappedInByAnotherProcessNeverHoldsThePoll) {
-    const std::string fifo = scratch_.file("fifo"), regular = scratch_.file("regular");
-    std::atomic<bool> done{false};
-    std::atomic<int> swaps{0};
-    std::thread swapper([&] {
-        while (!done) {
-            ::mkfifo(fifo.c_str(), 0600);
-            ::rename(fifo.c_str(), file_.c_str());
-            scratch_.write("regular", "-jid7");
-            ::rename(regular.c_str(), file_.c_str());
-            ++swaps;
-        }
-    });
-    // The polls run alongside the swaps, however late the thread gets going: until both the
-    // FIFO and the file have been met many times, or a deadline a healthy run never reaches.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int taken = 0, polls = 0;
-    while ((taken == 0 || swaps < 2000 || polls < 20000) &&
-           std::chrono::steady_clock::now() < deadline) {
-        if (swaps == 0) continue;
-        ++polls;
-        if (const auto text = orb::state::ScanHandOver(st, dir_)) {
+    const int taken = testsupport::ReadAlongsideFifoSwaps(scratch_, file_, "-jid7", [&] {
+        const auto text = orb::state::ScanHandOver(st, dir_);
+        if (text) {
             EXPECT_EQ(*text, "-jid7");
-            ++taken;
         }
-    }
-    done = true;
-    swapper.join();
+        return text.has_value();
+    });
     EXPECT_GT(taken, 0);
 }
 
