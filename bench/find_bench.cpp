@@ -143,17 +143,13 @@ const std::vector<orb::find::TopicText>& PeerTexts() {
     return texts;
 }
 
-// The first core this process may run on, alone.
-cpu_set_t FirstCore() {
-    cpu_set_t all, one;
+// The first core this process may run on.
+int FirstCore() {
+    cpu_set_t all;
     ::sched_getaffinity(0, sizeof all, &all);
-    CPU_ZERO(&one);
     for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &all)) {
-            CPU_SET(c, &one);
-            break;
-        }
-    return one;
+        if (CPU_ISSET(c, &all)) return c;
+    return 0;
 }
 
 void BM_ReadPlainText(benchmark::State& state) {
@@ -210,7 +206,9 @@ BENCHMARK(BM_BuildIndex)
 void BM_BuildIndexOneCore(benchmark::State& state) {
     cpu_set_t all;
     ::sched_getaffinity(0, sizeof all, &all);
-    const cpu_set_t one = FirstCore();
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(FirstCore(), &one);
     ::sched_setaffinity(0, sizeof one, &one);
     BM_BuildIndex(state);
     ::sched_setaffinity(0, sizeof all, &all);
@@ -284,10 +282,7 @@ void BM_PeerPython(benchmark::State& state) {
                    text::cp1252ToUtf8(t.Text) + '\0';
         std::ofstream(texts, std::ios::binary) << all;
     }
-    const cpu_set_t one = FirstCore();
-    int core = 0;
-    while (!CPU_ISSET(core, &one))
-        ++core;
+    const int core = FirstCore();
     const std::string path = Files().dir() + "/peer-python", figures = path + ".figures";
     const std::string command = "taskset -c " + std::to_string(core) + " /usr/bin/python3 " +
                                 ORB_INDEX_PEER + " " + texts + " " + path +

@@ -31,16 +31,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::map<std::string, double> times;
 };
 
-// The benchmarks the command line selects, then "label: time of a / time of b (goal <= goal)"
-// when both ran.
+// "label: time of a / time of b (goal <= goal)" when both ran.
+inline void PrintRatio(const RatioReporter& r, const char* a, const char* b, const char* label,
+                       double goal) {
+    const auto ta = r.times.find(a), tb = r.times.find(b);
+    if (ta != r.times.end() && tb != r.times.end() && tb->second > 0)
+        std::printf("%s: %.3f (goal <= %g)\n", label, ta->second / tb->second, goal);
+}
+
+// The benchmarks the command line selects, then their ratio as PrintRatio gives it.
 inline int RunWithRatio(int argc, char** argv, const char* a, const char* b, const char* label,
                         double goal) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ta = reporter.times.find(a), tb = reporter.times.find(b);
-    if (ta != reporter.times.end() && tb != reporter.times.end() && tb->second > 0)
-        std::printf("%s: %.3f (goal <= %g)\n", label, ta->second / tb->second, goal);
+    PrintRatio(reporter, a, b, label, goal);
     benchmark::Shutdown();
     return 0;
 }

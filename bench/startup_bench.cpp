@@ -101,13 +101,6 @@ BENCHMARK(BM_OrbVersion)->UseManualTime()->Repetitions(5)->Unit(benchmark::kMill
 BENCHMARK(BM_HdbtoolShow)->UseManualTime()->Repetitions(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnrtfText)->UseManualTime()->Repetitions(5)->Unit(benchmark::kMillisecond);
 
-void PrintRatio(const orbbench::RatioReporter& r, const char* a, const char* b, const char* label,
-                double goal) {
-    const auto ta = r.times.find(a), tb = r.times.find(b);
-    if (ta != r.times.end() && tb != r.times.end() && tb->second > 0)
-        std::printf("%s: %.3f (goal <= %g)\n", label, ta->second / tb->second, goal);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -115,9 +108,10 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     orbbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "BM_HdbtoolVersion", "BM_HdbpackVersion",
-               "hdbtool --version / hdbpack --version", 2);
-    PrintRatio(reporter, "BM_HdbtoolShow", "BM_UnrtfText", "hdbtool show / unrtf --text", 0.1);
+    orbbench::PrintRatio(reporter, "BM_HdbtoolVersion", "BM_HdbpackVersion",
+                         "hdbtool --version / hdbpack --version", 2);
+    orbbench::PrintRatio(reporter, "BM_HdbtoolShow", "BM_UnrtfText", "hdbtool show / unrtf --text",
+                         0.1);
     benchmark::Shutdown();
     return 0;
 }

@@ -72,24 +72,22 @@ std::string storable(std::string_view utf8, const std::string& where, const Text
     // The line, and the byte of the line (from 1), where it stands.
     const auto before = utf8.substr(0, bad->offset);
     const auto line = std::count(before.begin(), before.end(), '\n') + 1;
-    const std::size_t lineStart =
-        before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    const std::size_t lastBreak = before.rfind('\n');
+    const std::size_t lineStart = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
     const std::string at =
         text::Arg(text::Say("hdbpack", "line %1, byte %2"),
                   {std::to_string(line), std::to_string(bad->offset - lineStart + 1)});
     char code[16];
     std::snprintf(code, sizeof code, bad->malformed ? "0x%02X" : "U+%04X",
                   static_cast<unsigned>(bad->codePoint));
+    const std::string inFile = (from.file.empty() ? "" : from.file + ", ") + at;
     if (bad->malformed) {
         // Bytes that are no UTF-8 are not quoted back: the terminal could not show them.
-        const std::string place =
-            from.quote ? at : (from.file.empty() ? "" : from.file + ", ") + at;
         fail(where, text::Arg(text::Say("hdbpack", "%1: %2 does not begin a well-formed UTF-8 "
                                                    "character (texts are UTF-8)"),
-                              {place, code}));
+                              {from.quote ? at : inFile, code}));
     }
-    const std::string place = from.quote ? "\"" + std::string(utf8) + "\""
-                                         : (from.file.empty() ? "" : from.file + ", ") + at;
+    const std::string place = from.quote ? "\"" + std::string(utf8) + "\"" : inFile;
     const auto lead = static_cast<unsigned char>(utf8[bad->offset]);
     const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
     fail(where,

@@ -82,13 +82,9 @@ namespace {
 // Loads the file and lays JID out on a page whose viewport is r.width twips wide inside, as
 // the viewer's window would; then hands the page to `after`.
 template <class After> int layOut(const PageRequest& r, Io& io, After after) {
-    orb::state::ViewerState g;
-    if (int rc = openFile(r.file, g, io)) return rc;
-    orb::hdb::DbModel model;
-    if (!orb::hdb::loadDatabase(g, model)) {
-        io.err << notValid() << '\n';
-        return kInvalid;
-    }
+    Loaded db;
+    if (int rc = openDatabase(r.file, db, io)) return rc;
+    orb::state::ViewerState& g = db.g;
     if (int rc = requireJID(g, r.jid, io)) return rc;
     const auto app = offscreenApplication();
     orb::exporting::TempDir tmp;

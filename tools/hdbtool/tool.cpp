@@ -9,9 +9,7 @@
 #include <ostream>
 
 #include "orb_version.h"
-#include "platform/files/files.h"
 #include "platform/files/paths.h"
-#include "platform/files/reason.h"
 #include "platform/rtf/rtf.h"
 #include "platform/text/codepage.h"
 #include "platform/text/language.h"
@@ -141,28 +139,10 @@ int wholeNumberArg(const char* what, const std::string& s, std::int32_t& out, Io
     return kUsage;
 }
 
-int openFile(const std::string& path, orb::state::ViewerState& g, Io& io) {
-    // A directory opens as a stream on this platform; it is no file to load.
-    if (!files::FileLen(path) || !g.gDBFile.open(path)) {
-        std::string why = files::WhyUnreadable(path);
-        if (why.empty()) why = text::Say("hdbtool", "it cannot be read");
-        io.err << "hdbtool: " << text::Arg(text::Say("hdbtool", "cannot open %1: %2"), {path, why})
-               << '\n';
-        return kUsage;
-    }
-    g.gDBPath = path;
-    return kOk;
-}
-
 int openDatabase(const std::string& path, Loaded& db, Io& io) {
-    if (int rc = openFile(path, db.g, io)) return rc;
-    if (!orb::hdb::loadDatabase(db.g, db.model)) {
-        db.g.gDBFile.close();
-        db.g.gDBPath.clear();
-        io.err << notValid() << '\n';
-        return kInvalid;
-    }
-    return kOk;
+    orb::exporting::Outcome out;
+    if (orb::exporting::OpenDatabase(path, db.g, db.model, out)) return kOk;
+    return reportOutcome(out, io);
 }
 
 int requireJID(const orb::state::ViewerState& g, std::int32_t jid, Io& io) {

@@ -65,10 +65,6 @@ bool wholeNumber(const std::string& s, std::int32_t& out);
 // The same for an argument named what: kOk, or kUsage after reporting it.
 int wholeNumberArg(const char* what, const std::string& s, std::int32_t& out, Io& io);
 
-// Opens path as g.gDBFile the way the viewer does. Returns kOk, or reports that the file
-// cannot be opened and returns kUsage.
-int openFile(const std::string& path, orb::state::ViewerState& g, Io& io);
-
 // A database opened and loaded the way the viewer does it.
 struct Loaded {
     orb::state::ViewerState g;

@@ -323,10 +323,6 @@ bool compactParts(const std::vector<std::string>& parts, const std::string& path
     return true;
 }
 
-std::size_t usableCores() {
-    return static_cast<std::size_t>(process::UsableCores());
-}
-
 // Term generation and posting lists cost far more than reading: the documents are split
 // into consecutive runs, one shard each, built from pieces on every core. The shards are
 // searched together as they are, never merged into one: a merge would keep one core busy
@@ -335,7 +331,8 @@ std::size_t usableCores() {
 std::size_t shardCount(std::size_t documents) {
     // Every core builds, the window's too: the builders run below its priority. Small
     // databases are not worth the shards.
-    return std::max<std::size_t>(1, std::min(usableCores(), documents / 2000));
+    return std::max<std::size_t>(
+        1, std::min(static_cast<std::size_t>(process::UsableCores()), documents / 2000));
 }
 
 // A build thread gives way to the window's thread (and to anything else the user runs), so
@@ -475,7 +472,9 @@ BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
         const std::string stampText = stamp->text();
         std::atomic<std::size_t> next{0};
         std::vector<std::thread> workers;
-        for (std::size_t w = std::min(usableCores(), pieces.size()); w > 0; --w)
+        for (std::size_t w =
+                 std::min(static_cast<std::size_t>(process::UsableCores()), pieces.size());
+             w > 0; --w)
             workers.emplace_back([&] {
                 belowWindowPriority();
                 for (std::size_t i; (i = next++) < pieces.size();) {

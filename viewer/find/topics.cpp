@@ -71,8 +71,7 @@ bool ByteFile::open(const std::string& path) {
 
 bool ByteFile::read(std::int64_t offset, std::int64_t length, std::string& out) const {
     // Checked before anything is allocated: a bogus length in a damaged entry costs nothing.
-    if (fd_ < 0 || offset < 0 || length < 0 || offset > length_ || length > length_ - offset)
-        return false;
+    if (!hasBytes(offset, length)) return false;
     out.resize(static_cast<std::size_t>(length));
     std::size_t got = 0;
     while (got < out.size()) {
