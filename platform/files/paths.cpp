@@ -7,12 +7,15 @@
 
 namespace files {
 
-std::string ProgramDirectory() {
+std::string ProgramPath() {
     char buf[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    const std::string path(buf, static_cast<std::size_t>(n));
-    return path.substr(0, path.rfind('/'));
+    return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
+}
+
+std::string ProgramDirectory() {
+    const std::string path = ProgramPath();
+    return path.empty() ? "." : path.substr(0, path.rfind('/'));
 }
 
 } // namespace files

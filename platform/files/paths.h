@@ -17,6 +17,9 @@ inline std::string JoinPath(std::string_view dir, std::string_view name) {
     return WithSlash(std::string(dir)) + std::string(name);
 }
 
+// The running program's file, by the path it was started from; "" where the system does not
+// say.
+std::string ProgramPath();
 // The folder the running program stands in ("." where the system does not say).
 std::string ProgramDirectory();
 

@@ -110,7 +110,7 @@ void Label::refresh() {
     if (autoSize_) {
         QFontMetrics fm(label()->font());
         QSize s = fm.size(0, text.isEmpty() ? QStringLiteral(" ") : text);
-        width_ = CaptionWidth();
+        width_ = text.isEmpty() ? 0 : pixelsToTwips(s.width());
         height_ = pixelsToTwips(s.height());
         place();
     }

@@ -410,9 +410,12 @@ bool NodeCollection::KeyStartsWith(int index, std::string_view prefix) const {
     if (index < 1 || index > Count()) return false;
     if (slots_[static_cast<std::size_t>(index)].made)
         return made_.at(index)->key_.starts_with(prefix);
-    const Block* b = blockOf(index);
-    const NodeRows::Row& row = b->rows[static_cast<std::size_t>(index - b->first)];
-    const std::string& own = prefixes_[b->prefixIds[row.prefix]];
+    return rowKeyStartsWith(*blockOf(index), index, prefix);
+}
+
+bool NodeCollection::rowKeyStartsWith(const Block& b, int index, std::string_view prefix) const {
+    const NodeRows::Row& row = b.rows[static_cast<std::size_t>(index - b.first)];
+    const std::string& own = prefixes_[b.prefixIds[row.prefix]];
     if (prefix.size() <= own.size()) return std::string_view(own).starts_with(prefix);
     return numberedKey(own, row.number).starts_with(prefix);
 }
@@ -427,17 +430,23 @@ bool NodeCollection::Block::mayStartWith(std::string_view p,
 }
 
 int NodeCollection::NextWithKeyPrefix(std::string_view prefix, int from) const {
+    const Block* b = nullptr; // the block row i lies in, looked up once a block
+    int blockLast = 0;
     for (int i = std::max(from, 1); i <= Count(); ++i) {
         if (slots_[static_cast<std::size_t>(i)].made) {
             if (made_.at(i)->key_.starts_with(prefix)) return i;
             continue;
         }
-        const Block* b = blockOf(i);
-        if (!b->mayStartWith(prefix, prefixes_)) {
-            i = b->first + static_cast<int>(b->rows.size()) - 1;
-            continue;
+        if (!b || i > blockLast) {
+            b = blockOf(i);
+            blockLast = b->first + static_cast<int>(b->rows.size()) - 1;
+            if (!b->mayStartWith(prefix, prefixes_)) {
+                i = blockLast; // none of its rows can start so
+                b = nullptr;
+                continue;
+            }
         }
-        if (KeyStartsWith(i, prefix)) return i;
+        if (rowKeyStartsWith(*b, i, prefix)) return i;
     }
     return 0;
 }

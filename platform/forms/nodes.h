@@ -214,6 +214,8 @@ class NodeCollection {
     int find(std::string_view key) const; // 0 when no node has it
     int findNumbered(std::string_view key) const;
     const Block* blockOf(int index) const; // nullptr for a node with a key of its own
+    // Whether the key of the unmade row `index` of block b starts with prefix.
+    bool rowKeyStartsWith(const Block& b, int index, std::string_view prefix) const;
     // The rows as a block whose first row is node `first`; false when they do not make one.
     bool makeBlock(NodeRows rows, int first, Block& b, NodeError& error);
     bool clashes(const Block& b, const std::vector<Block>& others) const;

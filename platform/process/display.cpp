@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/text/language.h"
@@ -35,7 +36,7 @@ struct HeldMessage {
 
 struct Watch {
     std::mutex lock;
-    std::string noDisplay; // said before the handler runs: it translates nothing itself
+    std::string program;
     std::vector<HeldMessage> held;
     QtMessageHandler previous = nullptr;
 };
@@ -51,13 +52,14 @@ const char* orNull(const std::string& s) {
 
 void hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     Watch& w = watch();
-    std::lock_guard guard(w.lock);
     if (type == QtFatalMsg) {
         // The platform plugin connects while the application object is made; a fatal message
-        // then is its finding no display (or none it can load).
-        std::fprintf(stderr, "%s\n", w.noDisplay.c_str());
+        // then is its finding no display (or none it can load). The message is made only now,
+        // outside the lock: a translation loaded for it may say something too, which is held.
+        std::fprintf(stderr, "%s\n", NoDisplayMessage(w.program).c_str());
         std::_Exit(1);
     }
+    std::lock_guard guard(w.lock);
     w.held.push_back({type, context.file ? context.file : "",
                       context.function ? context.function : "",
                       context.category ? context.category : "", text.toStdString(), context.line});
@@ -77,7 +79,7 @@ DisplayWatch::DisplayWatch(std::string program) {
     if (!isSet("QT_QPA_PLATFORM") && isSet("WAYLAND_DISPLAY") != isSet("DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", isSet("WAYLAND_DISPLAY") ? "wayland" : "xcb", 1);
     Watch& w = watch();
-    w.noDisplay = NoDisplayMessage(program);
+    w.program = std::move(program);
     w.previous = qInstallMessageHandler(hold);
 }
 

@@ -80,15 +80,13 @@ void StartAgain(const std::vector<std::string>& arguments) {
     // The program's file by its name, so the start is known by that name as the first one
     // was; the running image itself where the name no longer leads to it.
     static const char self[] = "/proc/self/exe";
-    char name[4096];
-    const ssize_t length = ::readlink(self, name, sizeof name - 1);
-    name[length > 0 ? length : 0] = '\0';
+    const std::string name = files::ProgramPath();
     std::vector<char*> argv;
-    argv.push_back(length > 0 ? name : const_cast<char*>(self));
+    argv.push_back(const_cast<char*>(name.empty() ? self : name.c_str()));
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (length > 0) ::execv(name, argv.data());
+    if (!name.empty()) ::execv(name.c_str(), argv.data());
     ::execv(self, argv.data());
 }
 
