@@ -192,8 +192,9 @@ readInParts(const files::RecordFile& file, std::int64_t first, std::int64_t last
         return ok;
     };
     std::vector<std::future<bool>> others;
+    const std::launch how = cores > 1 ? std::launch::async : std::launch::deferred;
     for (std::int64_t p = 0; p + 1 < parts; ++p)
-        others.push_back(std::async(besideTheCaller(), readPart, p));
+        others.push_back(std::async(how, readPart, p));
     bool ok = readPart(parts - 1);
     for (auto& f : others)
         ok = f.get() && ok;

@@ -154,7 +154,7 @@ bool frmorb::loadNamedDatabase(bool keepOnFailure) {
     if (read == hdb::CandidateRead::Loaded) {
         clearDatabaseViews();
         hdb::adoptCandidate(g, next->candidate);
-        showDatabase(next->candidate.model, next->treeMade ? &next->tree : nullptr);
+        showDatabase(next->candidate.model, next->tree ? &*next->tree : nullptr);
         services::Screen.setMousePointer(forms::vbDefault);
         return true;
     }

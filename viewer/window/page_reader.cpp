@@ -165,15 +165,24 @@ accessible::Link PageReader::AccessibleLink(int index) const {
         const char* name; // without a title for the object
         const char* description;
     };
-    const Kind kind =
-        e->Kind() == LinkArray::butJB
-            ? Kind{accessible::LinkRole::Button, QT_TR_NOOP("Jump"), QT_TR_NOOP("Jump button")}
-        : e->Kind() == LinkArray::butAS ? Kind{accessible::LinkRole::Button, QT_TR_NOOP("Start"),
-                                               QT_TR_NOOP("Starts the attached program")}
-        : e->Kind() == LinkArray::butQV
-            ? Kind{accessible::LinkRole::Button, QT_TR_NOOP("Quick view"),
-                   QT_TR_NOOP("Opens the attached file")}
-            : Kind{accessible::LinkRole::Picture, QT_TR_NOOP("Picture"), nullptr};
+    // Every kind listed, so that a new one is not read as a picture unnoticed.
+    const Kind kind = [&]() -> Kind {
+        switch (e->Kind()) {
+        case LinkArray::butJB:
+            return {accessible::LinkRole::Button, QT_TR_NOOP("Jump"), QT_TR_NOOP("Jump button")};
+        case LinkArray::butAS:
+            return {accessible::LinkRole::Button, QT_TR_NOOP("Start"),
+                    QT_TR_NOOP("Starts the attached program")};
+        case LinkArray::butQV:
+            return {accessible::LinkRole::Button, QT_TR_NOOP("Quick view"),
+                    QT_TR_NOOP("Opens the attached file")};
+        case LinkArray::imgJP:
+        case LinkArray::lblJT: // the labels are named by their captions above
+        case LinkArray::lblJN:
+            break;
+        }
+        return {accessible::LinkRole::Picture, QT_TR_NOOP("Picture"), nullptr};
+    }();
     const QString title = text::toQString(titleOf(*e));
     l.Role = kind.role;
     l.Name = title.isEmpty() ? tr(kind.name) : title;

@@ -2,6 +2,8 @@
 #pragma once
 // A database read for the main window, with its object tree made as the tree view takes it:
 // a read made while the splash waits makes the tree then too, so the window only adopts it.
+#include <optional>
+
 #include "platform/forms/nodes.h"
 #include "viewer/hdb/loader.h"
 
@@ -9,9 +11,8 @@ namespace orb::window {
 
 struct PreparedDatabase {
     hdb::Candidate candidate;
-    // Made from candidate.model.nodes, which it uses up; only when treeMade.
-    forms::NodeCollection tree;
-    bool treeMade = false;
+    // Made from candidate.model.nodes, which it uses up; none where it was not made.
+    std::optional<forms::NodeCollection> tree;
 };
 
 // The root, the classes and every object of model's tree into nodes, which holds none yet;

@@ -52,17 +52,16 @@ void ReadAhead::Start(const std::string& dbPath) {
             return nullptr;
         // Changed while it was read: what was read may be neither the old file nor the new.
         if (!(IdentityOf(r->file) == r->identity)) return nullptr;
-        FillObjectTree(r->database->tree, r->database->candidate.model);
-        r->database->treeMade = true;
+        FillObjectTree(r->database->tree.emplace(), r->database->candidate.model);
         return r;
     });
 }
 
 std::unique_ptr<PreparedDatabase> ReadAhead::Take(const std::string& dbPath) {
-    if (!read_.valid()) return nullptr;
+    // A read of another file is not waited for here: it is of no use to this one.
+    if (!read_.valid() || dbPath != dbPath_) return nullptr;
     std::unique_ptr<Read> r = read_.get();
-    if (!r || dbPath != dbPath_ || state::ResolvePathCase(dbPath) != r->file ||
-        !(IdentityOf(r->file) == r->identity))
+    if (!r || state::ResolvePathCase(dbPath) != r->file || !(IdentityOf(r->file) == r->identity))
         return nullptr;
     return std::move(r->database);
 }
