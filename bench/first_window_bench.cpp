@@ -4,8 +4,10 @@
 // (with as many keywords and index entries), until its main window is first painted, leaving
 // out the splash's 2000 ms wait; the trivial window until it is first painted. Goal: at most
 // 3x the trivial window's time at every size, and the viewer's peak memory above the trivial
-// window's at most 3x the file. Run it on a display (xvfb-run -a is fine): the time of the
-// first paint comes from first_window/first_paint.cpp, preloaded into both.
+// window's at most 3x the file. Beside them, a window of the viewer's kinds of widgets that
+// holds no database (first_window/widgets_window.cpp) shows how much of that memory is Qt's
+// own for such a window. Run it on a display (xvfb-run -a is fine): the time of the first
+// paint comes from first_window/first_paint.cpp, preloaded into each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -184,11 +186,12 @@ void BM_FirstWindow(benchmark::State& state) {
     const std::string& db = TheScratch().database(objects);
     std::vector<std::string> viewer{ORB_VIEWER, db};
     if (state.range(1)) viewer = {ORB_VIEWER, "-DB" + db, "-JID1"};
-    std::vector<double> orb, trivial, orbMb, trivialMb;
+    std::vector<double> orb, trivial, orbMb, trivialMb, widgetsMb;
     for (auto _ : state) {
         const auto t = Run({ORB_TRIVIAL_WINDOW}, "trivial");
+        const auto w = Run({ORB_WIDGETS_WINDOW, std::to_string(objects)}, "widgets");
         const auto o = Run(viewer, "orb");
-        if (!t || !o) {
+        if (!t || !w || !o) {
             state.SkipWithError("a program did not paint its window");
             return;
         }
@@ -197,6 +200,7 @@ void BM_FirstWindow(benchmark::State& state) {
         trivial.push_back(t->ms);
         orbMb.push_back(o->peakMb);
         trivialMb.push_back(t->peakMb);
+        widgetsMb.push_back(w->peakMb);
     }
     const double fileMb = double(fs::file_size(db)) / (1024 * 1024);
     state.counters["orb_ms"] = Median(orb);
@@ -206,6 +210,8 @@ void BM_FirstWindow(benchmark::State& state) {
     state.counters["trivial_MB"] = Median(trivialMb);
     state.counters["file_MB"] = fileMb;
     state.counters["mem_ratio"] = (Median(orbMb) - Median(trivialMb)) / fileMb; // goal <= 3
+    state.counters["widgets_MB"] = Median(widgetsMb);
+    state.counters["widgets_ratio"] = (Median(widgetsMb) - Median(trivialMb)) / fileMb;
 }
 BENCHMARK(BM_FirstWindow)
     ->ArgsProduct({{5000, 32000, 128000, 1000000}, {0, 1}})

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orb_version.h"
@@ -28,6 +29,7 @@
 #include "platform/process/signals.h"
 #include "platform/text/language.h"
 #include "platform/text/translate.h"
+#include "viewer/render/icons.h"
 #include "viewer/state/startup.h"
 #include "viewer/state/viewer_state.h"
 #include "viewer/window/orb_program.h"
@@ -47,16 +49,18 @@ constexpr const char* kClosing = ORB_TEXT(
     "second start's request was not passed on. See orb(1).\n");
 
 // The launcher's icon: from the desktop's icon theme, where an installed ORB's icon is found,
-// else from the files beside the program, where the build tree has them too.
+// else from the files beside the program, where the build tree has them too. Read for each
+// window that takes it and not kept: a window on X takes every size, up to 256 x 256.
 QIcon programIcon(const QString& appDir) {
-    QIcon icon = QIcon::fromTheme(QStringLiteral(ORB_APP_ID));
-    if (!icon.isNull()) return icon;
+    if (QIcon::hasThemeIcon(QStringLiteral(ORB_APP_ID)))
+        return orb::render::UnkeptIcon([] { return QIcon::fromTheme(QStringLiteral(ORB_APP_ID)); });
     const QString root = appDir + QStringLiteral("/" ORB_BIN_TO_DATADIR "/icons/hicolor/");
+    std::vector<std::pair<int, QString>> files;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const QString file = root + QStringLiteral("%1x%1/apps/" ORB_APP_ID ".png").arg(size);
-        if (QFileInfo::exists(file)) icon.addFile(file, QSize(size, size));
+        if (QFileInfo::exists(file)) files.emplace_back(size, file);
     }
-    return icon;
+    return orb::render::SizedFilesIcon(std::move(files));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the open database into the window: the object tree and the keyword list come from
 // the loader's model; the tables go straight into the viewer state.
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +122,9 @@ void frmorb::showDatabase(hdb::DbModel& model, forms::NodeCollection* tree) {
     tvwAll.setVisible(true);
     g.gTopicText.clear();
     places.DatabaseLoaded();
+    // The read's scratch, freed on the threads that read, would stay with the process for as
+    // long as the database is shown.
+    ::malloc_trim(0);
 }
 
 bool frmorb::orbDBLoad() {
