@@ -53,8 +53,8 @@ TEST(SizedFilesIcon, ReadsTheFileThatCoversTheSizeAskedAndNeverKeepsIt) {
     testsupport::ScratchDir dir("orb-icons-");
     const std::string s16 = writeSquare(dir, 16, Qt::red);
     const std::string s48 = writeSquare(dir, 48, Qt::green);
-    const QIcon icon = SizedFilesIcon(
-        {{48, QString::fromStdString(s48)}, {16, QString::fromStdString(s16)}});
+    const QIcon icon =
+        SizedFilesIcon({{48, QString::fromStdString(s48)}, {16, QString::fromStdString(s16)}});
     EXPECT_FALSE(icon.isNull());
     EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {48, 48}}));
 
