@@ -186,7 +186,7 @@ void BM_FirstWindow(benchmark::State& state) {
     const std::string& db = TheScratch().database(objects);
     std::vector<std::string> viewer{ORB_VIEWER, db};
     if (state.range(1)) viewer = {ORB_VIEWER, "-DB" + db, "-JID1"};
-    std::vector<double> orb, trivial, orbMb, trivialMb, widgetsMb;
+    std::vector<double> orb, trivial, widgets, orbMb, trivialMb, widgetsMb;
     for (auto _ : state) {
         const auto t = Run({ORB_TRIVIAL_WINDOW}, "trivial");
         const auto w = Run({ORB_WIDGETS_WINDOW, std::to_string(objects)}, "widgets");
@@ -200,6 +200,7 @@ void BM_FirstWindow(benchmark::State& state) {
         trivial.push_back(t->ms);
         orbMb.push_back(o->peakMb);
         trivialMb.push_back(t->peakMb);
+        widgets.push_back(w->ms);
         widgetsMb.push_back(w->peakMb);
     }
     const double fileMb = double(fs::file_size(db)) / (1024 * 1024);
@@ -210,6 +211,7 @@ void BM_FirstWindow(benchmark::State& state) {
     state.counters["trivial_MB"] = Median(trivialMb);
     state.counters["file_MB"] = fileMb;
     state.counters["mem_ratio"] = (Median(orbMb) - Median(trivialMb)) / fileMb; // goal <= 3
+    state.counters["widgets_ms"] = Median(widgets);
     state.counters["widgets_MB"] = Median(widgetsMb);
     state.counters["widgets_ratio"] = (Median(widgetsMb) - Median(trivialMb)) / fileMb;
 }
