@@ -8,7 +8,6 @@
 // without an index build it once. Closing the find window while it builds, at any point of the
 // build, returns within 100 ms.
 #include <benchmark/benchmark.h>
-#include <sched.h>
 #include <xapian.h>
 
 #include <algorithm>
@@ -28,6 +27,7 @@
 #include "bench/process.h"
 #include "platform/rtf/rtf.h"
 #include "platform/text/codepage.h"
+#include "tests/support/one_core.h"
 #include "tools/hdbpack/builder.h"
 #include "viewer/find/background.h"
 #include "viewer/find/index.h"
@@ -143,15 +143,6 @@ const std::vector<orb::find::TopicText>& PeerTexts() {
     return texts;
 }
 
-// The first core this process may run on.
-int FirstCore() {
-    cpu_set_t all;
-    ::sched_getaffinity(0, sizeof all, &all);
-    for (int c = 0; c < CPU_SETSIZE; ++c)
-        if (CPU_ISSET(c, &all)) return c;
-    return 0;
-}
-
 void BM_ReadPlainText(benchmark::State& state) {
     // Generating the database takes longer than reading it: done before the clock starts.
     Files();
@@ -204,14 +195,8 @@ BENCHMARK(BM_BuildIndex)
 
 // The same build with this thread (and so every thread it starts) on one core.
 void BM_BuildIndexOneCore(benchmark::State& state) {
-    cpu_set_t all;
-    ::sched_getaffinity(0, sizeof all, &all);
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(FirstCore(), &one);
-    ::sched_setaffinity(0, sizeof one, &one);
+    const testsupport::OnOneCore pinned;
     BM_BuildIndex(state);
-    ::sched_setaffinity(0, sizeof all, &all);
 }
 BENCHMARK(BM_BuildIndexOneCore)
     ->Unit(benchmark::kMillisecond)
@@ -282,7 +267,7 @@ void BM_PeerPython(benchmark::State& state) {
                    text::cp1252ToUtf8(t.Text) + '\0';
         std::ofstream(texts, std::ios::binary) << all;
     }
-    const int core = FirstCore();
+    const int core = testsupport::FirstUsableCore();
     const std::string path = Files().dir() + "/peer-python", figures = path + ".figures";
     const std::string command = "taskset -c " + std::to_string(core) + " /usr/bin/python3 " +
                                 ORB_INDEX_PEER + " " + texts + " " + path +

@@ -92,7 +92,7 @@ Form::Form()
     w->onResize = [this, w](QResizeEvent*) {
         if (w->size() != placedInner_) {
             // The user (or the window manager) resized: the twips follow the pixels.
-            placedFrame_ = frameExtra();
+            placedFrame_ = FrameExtra();
             QSize outer = w->size() + *placedFrame_;
             width_ = pixelsToTwips(outer.width());
             height_ = pixelsToTwips(outer.height());
@@ -110,7 +110,7 @@ Form::Form()
     };
 }
 
-QSize Form::frameExtra() const {
+QSize Form::FrameExtra() const {
     QWidget* w = widget();
     // The platform knows a frame it draws itself (off screen, or on Wayland with the
     // toolkit's decorations) once the window exists, before it is shown: a layout made while
@@ -149,7 +149,7 @@ void Form::fitToScreen() {
 void Form::place() {
     QWidget* w = widget();
     fitToScreen();
-    placedFrame_ = frameExtra();
+    placedFrame_ = FrameExtra();
     QSize inner = QSize(twipsToPixels(width_), twipsToPixels(height_)) - *placedFrame_;
     placedInner_ = QSize(std::max(inner.width(), 0), std::max(inner.height(), 0));
     w->move(twipsToPixels(left_), twipsToPixels(top_));
@@ -162,11 +162,11 @@ void Form::place() {
 }
 
 int Form::ScaleWidth() const {
-    return std::max(0, width_ - pixelsToTwips(placedFrame_.value_or(frameExtra()).width()));
+    return std::max(0, width_ - pixelsToTwips(placedFrame_.value_or(FrameExtra()).width()));
 }
 
 int Form::ScaleHeight() const {
-    int extra = placedFrame_.value_or(frameExtra()).height();
+    int extra = placedFrame_.value_or(FrameExtra()).height();
     QMenuBar* bar = window()->menuWidget() ? window()->menuBar() : nullptr;
     if (bar && !bar->isHidden()) extra += bar->sizeHint().height();
     return std::max(0, height_ - pixelsToTwips(extra));

@@ -67,12 +67,11 @@ class Form : public Control {
 
     // What the frame adds to the inside, as far as it is known: on X not before the window
     // manager has framed the shown window.
-    QSize FrameExtra() const { return frameExtra(); }
+    QSize FrameExtra() const;
 
   private:
     void place() override;
     void fitToScreen();
-    QSize frameExtra() const;
     QWidget* client_;
     std::string caption_;
     QSize placedInner_; // the pixel size the twips asked for, to tell user resizes apart

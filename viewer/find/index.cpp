@@ -328,17 +328,92 @@ bool compactParts(const std::vector<std::string>& parts, const std::string& path
 // searched together as they are, never merged into one: a merge would keep one core busy
 // for a good part of the build, and could not be stopped on the way. Each shard costs
 // every query something, more so its patterns (prefix*), so there are no more than cores.
-std::size_t shardCount(std::size_t documents) {
+std::size_t shardCount(std::size_t documents, std::size_t cores) {
     // Every core builds, the window's too: the builders run below its priority. Small
     // databases are not worth the shards.
-    return std::max<std::size_t>(
-        1, std::min(static_cast<std::size_t>(process::UsableCores()), documents / 2000));
+    return std::max<std::size_t>(1, std::min(cores, documents / 2000));
 }
 
 // A build thread gives way to the window's thread (and to anything else the user runs), so
 // typing and scrolling stay quick while all cores build.
 void belowWindowPriority() {
     ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+}
+
+// How a build is laid out. Every core builds pieces, in document order, until none is left.
+// A shard of more pieces than one compaction takes is compacted from runs of them, each
+// compacted from its pieces. Whoever completes the last part of a run or a shard compacts it,
+// while the others go on with the next pieces.
+struct BuildPlan {
+    struct Part {
+        std::string path;
+        std::size_t parent = SIZE_MAX;
+        std::vector<std::string> children;
+        std::size_t first = 0, last = 0; // the documents of a piece
+    };
+    std::vector<Part> parts;
+    std::vector<std::size_t> pieces; // parts that are pieces, in document order
+};
+
+// The parts of n documents in as many consecutive shards as there are paths, shard k made at
+// shardPaths[k].
+BuildPlan planBuild(std::size_t n, const std::vector<std::string>& shardPaths) {
+    BuildPlan plan;
+    // A part of one child is that child: it is built in place.
+    auto add = [&plan](std::string path, std::size_t parent, std::size_t first, std::size_t last) {
+        plan.parts.push_back({std::move(path), parent, {}, first, last});
+        if (parent != SIZE_MAX) plan.parts[parent].children.push_back(plan.parts.back().path);
+        return plan.parts.size() - 1;
+    };
+    const std::size_t shards = shardPaths.size();
+    for (std::size_t k = 0; k < shards; ++k) {
+        const std::size_t first = k * n / shards, docs = (k + 1) * n / shards - first;
+        const std::size_t count =
+            std::max<std::size_t>(1, (docs + kPieceDocuments - 1) / kPieceDocuments);
+        const std::size_t runs = (count + kMaxPieces - 1) / kMaxPieces;
+        const std::string& shardPath = shardPaths[k];
+        const std::size_t shard = count == 1 ? SIZE_MAX : add(shardPath, SIZE_MAX, 0, 0);
+        for (std::size_t r = 0; r < runs; ++r) {
+            const std::string runPath = runs == 1 ? shardPath : shardPath + "." + std::to_string(r);
+            const std::size_t run = runs == 1 ? shard : add(runPath, shard, 0, 0);
+            const std::size_t from = r * count / runs, to = (r + 1) * count / runs;
+            for (std::size_t j = from; j < to; ++j)
+                plan.pieces.push_back(
+                    add(count == 1 ? shardPath : runPath + "-" + std::to_string(j), run,
+                        first + j * docs / count, first + (j + 1) * docs / count));
+        }
+    }
+    return plan;
+}
+
+// Every part of plan, on `workers` threads below the window's priority; the first piece carries
+// stampText. A cancel or a failure (said in failure) stops every thread at its next piece.
+void buildParts(const BuildPlan& plan, std::size_t workers, const TopicSource& source,
+                const std::string& stampText, const std::atomic<bool>& cancel, Failure& failure,
+                Progress* progress) {
+    const std::vector<BuildPlan::Part>& parts = plan.parts;
+    std::vector<std::atomic<std::size_t>> unbuilt(parts.size());
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        unbuilt[i] = parts[i].children.size();
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    for (std::size_t w = workers; w > 0; --w)
+        threads.emplace_back([&] {
+            belowWindowPriority();
+            for (std::size_t i; (i = next++) < plan.pieces.size();) {
+                const BuildPlan::Part& piece = parts[plan.pieces[i]];
+                if (!buildPiece(source, piece.first, piece.last, piece.path,
+                                i == 0 ? &stampText : nullptr, cancel, failure, progress))
+                    return;
+                for (std::size_t up = piece.parent; up != SIZE_MAX && --unbuilt[up] == 0;
+                     up = parts[up].parent)
+                    if (cancel || failure.failed() ||
+                        !compactParts(parts[up].children, parts[up].path, failure))
+                        return;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
 }
 
 // One build of a database's index at a time, across the processes of the user: whoever has
@@ -424,74 +499,18 @@ BuildStatus BuildIndex(const std::string& dbPath, const std::string& root,
         return s;
     };
 
-    const std::size_t n = source.count(), shards = shardCount(n);
-    std::vector<std::string> names;
-    for (std::size_t k = 0; k < shards; ++k)
-        names.push_back("part" + std::to_string(k));
-    // Every core builds pieces, in document order, until none is left. A shard of more
-    // pieces than one compaction takes is compacted from runs of them, each compacted from its
-    // pieces. Whoever completes the last part of a run or a shard compacts it, while the others
-    // go on with the next pieces.
-    struct Part {
-        std::string path;
-        std::size_t parent = SIZE_MAX;
-        std::vector<std::string> children;
-        std::size_t first = 0, last = 0; // the documents of a piece
-    };
-    std::vector<Part> parts;
-    std::vector<std::size_t> pieces; // parts that are pieces, in document order
-    // A part of one child is that child: it is built in place.
-    auto add = [&](std::string path, std::size_t parent, std::size_t first, std::size_t last) {
-        parts.push_back({std::move(path), parent, {}, first, last});
-        if (parent != SIZE_MAX) parts[parent].children.push_back(parts.back().path);
-        return parts.size() - 1;
-    };
+    const std::size_t cores = static_cast<std::size_t>(process::UsableCores());
+    const std::size_t n = source.count(), shards = shardCount(n, cores);
+    std::vector<std::string> names, paths;
     for (std::size_t k = 0; k < shards; ++k) {
-        const std::size_t first = k * n / shards, docs = (k + 1) * n / shards - first;
-        const std::size_t count =
-            std::max<std::size_t>(1, (docs + kPieceDocuments - 1) / kPieceDocuments);
-        const std::size_t runs = (count + kMaxPieces - 1) / kMaxPieces;
-        const std::string shardPath = (work / names[k]).string();
-        const std::size_t shard = count == 1 ? SIZE_MAX : add(shardPath, SIZE_MAX, 0, 0);
-        for (std::size_t r = 0; r < runs; ++r) {
-            const std::string runPath = runs == 1 ? shardPath : shardPath + "." + std::to_string(r);
-            const std::size_t run = runs == 1 ? shard : add(runPath, shard, 0, 0);
-            const std::size_t from = r * count / runs, to = (r + 1) * count / runs;
-            for (std::size_t j = from; j < to; ++j)
-                pieces.push_back(add(count == 1 ? shardPath : runPath + "-" + std::to_string(j),
-                                     run, first + j * docs / count,
-                                     first + (j + 1) * docs / count));
-        }
+        names.push_back("part" + std::to_string(k));
+        paths.push_back((work / names.back()).string());
     }
-    std::vector<std::atomic<std::size_t>> unbuilt(parts.size());
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        unbuilt[i] = parts[i].children.size();
+    const BuildPlan plan = planBuild(n, paths);
     Failure failure;
-    {
-        // The stamp goes with the first shard, where the stub's database reads it.
-        const std::string stampText = stamp->text();
-        std::atomic<std::size_t> next{0};
-        std::vector<std::thread> workers;
-        for (std::size_t w =
-                 std::min(static_cast<std::size_t>(process::UsableCores()), pieces.size());
-             w > 0; --w)
-            workers.emplace_back([&] {
-                belowWindowPriority();
-                for (std::size_t i; (i = next++) < pieces.size();) {
-                    const Part& piece = parts[pieces[i]];
-                    if (!buildPiece(source, piece.first, piece.last, piece.path,
-                                    i == 0 ? &stampText : nullptr, cancel, failure, progress))
-                        return;
-                    for (std::size_t up = piece.parent; up != SIZE_MAX && --unbuilt[up] == 0;
-                         up = parts[up].parent)
-                        if (cancel || failure.failed() ||
-                            !compactParts(parts[up].children, parts[up].path, failure))
-                            return;
-                }
-            });
-        for (std::thread& w : workers)
-            w.join();
-    }
+    // The stamp goes with the first shard, where the stub's database reads it.
+    buildParts(plan, std::min(cores, plan.pieces.size()), source, stamp->text(), cancel, failure,
+               progress);
     if (cancel) return abandon(BuildStatus::Cancelled);
     if (failure.failed()) return abandon(failed(failure.why()));
     {

@@ -156,21 +156,21 @@ bool objectKeysUnique(const std::vector<ObjectNodes>& parts) {
     return true;
 }
 
-// Reads first..last of a section in stretches, each by a thread of its own into a Part of
-// its own, when the section is large enough for that to pay: a database can hold a million
-// records in a section. read(SectionFile&, first, last, Part&) reads one stretch. The parts
-// come back in section order, with the section's last record in `last`; nullopt when a
-// stretch could not be read.
 // The loader's threads: one a core this process may use (a CPU set or taskset gives fewer than
 // the machine has), at most eight. On one core everything runs on the caller's thread, where
 // threads of its own would only take turns.
 std::int64_t threadsToUse() {
     return std::clamp<std::int64_t>(process::UsableCores(), 1, 8);
 }
-std::launch besideTheCaller() {
-    return threadsToUse() > 1 ? std::launch::async : std::launch::deferred;
+std::launch besideTheCaller(std::int64_t threads = threadsToUse()) {
+    return threads > 1 ? std::launch::async : std::launch::deferred;
 }
 
+// Reads first..last of a section in stretches, each by a thread of its own into a Part of
+// its own, when the section is large enough for that to pay: a database can hold a million
+// records in a section. read(SectionFile&, first, last, Part&) reads one stretch. The parts
+// come back in section order, with the section's last record in `last`; nullopt when a
+// stretch could not be read.
 template <class Part, class Read>
 std::optional<std::vector<Part>>
 readInParts(const files::RecordFile& file, std::int64_t first, std::int64_t last,
@@ -192,9 +192,8 @@ readInParts(const files::RecordFile& file, std::int64_t first, std::int64_t last
         return ok;
     };
     std::vector<std::future<bool>> others;
-    const std::launch how = cores > 1 ? std::launch::async : std::launch::deferred;
     for (std::int64_t p = 0; p + 1 < parts; ++p)
-        others.push_back(std::async(how, readPart, p));
+        others.push_back(std::async(besideTheCaller(cores), readPart, p));
     bool ok = readPart(parts - 1);
     for (auto& f : others)
         ok = f.get() && ok;

@@ -2,16 +2,17 @@
 // The full-text index: what a query finds and in which order, and that an index is never
 // trusted beyond the file it was built from.
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "platform/rtf/rtf.h"
+#include "tests/support/one_core.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/hdbpack/builder.h"
 #include "viewer/find/background.h"
@@ -359,23 +360,15 @@ TEST_F(FindIndex, every_topic_of_a_large_database_is_found_once) {
         db.objects.push_back(
             topic("C", "Topic", i, "shared words and the word only" + std::to_string(i)));
     write(db);
-    cpu_set_t all;
-    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
     for (const bool oneCore : {false, true}) {
         SCOPED_TRACE(oneCore ? "one core" : "every core");
         fs::remove_all(root);
+        std::optional<testsupport::OnOneCore> pinned;
         if (oneCore) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            for (int c = 0; c < CPU_SETSIZE; ++c)
-                if (CPU_ISSET(c, &all)) {
-                    CPU_SET(c, &one);
-                    break;
-                }
-            ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+            ASSERT_TRUE(pinned.emplace().held());
         }
         auto index = built();
-        ::sched_setaffinity(0, sizeof all, &all);
+        pinned.reset();
         ASSERT_TRUE(index);
         EXPECT_EQ(index->DocumentCount(), std::size_t(kTopics));
         for (int i = 1; i <= kTopics; i += i < 300 || i > kTopics - 300 ? 1 : 97) {
